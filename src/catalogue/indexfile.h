@@ -1,0 +1,39 @@
+// The index file format: a 2-byte record count, then that many 250-byte scrambled records.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+inline constexpr int MaxIndexEntries = 50;
+inline constexpr size_t IndexEntrySize = 250;
+
+// One record of the table, after descrambling, with string fields cut to their capacity.
+struct TIndexEntry {
+    std::string Title;    // string[40] at 0
+    std::string Date;     // string[5] at 41
+    std::string Author;   // string[25] at 47
+    uint16_t Offset16 = 0, Length16 = 0;
+    uint8_t Packed = 0;
+    uint16_t OrderKey = 0, OrderWeight = 0;
+    std::string Keywords; // string[80] at 82
+    uint32_t Offset32 = 0, Length32 = 0;
+    uint8_t Plain = 0;
+    uint8_t Extended = 0;
+    uint32_t Checksum = 0;
+    std::string Department; // string[50] at 198
+    uint8_t OrderByWeight = 0;
+    // Length bytes found over capacity (reported by `qwi verify`; the loader cuts silently).
+    bool OverlongField = false;
+
+    uint32_t Offset() const { return Extended ? Offset32 : Offset16; }
+    uint32_t Length() const { return Extended ? Length32 : Length16; }
+};
+
+// Decodes one descrambled 250-byte record.
+TIndexEntry DecodeIndexEntry(const uint8_t* record);
+
+// Encodes one record (not yet scrambled) into 250 bytes; strings are cut to capacity.
+void EncodeIndexEntry(const TIndexEntry& entry, uint8_t* record);

@@ -1,0 +1,24 @@
+// The run-time error report: the one way the loading phase (and untested I/O) stops the program.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Thrown where the program must stop with a run-time error; caught at the program's edge.
+class TRunError : public std::runtime_error {
+  public:
+    TRunError(int code, std::string fileName);
+    int Code;             // exit status and reported error number
+    std::string FileName; // the file the failure concerns ("" when none)
+};
+
+// Throws TRunError for an OS error number (errno), mapped to the DOS-style codes
+// 2 file not found, 3 path not found, 5 access denied; others keep their own number.
+[[noreturn]] void RunErrorFromErrno(int err, const std::string& fileName);
+[[noreturn]] void RunError(int code, const std::string& fileName);
+
+// The meaning of a run-time error code ("File not found", "Read past end of file", ...).
+std::string RunErrorMeaning(int code);
+
+// "Runtime error N: <meaning> (<file name>)" - the one line written to stderr.
+std::string RunErrorLine(const TRunError& error);

@@ -1,0 +1,15 @@
+// Small string helpers shared by every subsystem. Strings hold bytes in the PC character set.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Decimal digits of an unsigned 16-bit number: no sign, no padding ("0" for zero).
+std::string WordText(uint16_t value);
+
+// Decimal digits of a signed 32-bit number, with a leading minus sign when negative.
+std::string LongText(int32_t value);
+
+// Copy with the 26 ASCII letters a..z turned into A..Z; every other byte is kept.
+std::string UpperCopy(std::string_view text);
