@@ -12,9 +12,9 @@ inline constexpr size_t IndexEntrySize = 250;
 
 // One record of the table, after descrambling, with string fields cut to their capacity.
 struct TIndexEntry {
-    std::string Title;    // string[40] at 0
-    std::string Date;     // string[5] at 41
-    std::string Author;   // string[25] at 47
+    std::string Title;  // string[40] at 0
+    std::string Date;   // string[5] at 41
+    std::string Author; // string[25] at 47
     uint16_t Offset16 = 0, Length16 = 0;
     uint8_t Packed = 0;
     uint16_t OrderKey = 0, OrderWeight = 0;
@@ -37,3 +37,18 @@ TIndexEntry DecodeIndexEntry(const uint8_t* record);
 
 // Encodes one record (not yet scrambled) into 250 bytes; strings are cut to capacity.
 void EncodeIndexEntry(const TIndexEntry& entry, uint8_t* record);
+
+enum TIndexImageStatus {
+    IndexImageShort,   // ends before its count or before the end of its last record
+    IndexImageTooMany, // declares more than MaxIndexEntries records
+    IndexImageOk,
+};
+
+// The record table of a whole index file held in memory (for tools and fuzzing).
+struct TIndexImage {
+    TIndexImageStatus Status = IndexImageShort;
+    uint16_t Count = 0; // the declared count (0 when the file is shorter than 2 bytes)
+    std::vector<TIndexEntry> Entries;
+};
+
+TIndexImage DecodeIndexImage(std::span<const uint8_t> file);

@@ -1,0 +1,56 @@
+#include "common/binaryfile.h"
+
+#include "common/runerror.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+TBinaryFile::TBinaryFile(const std::string& path, const std::string& reportName)
+    : ReportName(reportName) {
+    do {
+        Handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (Handle < 0 && errno == EINTR);
+    if (Handle < 0) RunErrorFromErrno(errno, ReportName);
+}
+
+TBinaryFile::~TBinaryFile() {
+    if (Handle >= 0) ::close(Handle);
+}
+
+size_t TBinaryFile::Read(void* buffer, size_t count) {
+    auto* out = static_cast<uint8_t*>(buffer);
+    size_t done = 0;
+    while (done < count) {
+        ssize_t got = ::read(Handle, out + done, count - done);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            RunErrorFromErrno(errno, ReportName);
+        }
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+size_t TBinaryFile::ReadAt(void* buffer, size_t count, uint64_t offset) {
+    auto* out = static_cast<uint8_t*>(buffer);
+    size_t done = 0;
+    while (done < count) {
+        ssize_t got = ::pread(Handle, out + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            RunErrorFromErrno(errno, ReportName);
+        }
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+uint64_t TBinaryFile::Size() const {
+    struct stat info {};
+    if (::fstat(Handle, &info) != 0) RunErrorFromErrno(errno, ReportName);
+    return static_cast<uint64_t>(info.st_size);
+}

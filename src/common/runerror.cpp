@@ -1,0 +1,88 @@
+#include "common/runerror.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+std::string WhatText(int code, const std::string& fileName) {
+    std::string what = "run-time error " + std::to_string(code);
+    if (!fileName.empty()) what += " (" + fileName + ")";
+    return what;
+}
+
+// OS error numbers that have a DOS-style code of their own. EIO would otherwise read as
+// code 5 "Access denied", so it gets the hardware-failure code instead.
+int DosCodeFor(int err) {
+    switch (err) {
+    case ENOENT:
+        return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return 3;
+    case EMFILE:
+    case ENFILE:
+        return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+        return 5;
+    case ENOSPC:
+        return 101;
+    case EROFS:
+        return 150;
+    case EIO:
+        return 162;
+    case ENOMEM:
+        return 203;
+    default:
+        return err;
+    }
+}
+
+} // namespace
+
+TRunError::TRunError(int code, std::string fileName)
+    : std::runtime_error(WhatText(code, fileName)), Code(code), FileName(std::move(fileName)) {}
+
+void RunErrorFromErrno(int err, const std::string& fileName) {
+    throw TRunError(DosCodeFor(err), fileName);
+}
+
+void RunError(int code, const std::string& fileName) {
+    throw TRunError(code, fileName);
+}
+
+std::string RunErrorMeaning(int code) {
+    switch (code) {
+    case 2:
+        return "File not found";
+    case 3:
+        return "Path not found";
+    case 4:
+        return "Too many open files";
+    case 5:
+        return "Access denied";
+    case 100:
+        return "Read past end of file";
+    case 101:
+        return "Disk write error";
+    case 150:
+        return "Disk is write-protected";
+    case 162:
+        return "Hardware failure";
+    case 203:
+        return "Heap exhausted";
+    default:
+        return std::strerror(code);
+    }
+}
+
+std::string RunErrorLine(const TRunError& error) {
+    std::string line =
+        "Runtime error " + std::to_string(error.Code) + ": " + RunErrorMeaning(error.Code);
+    if (!error.FileName.empty()) line += " (" + error.FileName + ")";
+    return line;
+}
