@@ -10,11 +10,11 @@ struct TArticleSource {
     std::string Title, Date, Author, Keywords, Department;
     uint16_t OrderKey = 0, OrderWeight = 0;
     bool OrderByWeight = false;
-    std::string Body;      // the text, lines ending in CR LF
-    bool Scramble = true;  // store the body scrambled (Plain = 0)
-    bool Pack = true;      // store the body run-length packed
-    bool Extended = true;  // 32-bit fields and a tested checksum; false: 16-bit record
-    uint32_t Gap = 0;      // filler bytes written before this body (places it further out)
+    std::string Body;     // the text, lines ending in CR LF
+    bool Scramble = true; // store the body scrambled (Plain = 0)
+    bool Pack = true;     // store the body run-length packed
+    bool Extended = true; // 32-bit fields and a tested checksum; false: 16-bit record
+    uint32_t Gap = 0;     // filler bytes written before this body (places it further out)
 };
 
 // The run-length packed form of bytes (literals up to 128, runs up to 127).

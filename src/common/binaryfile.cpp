@@ -9,10 +9,26 @@
 
 TBinaryFile::TBinaryFile(const std::string& path, const std::string& reportName)
     : ReportName(reportName) {
+    // Non-blocking only while opening, so a named pipe cannot stall the open.
     do {
-        Handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        Handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (Handle < 0 && errno == EINTR);
     if (Handle < 0) RunErrorFromErrno(errno, ReportName);
+    struct stat info {};
+    int err = 0;
+    if (::fstat(Handle, &info) != 0) {
+        err = errno;
+    } else if (S_ISDIR(info.st_mode)) {
+        err = EISDIR;
+    } else {
+        int flags = ::fcntl(Handle, F_GETFL);
+        if (flags < 0 || ::fcntl(Handle, F_SETFL, flags & ~O_NONBLOCK) != 0) err = errno;
+    }
+    if (err != 0) {
+        ::close(Handle);
+        Handle = -1;
+        RunErrorFromErrno(err, ReportName);
+    }
 }
 
 TBinaryFile::~TBinaryFile() {

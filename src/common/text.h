@@ -13,3 +13,11 @@ std::string LongText(int32_t value);
 
 // Copy with the 26 ASCII letters a..z turned into A..Z; every other byte is kept.
 std::string UpperCopy(std::string_view text);
+
+// The ASCII upper case of one byte (only a..z change).
+inline char UpperChar(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// True when UpperCopy(a) == UpperCopy(b), without making the copies.
+bool SameUpper(std::string_view a, std::string_view b);

@@ -1,0 +1,226 @@
+#include "catalogue/loader.h"
+
+#include "catalogue/catalogue.h"
+#include "catalogue/indexfile.h"
+#include "catalogue/ordering.h"
+#include "catalogue/scramble.h"
+#include "common/binaryfile.h"
+#include "common/runerror.h"
+#include "common/text.h"
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <new>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view DofirstPrefix = "DOFIRST";
+constexpr std::string_view IndexExtension = ".QWI";
+
+bool StartsUpper(std::string_view name, std::string_view prefix) {
+    return name.size() >= prefix.size() && SameUpper(name.substr(0, prefix.size()), prefix);
+}
+
+bool EndsUpper(std::string_view name, std::string_view suffix) {
+    return name.size() >= suffix.size() &&
+           SameUpper(name.substr(name.size() - suffix.size()), suffix);
+}
+
+std::string ReportName(const std::string& directory, const std::string& name) {
+    return directory.empty() || directory == "." ? name : directory + "/" + name;
+}
+
+// Regular files of the directory (symbolic links followed), in the directory's own order.
+std::vector<std::string> RegularEntries(const std::string& directory) {
+    std::vector<std::string> names;
+    std::error_code error;
+    fs::directory_iterator it(directory.empty() ? "." : directory, error);
+    if (error) RunErrorFromErrno(error.value(), directory);
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+        if (error) RunErrorFromErrno(error.value(), directory);
+        std::error_code statError;
+        if (it->is_regular_file(statError)) names.push_back(it->path().filename().string());
+    }
+    if (error) RunErrorFromErrno(error.value(), directory);
+    return names;
+}
+
+// The entry equal to `wanted` ignoring case; an exact match wins, then the smallest name.
+const std::string* FindEntry(const std::vector<std::string>& entries, const std::string& wanted) {
+    const std::string* found = nullptr;
+    for (const std::string& entry : entries) {
+        if (entry == wanted) return &entry;
+        if (SameUpper(entry, wanted) && (!found || entry < *found)) found = &entry;
+    }
+    return found;
+}
+
+void FileRecord(TIndexEntry& entry, const std::string& name, TLoadReport& report) {
+    int number = FindOrCreateDepartment(entry.Department);
+    if (number == 0) {
+        ++report.SkippedForDepartments;
+        return;
+    }
+    TDepartment& department = Department(number);
+    if (department.Count >= MaxArticles) {
+        ++report.SkippedForArticles;
+        return;
+    }
+    if (entry.OrderByWeight != 0) department.OrderByWeight = true;
+    TArticle& article = department.Articles[static_cast<size_t>(department.Count)];
+    department.Count = static_cast<int16_t>(department.Count + 1);
+    article.Title = std::move(entry.Title);
+    article.Author = std::move(entry.Author);
+    article.Keywords = std::move(entry.Keywords);
+    article.FileName = name;
+    article.Date = std::move(entry.Date);
+    article.Length = entry.Length();
+    article.Offset = entry.Offset();
+    article.Packed = entry.Packed != 0;
+    article.OrderKey = entry.OrderKey;
+    article.OrderWeight = entry.OrderWeight;
+    article.Scrambled = entry.Plain == 0;
+    article.Checksum = entry.Checksum;
+    article.HasChecksum = entry.Extended != 0;
+}
+
+// Descrambles the table as one block, so the key runs on from one record into the next.
+void FileTable(uint8_t* table, size_t count, const std::string& name, TLoadReport& report) {
+    Descramble(table, IndexEntrySize * count);
+    for (size_t r = 0; r < count; ++r) {
+        TIndexEntry entry = DecodeIndexEntry(table + IndexEntrySize * r);
+        FileRecord(entry, name, report);
+    }
+}
+
+using TRecordBuffer = std::array<uint8_t, IndexEntrySize * MaxIndexEntries>;
+
+} // namespace
+
+int DofirstExtensionValue(const std::string& extension) {
+    size_t at = 0;
+    bool negative = false;
+    if (at < extension.size() && (extension[at] == '+' || extension[at] == '-')) {
+        negative = extension[at] == '-';
+        ++at;
+    }
+    int base = 10;
+    if (at < extension.size() && extension[at] == '$') {
+        base = 16;
+        ++at;
+    }
+    if (at == extension.size()) return 0;
+    long value = 0;
+    for (; at < extension.size(); ++at) {
+        char c = extension[at];
+        int digit;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (base == 16 && UpperChar(c) >= 'A' && UpperChar(c) <= 'F') {
+            digit = UpperChar(c) - 'A' + 10;
+        } else {
+            return 0;
+        }
+        value = value * base + digit;
+        if (value > 32768) return 0;
+    }
+    if (negative) value = -value;
+    return value > 32767 ? 0 : static_cast<int>(value);
+}
+
+int FindOrCreateDepartment(const std::string& name) {
+    // Compare the name as it would be stored, so a long name finds its own department again.
+    std::string_view stored(name.data(), std::min<size_t>(name.size(), MaxDepartmentName));
+    int found = 0;
+    for (int i = 1; i <= DepartmentCount; ++i) {
+        if (SameUpper(Department(i).Name, stored)) found = i;
+    }
+    if (found != 0) return found;
+    if (DepartmentCount >= MaxDepartments) return 0;
+    auto department = std::make_unique<TDepartment>();
+    department->Name = std::string(stored);
+    Departments[static_cast<size_t>(DepartmentCount)] = std::move(department);
+    DepartmentCount = static_cast<int16_t>(DepartmentCount + 1);
+    return DepartmentCount;
+}
+
+std::vector<std::string> IndexFileNames(const std::string& directory) {
+    const std::vector<std::string> entries = RegularEntries(directory);
+    std::vector<std::string> names;
+
+    int highest = -1;
+    for (const std::string& entry : entries) {
+        if (entry.size() <= DofirstPrefix.size() + 1 || !StartsUpper(entry, DofirstPrefix) ||
+            entry[DofirstPrefix.size()] != '.') {
+            continue;
+        }
+        int value = DofirstExtensionValue(entry.substr(DofirstPrefix.size() + 1));
+        if (value > highest) highest = value;
+    }
+    if (highest >= 0) {
+        std::string wanted = highest == 0 ? "DOFIRST.QWI" : "DOFIRST." + std::to_string(highest);
+        const std::string* found = FindEntry(entries, wanted);
+        if (!found) RunError(2, ReportName(directory, wanted));
+        names.push_back(*found);
+    }
+
+    for (const std::string& entry : entries) {
+        if (EndsUpper(entry, IndexExtension) && !StartsUpper(entry, DofirstPrefix)) {
+            names.push_back(entry);
+        }
+    }
+    return names;
+}
+
+void ScanIndexFiles(const std::string& directory, TLoadReport& report) {
+    for (const std::string& name : IndexFileNames(directory)) {
+        ReadIndexFile(directory, name, report);
+    }
+}
+
+void ReadIndexFile(const std::string& directory, const std::string& name, TLoadReport& report) {
+    const std::string reportName = ReportName(directory, name);
+    try {
+        TRecordBuffer buffer;
+        size_t count;
+        {
+            TBinaryFile file(directory.empty() ? name : directory + "/" + name, reportName);
+            uint8_t countBytes[2];
+            if (file.Read(countBytes, 2) != 2) RunError(100, reportName);
+            count = static_cast<size_t>(countBytes[0] | (countBytes[1] << 8));
+            if (count > static_cast<size_t>(MaxIndexEntries)) return;
+            if (file.Read(buffer.data(), IndexEntrySize * count) != IndexEntrySize * count) {
+                RunError(100, reportName);
+            }
+        }
+        FileTable(buffer.data(), count, name, report);
+    } catch (const std::bad_alloc&) {
+        RunError(203, reportName);
+    }
+}
+
+void ReadIndexImage(std::span<const uint8_t> file, const std::string& name, TLoadReport& report) {
+    try {
+        if (file.size() < 2) RunError(100, name);
+        size_t count = static_cast<size_t>(file[0] | (file[1] << 8));
+        if (count > static_cast<size_t>(MaxIndexEntries)) return;
+        if (file.size() - 2 < IndexEntrySize * count) RunError(100, name);
+        TRecordBuffer buffer;
+        std::memcpy(buffer.data(), file.data() + 2, IndexEntrySize * count);
+        FileTable(buffer.data(), count, name, report);
+    } catch (const std::bad_alloc&) {
+        RunError(203, name);
+    }
+}
+
+TLoadReport LoadCatalogue(const std::string& directory) {
+    ClearCatalogue();
+    TLoadReport report;
+    ScanIndexFiles(directory, report);
+    for (int number = 1; number <= DepartmentCount; ++number)
+        SortDepartment(number);
+    return report;
+}
