@@ -1,0 +1,74 @@
+#include "framework/drawbuffer.h"
+
+namespace {
+int Clamp(int indent, int count) {
+    if (indent < 0 || indent >= MaxViewWidth || count <= 0) return 0;
+    return std::min(count, MaxViewWidth - indent);
+}
+} // namespace
+
+void TDrawBuffer::MoveChar(int indent, uint8_t ch, uint8_t attr, int count) {
+    count = Clamp(indent, count);
+    for (int i = 0; i < count; ++i) {
+        TCell& c = Cells[static_cast<size_t>(indent + i)];
+        if (ch != 0) c.Ch = ch;
+        if (attr != 0) c.Attr = attr;
+    }
+}
+
+int TDrawBuffer::MoveStr(int indent, std::string_view str, uint8_t attr) {
+    int count = Clamp(indent, static_cast<int>(str.size()));
+    for (int i = 0; i < count; ++i) {
+        TCell& c = Cells[static_cast<size_t>(indent + i)];
+        c.Ch = static_cast<uint8_t>(str[static_cast<size_t>(i)]);
+        if (attr != 0) c.Attr = attr;
+    }
+    return count;
+}
+
+int TDrawBuffer::MoveCStr(int indent, std::string_view str, uint16_t attrs) {
+    if (indent < 0) return 0;
+    bool hot = false;
+    int x = indent;
+    for (char ch : str) {
+        if (ch == '~') {
+            hot = !hot;
+            continue;
+        }
+        if (x >= MaxViewWidth) break;
+        TCell& c = Cells[static_cast<size_t>(x++)];
+        c.Ch = static_cast<uint8_t>(ch);
+        c.Attr = static_cast<uint8_t>(hot ? attrs >> 8 : attrs & 0xFF);
+    }
+    return x - indent;
+}
+
+void TDrawBuffer::MoveBuf(int indent, const TCell* src, int count) {
+    count = Clamp(indent, count);
+    for (int i = 0; i < count; ++i)
+        Cells[static_cast<size_t>(indent + i)] = src[i];
+}
+
+void TDrawBuffer::MoveBuf(int indent, const char* text, uint8_t attr, int count) {
+    count = Clamp(indent, count);
+    for (int i = 0; i < count; ++i) {
+        TCell& c = Cells[static_cast<size_t>(indent + i)];
+        c.Ch = static_cast<uint8_t>(text[i]);
+        if (attr != 0) c.Attr = attr;
+    }
+}
+
+void TDrawBuffer::PutChar(int indent, uint8_t ch) {
+    if (Clamp(indent, 1)) Cells[static_cast<size_t>(indent)].Ch = ch;
+}
+
+void TDrawBuffer::PutAttribute(int indent, uint8_t attr) {
+    if (Clamp(indent, 1)) Cells[static_cast<size_t>(indent)].Attr = attr;
+}
+
+int CStrLen(std::string_view str) {
+    int n = 0;
+    for (char ch : str)
+        if (ch != '~') ++n;
+    return n;
+}
