@@ -1,0 +1,83 @@
+// qwi catalogue [DIR]: the catalogue exactly as the reader loads it, one article a line.
+#include "catalogue/catalogue.h"
+#include "catalogue/loader.h"
+#include "cli.h"
+#include "common/runerror.h"
+#include "cp437.h"
+
+#include <string>
+
+namespace {
+
+constexpr char Help[] =
+    "usage: qwi catalogue [DIR]\n"
+    "\n"
+    "Loads the index files of DIR (default: the current directory) as the reader does and\n"
+    "prints every article in catalogue order, one line each, with TAB-separated fields:\n"
+    "  department number, article number, department, title, author, date,\n"
+    "  stored length in bytes, file name, flags\n"
+    "Flags are three characters: S scrambled, P packed, C checksum tested ('-' when not).\n"
+    "Control bytes print as their PC glyphs, so every line is one article.\n"
+    "On a load failure prints the run-time error report and exits with its code.\n";
+
+std::string FieldText(const std::string& bytes) {
+    return Cp437ToUtf8(bytes, TControlBytes::Glyphs);
+}
+
+// File names are the host's own; only their control bytes are made visible.
+std::string FileNameText(const std::string& name) {
+    std::string text;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127)
+            AppendUtf8(text, Cp437Glyph(byte));
+        else
+            text += c;
+    }
+    return text;
+}
+
+} // namespace
+
+int RunCatalogue(const TArguments& args) {
+    if (WantsHelp(args)) return PrintHelp(Help);
+    if (args.size() > 1) return UsageError("catalogue", "takes at most one directory");
+    const std::string directory = args.empty() ? "." : args[0];
+
+    TLoadReport report;
+    try {
+        report = LoadCatalogue(directory);
+    } catch (const TRunError& error) {
+        Complain(RunErrorLine(error));
+        return error.Code;
+    }
+
+    std::string out;
+    for (int d = 1; d <= DepartmentCount; ++d) {
+        const TDepartment& department = Department(d);
+        for (int a = 1; a <= department.Count; ++a) {
+            const TArticle& article = department.Article(a);
+            out += std::to_string(d) + '\t' + std::to_string(a) + '\t';
+            out += FieldText(department.Name) + '\t';
+            out += FieldText(article.Title) + '\t';
+            out += FieldText(article.Author) + '\t';
+            out += FieldText(article.Date) + '\t';
+            out += std::to_string(article.Length) + '\t';
+            out += FileNameText(article.FileName) + '\t';
+            out += article.Scrambled ? 'S' : '-';
+            out += article.Packed ? 'P' : '-';
+            out += article.HasChecksum ? 'C' : '-';
+            out += '\n';
+        }
+    }
+    Print(out);
+    if (report.SkippedForDepartments > 0)
+        Complain("qwi catalogue: " + std::to_string(report.SkippedForDepartments) +
+                 " records skipped: the catalogue holds at most " + std::to_string(MaxDepartments) +
+                 " departments");
+    if (report.SkippedForArticles > 0)
+        Complain("qwi catalogue: " + std::to_string(report.SkippedForArticles) +
+                 " records skipped: a department holds at most " + std::to_string(MaxArticles) +
+                 " articles");
+    return 0;
+}

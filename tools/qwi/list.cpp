@@ -1,0 +1,84 @@
+// qwi list FILE...: a readable table of each file's records.
+#include "cli.h"
+#include "cp437.h"
+#include "indexreader.h"
+#include "qwierror.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr char Help[] =
+    "usage: qwi list FILE...\n"
+    "\n"
+    "Prints a table of the records of each index file: number, flags (S scrambled,\n"
+    "P packed, C 32-bit record with a tested checksum; '-' when not), body offset and\n"
+    "stored length, checksum, order key and weight, department and title.\n";
+
+size_t WidthOf(const std::string& utf8) {
+    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string Padded(std::string text, size_t width) {
+    const size_t have = WidthOf(text);
+    if (have < width) text.append(width - have, ' ');
+    return text;
+}
+
+std::string ListFile(const std::string& path) {
+    const TIndexRecords records = ReadCompleteIndex(path);
+    const auto& entries = records.Image.Entries;
+    std::string out = path + ": " + std::to_string(entries.size()) + " records, " +
+                      std::to_string(records.FileSize) + " bytes\n";
+    if (entries.empty()) return out;
+
+    size_t departmentWidth = WidthOf("Department");
+    for (const TIndexEntry& entry : entries)
+        departmentWidth = std::max(departmentWidth,
+                                   WidthOf(Cp437ToUtf8(entry.Department, TControlBytes::Glyphs)));
+    char row[160];
+    std::snprintf(row, sizeof row, "%4s  %-5s %10s %10s %10s %5s %6s  ", "#", "Flags", "Offset",
+                  "Length", "Checksum", "Order", "Weight");
+    out += row + Padded("Department", departmentWidth) + "  Title\n";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const TIndexEntry& entry = entries[i];
+        const std::string flags = {entry.Plain == 0 ? 'S' : '-', entry.Packed != 0 ? 'P' : '-',
+                                   entry.Extended != 0 ? 'C' : '-'};
+        char checksum[16] = "-";
+        if (entry.Extended != 0)
+            std::snprintf(checksum, sizeof checksum, "%u", static_cast<unsigned>(entry.Checksum));
+        std::snprintf(row, sizeof row, "%4zu  %-5s %10u %10u %10s %5u %6u  ", i + 1, flags.c_str(),
+                      static_cast<unsigned>(entry.Offset()), static_cast<unsigned>(entry.Length()),
+                      checksum, static_cast<unsigned>(entry.OrderKey),
+                      static_cast<unsigned>(entry.OrderWeight));
+        out += row;
+        out += Padded(Cp437ToUtf8(entry.Department, TControlBytes::Glyphs), departmentWidth);
+        out += "  " + Cp437ToUtf8(entry.Title, TControlBytes::Glyphs) + '\n';
+    }
+    return out;
+}
+
+} // namespace
+
+int RunList(const TArguments& args) {
+    if (WantsHelp(args)) return PrintHelp(Help);
+    if (args.empty()) return UsageError("list", "needs at least one FILE");
+    int status = 0;
+    bool first = true;
+    for (const std::string& path : args) {
+        try {
+            std::string table = ListFile(path);
+            if (!first) Print("\n");
+            Print(table);
+            first = false;
+        } catch (const TQwiError& error) {
+            Complain(error.what());
+            status = ExitFailure;
+        }
+    }
+    return status;
+}

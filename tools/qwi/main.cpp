@@ -1,0 +1,72 @@
+// qwi: the companion tool for publishers and archivists of the magazine's index files.
+#include "cli.h"
+#include "subcommands.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+namespace {
+
+constexpr char Help[] =
+    "usage: qwi <command> [arguments]\n"
+    "\n"
+    "Reads and writes the magazine's article index files (*.QWI).\n"
+    "\n"
+    "commands:\n"
+    "  catalogue [DIR]          the catalogue the reader builds from DIR, one article a line\n"
+    "  cat FILE N [--raw]       the text of record N of FILE\n"
+    "  list FILE...             a table of each file's records\n"
+    "  verify FILE...           check every record; exit 0 only when all is clean\n"
+    "  pack -o OUT FILE...      build an index file from article text files\n"
+    "  unpack FILE -d DIR       write every record of FILE as an article text file\n"
+    "\n"
+    "Text outside the files is UTF-8; inside it is the PC character set (code page 437).\n"
+    "Run qwi <command> --help for the details of a command.\n";
+
+struct TCommand {
+    const char* Name;
+    int (*Run)(const TArguments&);
+};
+
+constexpr TCommand Commands[] = {
+    {"catalogue", RunCatalogue}, {"cat", RunCat},   {"list", RunList},
+    {"verify", RunVerify},       {"pack", RunPack}, {"unpack", RunUnpack},
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs(Help, stderr);
+        return ExitUsage;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") return PrintHelp(Help);
+
+    int status = -1;
+    for (const TCommand& command : Commands) {
+        if (name != command.Name) continue;
+        try {
+            status = command.Run(TArguments(argv + 2, argv + argc));
+        } catch (const std::bad_alloc&) {
+            Complain("qwi " + name + ": out of memory");
+            return ExitFailure;
+        } catch (const std::exception& error) {
+            Complain("qwi " + name + ": " + error.what());
+            return ExitFailure;
+        }
+        break;
+    }
+    if (status < 0) {
+        Complain("qwi: unknown command '" + name + "' (see qwi --help)");
+        return ExitUsage;
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        Complain("qwi " + name + ": cannot write the output (" + std::strerror(errno) + ")");
+        return status == 0 ? ExitFailure : status;
+    }
+    return status;
+}

@@ -1,0 +1,14 @@
+// The qwi subcommands. Each takes the arguments after its name and returns the exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+using TArguments = std::vector<std::string>;
+
+int RunCatalogue(const TArguments& args);
+int RunCat(const TArguments& args);
+int RunList(const TArguments& args);
+int RunVerify(const TArguments& args);
+int RunPack(const TArguments& args);
+int RunUnpack(const TArguments& args);

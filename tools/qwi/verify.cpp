@@ -1,0 +1,141 @@
+// qwi verify FILE...: checks every record and reports each problem.
+#include "articles/body.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/indexwriter.h"
+#include "catalogue/scramble.h"
+#include "cli.h"
+#include "indexreader.h"
+#include "qwierror.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char Help[] =
+    "usage: qwi verify FILE...\n"
+    "\n"
+    "Checks every record of each index file: string lengths within their capacity, the\n"
+    "body inside the file and clear of the record table, the checksum, a packed stream\n"
+    "well formed and within bounds, and an order key from 0 to 998. Reports each problem\n"
+    "and exits 0 only when every file is clean.\n";
+
+constexpr uint16_t MaxOrderKey = 998;
+
+struct TStringField {
+    const char* Name;
+    size_t At, Capacity;
+};
+constexpr std::array<TStringField, 5> StringFields = {{
+    {"title", 0, MaxTitle},
+    {"date", 41, MaxDate},
+    {"author", 47, MaxAuthor},
+    {"keywords", 82, MaxKeywords},
+    {"department", 198, MaxDepartmentName},
+}};
+
+// Walks a packed stream without producing it: the problem found, or "" when sound.
+std::string CheckPackedStream(const std::vector<uint8_t>& stream) {
+    uint64_t produced = 0;
+    size_t pos = 0;
+    while (pos < stream.size()) {
+        const size_t start = pos;
+        const uint8_t k = stream[pos++];
+        const size_t needs = k <= 128 ? k : 1;
+        if (stream.size() - pos < needs)
+            return "the packed stream ends inside the packet at byte " + std::to_string(start) +
+                   " (it needs " + std::to_string(needs) + " more bytes, " +
+                   std::to_string(stream.size() - pos) + " remain)";
+        pos += needs;
+        produced += k <= 128 ? k : k - 128u;
+        if (produced > MaxExpandedLength)
+            return "the packed stream expands past " + std::to_string(MaxExpandedLength) + " bytes";
+    }
+    return "";
+}
+
+// The problems of one file, each a full message line.
+std::vector<std::string> VerifyFile(const std::string& path) {
+    std::vector<std::string> problems;
+    const TIndexRecords records = ReadIndexRecords(path);
+    const uint16_t count = records.Image.Count;
+    if (records.Image.Status == IndexImageTooMany) {
+        problems.push_back(path + ": declares " + std::to_string(count) + " records; at most " +
+                           std::to_string(MaxIndexEntries) +
+                           " are allowed, so the reader skips the file");
+        return problems;
+    }
+    if (records.Image.Status == IndexImageShort) {
+        problems.push_back(records.FileSize < 2
+                               ? path + ": too short to hold a record count"
+                               : path + ": ends inside its record table (" + std::to_string(count) +
+                                     " records need " + std::to_string(2 + IndexEntrySize * count) +
+                                     " bytes, the file has " + std::to_string(records.FileSize) +
+                                     ")");
+        return problems;
+    }
+
+    const uint64_t tableEnd = 2 + IndexEntrySize * count;
+    std::vector<uint8_t> block;
+    for (size_t r = 0; r < count; ++r) {
+        const TIndexEntry& entry = records.Image.Entries[r];
+        const uint8_t* raw = records.Table.data() + r * IndexEntrySize;
+        const std::string where = path + ": record " + std::to_string(r + 1) + ": ";
+        for (const TStringField& field : StringFields) {
+            if (raw[field.At] > field.Capacity)
+                problems.push_back(where + field.Name + " length " + std::to_string(raw[field.At]) +
+                                   " exceeds its capacity of " + std::to_string(field.Capacity));
+        }
+        if (entry.OrderKey > MaxOrderKey)
+            problems.push_back(where + "order key " + std::to_string(entry.OrderKey) +
+                               " is outside 0 to " + std::to_string(MaxOrderKey));
+
+        const uint32_t offset = entry.Offset(), length = entry.Length();
+        const std::string span =
+            "(offset " + std::to_string(offset) + ", " + std::to_string(length) + " bytes)";
+        if (length > 0 && offset < tableEnd)
+            problems.push_back(where + "the body " + span + " overlaps the record table");
+        if (!ReadStoredBlock(records, offset, length, block)) {
+            problems.push_back(where + "the body " + span + " runs past the end of the file (" +
+                               std::to_string(records.FileSize) + " bytes)");
+            continue;
+        }
+        if (entry.Extended != 0 && !ChecksumMatches(block.data(), block.size(), entry.Checksum))
+            problems.push_back(where + "checksum mismatch: the record says " +
+                               std::to_string(entry.Checksum) + ", the stored bytes add up to " +
+                               std::to_string(ByteSum(block)));
+        if (entry.Packed != 0) {
+            if (entry.Plain == 0) Descramble(block.data(), block.size());
+            const std::string stream = CheckPackedStream(block);
+            if (!stream.empty()) problems.push_back(where + stream);
+        }
+    }
+    return problems;
+}
+
+} // namespace
+
+int RunVerify(const TArguments& args) {
+    if (WantsHelp(args)) return PrintHelp(Help);
+    if (args.empty()) return UsageError("verify", "needs at least one FILE");
+    int status = 0;
+    for (const std::string& path : args) {
+        std::vector<std::string> problems;
+        try {
+            problems = VerifyFile(path);
+        } catch (const TQwiError& error) {
+            problems.push_back(error.what());
+        }
+        for (const std::string& problem : problems)
+            Complain(problem);
+        if (problems.empty()) {
+            Print(path + ": ok\n");
+        } else {
+            Print(path + ": " + std::to_string(problems.size()) +
+                  (problems.size() == 1 ? " problem\n" : " problems\n"));
+            status = ExitFailure;
+        }
+    }
+    return status;
+}
