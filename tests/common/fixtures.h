@@ -1,0 +1,46 @@
+// Index file fixtures for the core tests: articles made through the core writer, and raw
+// record tables for the malformed files the writer refuses to make.
+#pragma once
+
+#include "catalogue/indexfile.h"
+#include "catalogue/indexwriter.h"
+#include "catalogue/scramble.h"
+
+#include <string>
+#include <vector>
+
+inline TArticleSource MakeSource(const std::string& title, const std::string& department,
+                                 uint16_t key = 0, const std::string& body = "Text\r\n") {
+    TArticleSource source;
+    source.Title = title;
+    source.Department = department;
+    source.Author = "Author of " + title;
+    source.Date = "03/94";
+    source.Keywords = "keys";
+    source.OrderKey = key;
+    source.Body = body;
+    return source;
+}
+
+// Count and scrambled table only; the records say whatever the test put in them.
+inline std::vector<uint8_t> RawIndexFile(const std::vector<TIndexEntry>& entries, uint16_t count) {
+    std::vector<uint8_t> file(2 + IndexEntrySize * entries.size());
+    file[0] = static_cast<uint8_t>(count);
+    file[1] = static_cast<uint8_t>(count >> 8);
+    for (size_t r = 0; r < entries.size(); ++r) {
+        EncodeIndexEntry(entries[r], file.data() + 2 + IndexEntrySize * r);
+    }
+    Descramble(file.data() + 2, IndexEntrySize * entries.size());
+    return file;
+}
+
+inline std::vector<uint8_t> RawIndexFile(const std::vector<TIndexEntry>& entries) {
+    return RawIndexFile(entries, static_cast<uint16_t>(entries.size()));
+}
+
+inline TIndexEntry MakeEntry(const std::string& title, const std::string& department) {
+    TIndexEntry entry;
+    entry.Title = title;
+    entry.Department = department;
+    return entry;
+}
