@@ -1,0 +1,25 @@
+// PC attribute bytes as terminal colours and video attributes.
+#pragma once
+
+#include <cstdint>
+
+enum : uint8_t { tsBold = 0x01, tsReverse = 0x02, tsDim = 0x04 };
+
+// How a cell looks on a terminal: colour numbers in the terminal's own order (0 black,
+// 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white, +8 bright), or -1 on a
+// terminal without colours, plus ts* video attributes.
+struct TTermStyle {
+    int16_t Fg = -1;
+    int16_t Bg = -1;
+    uint8_t Flags = 0;
+    friend bool operator==(const TTermStyle&, const TTermStyle&) = default;
+};
+
+// The terminal colour of a PC colour number (0..15: black, blue, green, cyan, red, ...).
+int16_t TermColorOf(uint8_t pcColor);
+
+// Maps an attribute byte (high nibble background, low nibble foreground) for a terminal
+// with the given number of colours: 16 or more shows all 16 both ways; 8 shows bright
+// foregrounds as bold and bright backgrounds as the nearest normal colour; fewer than 8
+// gives a rendering in reverse, bold and dim that keeps light-on-dark and dark-on-light apart.
+TTermStyle MapPcAttr(uint8_t attr, int colors);

@@ -1,0 +1,84 @@
+#include "framework/terminal/pcglyphs.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+TEST(PcGlyphs, SpotChecks) {
+    struct Case {
+        uint8_t Ch;
+        char32_t Glyph;
+        char Ascii;
+    };
+    const Case cases[] = {
+        {0xF0, U'\u2261', '='}, // ≡
+        {0xC9, U'\u2554', '+'}, // ╔
+        {0xCD, U'\u2550', '='}, // ═
+        {0xBA, U'\u2551', '|'}, // ║
+        {0xC4, U'\u2500', '-'}, // ─
+        {0xB3, U'\u2502', '|'}, // │
+        {0xDA, U'\u250C', '+'}, // ┌
+        {0xB0, U'\u2591', '.'}, // ░
+        {0xB1, U'\u2592', ':'}, // ▒
+        {0xB2, U'\u2593', '#'}, // ▓
+        {0xDB, U'\u2588', '#'}, // █
+        {0xFE, U'\u25A0', '#'}, // ■
+        {0x82, U'\u00E9', 'e'}, // é
+        {0x80, U'\u00C7', 'C'}, // Ç
+        {0x9A, U'\u00DC', 'U'}, // Ü
+        {0xE1, U'\u00DF', 'B'}, // ß
+        {0x01, U'\u263A', 'o'}, // ☺
+        {0x03, U'\u2665', '*'}, // ♥
+        {0x10, U'\u25BA', '>'}, // ►
+        {0x11, U'\u25C4', '<'}, // ◄
+        {0x1E, U'\u25B2', '^'}, // ▲
+        {0x1F, U'\u25BC', 'v'}, // ▼
+        {0x18, U'\u2191', '^'}, // ↑
+        {0x7F, U'\u2302', '^'}, // ⌂
+        {0xFB, U'\u221A', 'v'}, // √
+        {0xFF, U'\u00A0', ' '}, // no-break space
+        {0x00, U' ', ' '},      {'A', U'A', 'A'}, {'~', U'~', '~'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "byte " << std::hex << int(c.Ch));
+        EXPECT_EQ(PcGlyph(c.Ch), c.Glyph);
+        EXPECT_EQ(PcAsciiFallback(c.Ch), c.Ascii);
+    }
+}
+
+TEST(PcGlyphs, EveryByteHasItsOwnGlyphAndAPrintableFallback) {
+    std::set<char32_t> seen;
+    for (int ch = 1; ch < 256; ++ch) {
+        SCOPED_TRACE(ch);
+        const char32_t glyph = PcGlyph(static_cast<uint8_t>(ch));
+        EXPECT_TRUE(seen.insert(glyph).second) << "glyph shared";
+        EXPECT_GE(glyph, U' ');
+        const char ascii = PcAsciiFallback(static_cast<uint8_t>(ch));
+        EXPECT_GE(ascii, ' ');
+        EXPECT_LE(ascii, '~');
+    }
+}
+
+TEST(PcGlyphs, PcCharOfReversesTheTable) {
+    for (int ch = 1; ch < 256; ++ch) {
+        SCOPED_TRACE(ch);
+        EXPECT_EQ(PcCharOf(PcGlyph(static_cast<uint8_t>(ch))), ch);
+    }
+    struct Case {
+        char32_t Glyph;
+        int Ch;
+    };
+    const Case cases[] = {
+        {U' ', 0x20},        {U'\u03B2', 0xE1}, // beta shown as sharp s
+        {U'\u03BC', 0xE6},   {U'\u20AC', -1},   // euro sign: none
+        {U'\U0001F600', -1}, {U'\u00E8', 0x8A}, {U'\0', -1}, {U'\u0007', -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "glyph " << std::hex << uint32_t(c.Glyph));
+        EXPECT_EQ(PcCharOf(c.Glyph), c.Ch);
+    }
+}
+
+} // namespace
