@@ -32,7 +32,8 @@ std::string Padded(std::string text, size_t width) {
 std::string ListFile(const std::string& path) {
     const TIndexRecords records = ReadCompleteIndex(path);
     const auto& entries = records.Image.Entries;
-    std::string out = path + ": " + std::to_string(entries.size()) + " records, " +
+    std::string out = path + ": " + std::to_string(entries.size()) +
+                      (entries.size() == 1 ? " record, " : " records, ") +
                       std::to_string(records.FileSize) + " bytes\n";
     if (entries.empty()) return out;
 

@@ -14,9 +14,10 @@
 namespace {
 
 constexpr char Help[] =
-    "usage: qwi pack -o OUT [--plain] [--unpacked] [--no-checksum] FILE...\n"
+    "usage: qwi pack -o OUT [--plain] [--unpacked] [--no-checksum] [FILE...]\n"
     "\n"
-    "Builds the index file OUT from article text files, in the order given (at most 50).\n"
+    "Builds the index file OUT from article text files, in the order given (at most 50;\n"
+    "none gives an index file without records).\n"
     "Each text file (UTF-8) starts with a header block, then a blank line, then the body:\n"
     "  Title: ...              at most 40 characters\n"
     "  Author: ...             at most 25\n"
@@ -97,7 +98,6 @@ int RunPack(const TArguments& args) {
         }
     }
     if (output.empty()) return UsageError("pack", "needs -o OUT");
-    if (inputs.empty()) return UsageError("pack", "needs at least one article text file");
 
     std::vector<std::string> problems;
     std::vector<TArticleText> texts;

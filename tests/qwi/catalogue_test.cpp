@@ -1,0 +1,110 @@
+#include "catalogue/indexwriter.h"
+#include "qwirun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string StoredLength(const TArticleSource& a) {
+    std::vector<uint8_t> body(a.Body.begin(), a.Body.end());
+    return std::to_string(a.Pack ? PackRuns(body).size() : body.size());
+}
+
+TEST(QwiCatalogue, PrintsEveryArticleInCatalogueOrder) {
+    TTempDir dir;
+    TArticleSource first = SampleArticle("Zeta");
+    first.Department = "News";
+    TArticleSource second = SampleArticle("Alpha", false, false, false);
+    second.Department = "news"; // merges with News, keeps the first spelling
+    TArticleSource third = SampleArticle("Tab\there \x82t\x82", true, false, true);
+    third.Department = "Reviews";
+    third.Author = "Bob\x01";
+    WriteBytes(dir / "DOFIRST.QWI", BuildIndexFile({first, second}));
+    WriteBytes(dir / "ISSUE2.QWI", BuildIndexFile({third}));
+
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Args;
+        std::filesystem::path Cwd;
+    };
+    const Case cases[] = {
+        {"directory argument", {"catalogue", dir.Path().string()}, {}},
+        {"current directory", {"catalogue"}, dir.Path()},
+    };
+    const std::string expected =
+        "1\t1\tNews\tAlpha\tAda Byte\t01/26\t" + StoredLength(second) + "\tDOFIRST.QWI\t---\n" +
+        "1\t2\tNews\tZeta\tAda Byte\t01/26\t" + StoredLength(first) + "\tDOFIRST.QWI\tSPC\n" +
+        "2\t1\tReviews\tTab○here été\tBob☺\t01/26\t" + StoredLength(third) + "\tISSUE2.QWI\tS-C\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRunResult run = RunQwi(c.Args, c.Cwd);
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Out, expected);
+        EXPECT_EQ(run.Err, "");
+    }
+}
+
+TEST(QwiCatalogue, EveryLineHasNineFields) {
+    TTempDir dir;
+    TArticleSource a = SampleArticle(std::string("new\rline\nand\ttab", 16));
+    a.Keywords = "k\r\n";
+    WriteBytes(dir / "A.QWI", BuildIndexFile({a, SampleArticle("b")}));
+    TRunResult run = RunQwi({"catalogue", dir.Path().string()});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    size_t lines = 0;
+    for (size_t start = 0; start < run.Out.size();) {
+        const size_t end = run.Out.find('\n', start);
+        const std::string line = run.Out.substr(start, end - start);
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 8) << line;
+        EXPECT_EQ(line.find('\r'), std::string::npos);
+        start = end + 1;
+        ++lines;
+    }
+    EXPECT_EQ(lines, 2u);
+}
+
+TEST(QwiCatalogue, LoadFailuresGiveTheRunTimeErrorReport) {
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<std::string, std::string>> Files;
+        int Status;
+        std::string Err;
+    };
+    const Case cases[] = {
+        {"dofirst chosen but missing",
+         {{"DOFIRST.BAK", "x"}},
+         2,
+         "Runtime error 2: File not found (DOFIRST.QWI)\n"},
+        {"one byte file",
+         {{"A.QWI", "x"}},
+         100,
+         "Runtime error 100: Read past end of file (A.QWI)\n"},
+        {"table cut short",
+         {{"A.QWI", std::string("\x01\x00", 2) + std::string(100, 'x')}},
+         100,
+         "Runtime error 100: Read past end of file (A.QWI)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempDir dir;
+        for (const auto& [name, bytes] : c.Files)
+            WriteBytes(dir / name, bytes);
+        TRunResult run = RunQwi({"catalogue", dir.Path().string()});
+        EXPECT_EQ(run.Status, c.Status);
+        // The report names the file as the loader opened it, under the directory given.
+        EXPECT_EQ(run.Err.rfind(c.Err.substr(0, c.Err.find('(') + 1), 0), 0u) << run.Err;
+        const std::string tail = c.Err.substr(c.Err.find('(') + 1);
+        ASSERT_GE(run.Err.size(), tail.size());
+        EXPECT_EQ(run.Err.substr(run.Err.size() - tail.size()), tail) << run.Err;
+        EXPECT_EQ(run.Out, "");
+    }
+}
+
+TEST(QwiCatalogue, EmptyDirectoryIsAnEmptyCatalogue) {
+    TTempDir dir;
+    TRunResult run = RunQwi({"catalogue", dir.Path().string()});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, "");
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "qwirun.h"
+
+#include "catalogue/indexfile.h"
+#include "catalogue/scramble.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+TRunResult RunQwi(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
+    TTempDir capture;
+    const std::string outPath = capture / "stdout", errPath = capture / "stderr";
+    std::vector<std::string> argv = {QWI_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& arg : argv)
+        pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
+        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
+        ::execv(pointers[0], pointers.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+    }
+    TRunResult result;
+    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.Out = ReadBytes(outPath);
+    result.Err = ReadBytes(errPath);
+    return result;
+}
+
+TTempDir::TTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qwi-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    Dir = pattern;
+}
+
+TTempDir::~TTempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Dir, ignored);
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file) throw std::runtime_error("cannot write " + path);
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    WriteBytes(path, std::string(bytes.begin(), bytes.end()));
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TArticleSource SampleArticle(const std::string& title, bool scramble, bool pack, bool extended) {
+    TArticleSource article;
+    article.Title = title;
+    article.Author = "Ada Byte";
+    article.Date = "01/26";
+    article.Department = "Hardware";
+    article.Keywords = "sample test";
+    article.OrderKey = 5;
+    article.Body = "First line of " + title + "\r\n" + std::string(70, '-') + "\r\nCaf\x82 end\r\n";
+    article.Scramble = scramble;
+    article.Pack = pack;
+    article.Extended = extended;
+    return article;
+}
+
+std::vector<uint8_t> TableOf(const std::vector<uint8_t>& file) {
+    const size_t count = static_cast<size_t>(file.at(0) | (file.at(1) << 8));
+    std::vector<uint8_t> table(file.begin() + 2,
+                               file.begin() + 2 + static_cast<ptrdiff_t>(IndexEntrySize * count));
+    Descramble(table.data(), table.size());
+    return table;
+}
+
+void PutTable(std::vector<uint8_t>& file, std::vector<uint8_t> table) {
+    Descramble(table.data(), table.size());
+    std::copy(table.begin(), table.end(), file.begin() + 2);
+}

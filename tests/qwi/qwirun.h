@@ -1,0 +1,42 @@
+// Running the built qwi binary in temporary directories, and small file helpers.
+#pragma once
+
+#include "catalogue/indexwriter.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct TRunResult {
+    int Status = -1; // exit status; -1 when the process did not exit normally
+    std::string Out, Err;
+};
+
+// Runs qwi with args in directory cwd (the test's own when empty).
+TRunResult RunQwi(const std::vector<std::string>& args, const std::filesystem::path& cwd = {});
+
+// A fresh directory, removed with everything in it at the end of the test.
+class TTempDir {
+  public:
+    TTempDir();
+    ~TTempDir();
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+    const std::filesystem::path& Path() const { return Dir; }
+    std::string operator/(const std::string& name) const { return (Dir / name).string(); }
+
+  private:
+    std::filesystem::path Dir;
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes);
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+std::string ReadBytes(const std::string& path);
+
+// An article with every field set and a body of a few lines; storage as given.
+TArticleSource SampleArticle(const std::string& title, bool scramble = true, bool pack = true,
+                             bool extended = true);
+
+// The descrambled record table of a built file, and the file with a new table put back.
+std::vector<uint8_t> TableOf(const std::vector<uint8_t>& file);
+void PutTable(std::vector<uint8_t>& file, std::vector<uint8_t> table);
