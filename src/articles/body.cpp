@@ -8,9 +8,23 @@
 #include <cstring>
 #include <new>
 
+// Blocks of 256 bytes are summed in sixteen 16-bit lanes (at most 16 x 255 each), a shape
+// the compiler turns into vector adds.
 bool ChecksumMatches(const uint8_t* bytes, size_t count, uint32_t storedSum) {
+    constexpr size_t Lanes = 16, Block = 256;
     uint32_t sum = 0;
-    for (size_t i = 0; i < count; ++i)
+    size_t i = 0;
+    for (; count - i >= Block; i += Block) {
+        uint16_t lanes[Lanes] = {};
+        for (size_t j = 0; j < Block; j += Lanes) {
+            for (size_t k = 0; k < Lanes; ++k) {
+                lanes[k] = static_cast<uint16_t>(lanes[k] + bytes[i + j + k]);
+            }
+        }
+        for (uint16_t lane : lanes)
+            sum += lane;
+    }
+    for (; i < count; ++i)
         sum += bytes[i];
     return sum == storedSum;
 }

@@ -1,0 +1,183 @@
+// The two costs the reader pays on real data: loading the largest catalogue it can hold, and
+// turning a long packed, scrambled article into text.
+#include "../tests/common/tempdir.h"
+#include "articles/body.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/indexfile.h"
+#include "catalogue/indexwriter.h"
+#include "catalogue/loader.h"
+#include "catalogue/scramble.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int Files = 32, RecordsPerFile = 50;
+
+// Article text as the magazine has it: prose lines, indentation and ruled lines.
+std::string ArticleText(size_t size) {
+    static const char* words[] = {"the",      "reader", "shows", "every",  "article", "of",
+                                  "magazine", "in",     "a",     "window", "disk",    "issue"};
+    std::string text;
+    for (size_t line = 0; text.size() < size; ++line) {
+        if (line % 17 == 0) {
+            text += std::string(60, '\xC4') + "\r\n";
+            continue;
+        }
+        text += std::string(line % 5 == 0 ? 8 : 0, ' ');
+        for (size_t w = 0; w < 11; ++w) {
+            text += words[(line * 7 + w * 3) % 12];
+            text += ' ';
+        }
+        text += "\r\n";
+    }
+    text.resize(size);
+    return text;
+}
+
+// 32 files of 50 records over 25 departments of 64 articles: every table full.
+struct TMaximalMagazine {
+    TTempDir Dir;
+    TMaximalMagazine() {
+        for (int f = 0; f < Files; ++f) {
+            std::vector<TArticleSource> articles;
+            for (int r = 0; r < RecordsPerFile; ++r) {
+                int n = f * RecordsPerFile + r;
+                TArticleSource a;
+                a.Title = "Article number " + std::to_string(n) + " of the collection";
+                a.Author = "Author " + std::to_string(n % 97);
+                a.Date = "03/94";
+                a.Keywords = "keywords for searching article " + std::to_string(n);
+                a.Department = "Department " + std::to_string(n % MaxDepartments);
+                a.OrderKey = static_cast<uint16_t>(n % 7);
+                a.OrderByWeight = n % MaxDepartments == 3;
+                a.OrderWeight = static_cast<uint16_t>(n % 11);
+                a.Body = ArticleText(200);
+                articles.push_back(a);
+            }
+            std::string name = f == 0 ? "DOFIRST.QWI" : "ISSUE" + std::to_string(f) + ".QWI";
+            Dir.Write(name, BuildIndexFile(articles));
+        }
+    }
+};
+
+void BM_LoadMaximalCatalogue(benchmark::State& state) {
+    TMaximalMagazine magazine;
+    const std::string directory = magazine.Dir.Path.string();
+    for (auto _ : state) {
+        TLoadReport report = LoadCatalogue(directory);
+        benchmark::DoNotOptimize(report);
+        if (DepartmentCount != MaxDepartments || report.Skipped() != 0) {
+            state.SkipWithError("catalogue not maximal");
+            break;
+        }
+    }
+    ClearCatalogue();
+}
+BENCHMARK(BM_LoadMaximalCatalogue)->Unit(benchmark::kMillisecond);
+
+struct TLongArticle {
+    TTempDir Dir;
+    std::string Text = ArticleText(60 * 1024);
+    TIndexEntry Entry;
+    std::string Stored;
+    TLongArticle() {
+        TArticleSource source;
+        source.Title = "Long article";
+        source.Department = "Features";
+        source.Body = Text;
+        std::vector<uint8_t> file = BuildIndexFile({source});
+        Entry = DecodeIndexImage(file).Entries.at(0);
+        Stored.assign(file.begin() + Entry.Offset(), file.end());
+        Dir.Write("LONG.QWI", file);
+    }
+};
+
+// Checksum, descramble and expand over bytes already in memory.
+void BM_DecodeArticleBody(benchmark::State& state) {
+    TLongArticle article;
+    std::string stored, text;
+    for (auto _ : state) {
+        stored = article.Stored;
+        TBodyOutcome outcome =
+            DecodeArticleBody(stored, true, true, article.Entry.Checksum, true, text);
+        if (outcome != BodyOk || text.size() != article.Text.size()) {
+            state.SkipWithError("pipeline failed");
+            break;
+        }
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * article.Stored.size()));
+}
+BENCHMARK(BM_DecodeArticleBody);
+
+// The whole pipeline as the reader runs it, file open and read included.
+void BM_ReadArticleBody(benchmark::State& state) {
+    TLongArticle article;
+    const std::string file = article.Dir.File("LONG.QWI");
+    std::string text;
+    for (auto _ : state) {
+        TBodyOutcome outcome = ReadArticleBody(file, article.Entry.Offset(), article.Entry.Length(),
+                                               true, true, article.Entry.Checksum, true, text);
+        if (outcome != BodyOk || text.size() != article.Text.size()) {
+            state.SkipWithError("pipeline failed");
+            break;
+        }
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * article.Stored.size()));
+}
+BENCHMARK(BM_ReadArticleBody);
+
+// The pipeline's steps one at a time, to show where its time goes.
+void BM_ChecksumMatches(benchmark::State& state) {
+    TLongArticle article;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(article.Stored.data());
+    for (auto _ : state) {
+        bool match = ChecksumMatches(bytes, article.Stored.size(), article.Entry.Checksum);
+        benchmark::DoNotOptimize(match);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * article.Stored.size()));
+}
+BENCHMARK(BM_ChecksumMatches);
+
+void BM_Descramble(benchmark::State& state) {
+    TLongArticle article;
+    auto* bytes = reinterpret_cast<uint8_t*>(article.Stored.data());
+    for (auto _ : state) {
+        Descramble(bytes, article.Stored.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * article.Stored.size()));
+}
+BENCHMARK(BM_Descramble);
+
+void BM_ExpandRuns(benchmark::State& state) {
+    TLongArticle article;
+    auto* bytes = reinterpret_cast<uint8_t*>(article.Stored.data());
+    Descramble(bytes, article.Stored.size());
+    std::string text;
+    for (auto _ : state) {
+        ExpandRuns(bytes, article.Stored.size(), text);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * article.Stored.size()));
+}
+BENCHMARK(BM_ExpandRuns);
+
+void BM_SplitArticleLines(benchmark::State& state) {
+    TLongArticle article;
+    for (auto _ : state) {
+        size_t lines = 0;
+        SplitArticleLines(article.Text, [&lines](std::string_view) { ++lines; });
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * article.Text.size()));
+}
+BENCHMARK(BM_SplitArticleLines);
+
+} // namespace
+
+BENCHMARK_MAIN();
