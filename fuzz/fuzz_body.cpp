@@ -1,0 +1,47 @@
+// Bytes as a stored article body: one flag byte (packed, scrambled, checksum tested), four
+// checksum bytes, then the stored block, through the whole pipeline after the read.
+#include "articles/body.h"
+#include "catalogue/indexwriter.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 5) return 0;
+    const bool packed = data[0] & 1, scrambled = data[0] & 2, tested = data[0] & 4;
+    const uint32_t checksum =
+        static_cast<uint32_t>(data[1]) | (static_cast<uint32_t>(data[2]) << 8) |
+        (static_cast<uint32_t>(data[3]) << 16) | (static_cast<uint32_t>(data[4]) << 24);
+    std::string stored(reinterpret_cast<const char*>(data + 5), size - 5);
+    const size_t storedSize = stored.size();
+
+    std::string text;
+    TBodyOutcome outcome = DecodeArticleBody(stored, packed, scrambled, checksum, tested, text);
+    if (outcome != BodyOk) {
+        Check(text.empty());
+        Check(outcome == BodyChecksumFailed ? tested : packed && outcome == BodyDamaged);
+        return 0;
+    }
+    Check(text.size() <= MaxExpandedLength);
+    Check(packed ? text.size() <= 127 * storedSize : text.size() == storedSize);
+
+    size_t lineBytes = 0;
+    SplitArticleLines(text, [&](std::string_view line) { lineBytes += line.size(); });
+    Check(lineBytes <= text.size());
+
+    // The writer's packing must expand back to the text it was given.
+    if (text.size() <= 1 << 20) {
+        std::vector<uint8_t> repacked = PackRuns(std::vector<uint8_t>(text.begin(), text.end()));
+        std::string again;
+        Check(ExpandRuns(repacked.data(), repacked.size(), again) && again == text);
+    }
+    return 0;
+}

@@ -1,0 +1,57 @@
+// Bytes as an index file: the table decoder, then the loader's own path into the catalogue
+// (twice, so department and article capacities overflow), then ordering.
+#include "catalogue/catalogue.h"
+#include "catalogue/indexfile.h"
+#include "catalogue/loader.h"
+#include "catalogue/ordering.h"
+#include "common/runerror.h"
+#include "common/text.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::span<const uint8_t> file(data, size);
+    TIndexImage image = DecodeIndexImage(file);
+    Check(image.Status != IndexImageOk || image.Entries.size() == image.Count);
+    for (const TIndexEntry& entry : image.Entries) {
+        Check(entry.Title.size() <= 40 && entry.Date.size() <= 5 && entry.Author.size() <= 25 &&
+              entry.Keywords.size() <= 80 && entry.Department.size() <= 50);
+    }
+
+    ClearCatalogue();
+    TLoadReport report;
+    for (int pass = 0; pass < 2; ++pass) {
+        try {
+            ReadIndexImage(file, "FUZZ.QWI", report);
+            Check(image.Status != IndexImageShort);
+        } catch (const TRunError& error) {
+            Check(error.Code == 100 && image.Status == IndexImageShort);
+        }
+    }
+    int filed = 0;
+    for (int d = 1; d <= DepartmentCount; ++d) {
+        SortDepartment(d);
+        const TDepartment& department = Department(d);
+        Check(department.Count >= 1 && department.Count <= MaxArticles);
+        Check(department.Name.size() <= MaxDepartmentName);
+        for (int other = 1; other < d; ++other) {
+            Check(!SameUpper(Department(other).Name, department.Name));
+        }
+        filed += department.Count;
+    }
+    Check(DepartmentCount <= MaxDepartments);
+    if (image.Status == IndexImageOk) {
+        Check(filed + report.Skipped() == 2 * static_cast<int>(image.Count));
+    }
+    ClearCatalogue();
+    return 0;
+}
