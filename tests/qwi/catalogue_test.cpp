@@ -108,3 +108,25 @@ TEST(QwiCatalogue, EmptyDirectoryIsAnEmptyCatalogue) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(QwiCatalogue, TellsHowManyRecordsDidNotFit) {
+    TTempDir dir;
+    std::vector<TArticleSource> articles;
+    for (int d = 1; d <= 26; ++d) {
+        TArticleSource a = SampleArticle("t");
+        a.Department = "Dept " + std::to_string(d);
+        articles.push_back(a);
+    }
+    WriteBytes(dir / "A.QWI", BuildIndexFile(articles));
+    TRunResult run = RunQwi({"catalogue", dir.Path().string()});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 25);
+    EXPECT_EQ(run.Out.find("Dept 26"), std::string::npos);
+    EXPECT_NE(run.Err.find("1 record skipped: the catalogue holds at most 25 departments"),
+              std::string::npos)
+        << run.Err;
+}
+
+} // namespace

@@ -73,11 +73,13 @@ int RunCatalogue(const TArguments& args) {
     Print(out);
     if (report.SkippedForDepartments > 0)
         Complain("qwi catalogue: " + std::to_string(report.SkippedForDepartments) +
-                 " records skipped: the catalogue holds at most " + std::to_string(MaxDepartments) +
+                 (report.SkippedForDepartments == 1 ? " record" : " records") +
+                 " skipped: the catalogue holds at most " + std::to_string(MaxDepartments) +
                  " departments");
     if (report.SkippedForArticles > 0)
         Complain("qwi catalogue: " + std::to_string(report.SkippedForArticles) +
-                 " records skipped: a department holds at most " + std::to_string(MaxArticles) +
+                 (report.SkippedForArticles == 1 ? " record" : " records") +
+                 " skipped: a department holds at most " + std::to_string(MaxArticles) +
                  " articles");
     return 0;
 }

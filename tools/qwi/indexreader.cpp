@@ -6,6 +6,7 @@
 #include "qwierror.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -18,6 +19,9 @@ std::string ReadFailureText(int runErrorCode) {
 }
 
 TIndexRecords ReadIndexRecords(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        throw TQwiError(path + ": is a directory, not an index file");
     TIndexRecords records;
     records.Path = path;
     std::vector<uint8_t> head;
@@ -72,6 +76,8 @@ bool ReadStoredBlock(const TIndexRecords& file, uint32_t offset, uint32_t length
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path, uint64_t maxSize) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) throw TQwiError(path + ": is a directory");
     try {
         TBinaryFile file(path, path);
         const uint64_t size = file.Size();

@@ -10,8 +10,10 @@ int ParseRecordNumber(const std::string& text, const TIndexRecords& records) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || number == 0 ||
         number > count) {
-        throw TQwiError(records.Path + ": has no record '" + text + "' (its records are 1 to " +
-                        std::to_string(count) + ")");
+        throw TQwiError(records.Path + ": has no record '" + text + "' (" +
+                        (count == 0 ? std::string("it has no records")
+                                    : "its records are 1 to " + std::to_string(count)) +
+                        ")");
     }
     return static_cast<int>(number);
 }
