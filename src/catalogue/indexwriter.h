@@ -23,8 +23,10 @@ std::vector<uint8_t> PackRuns(const std::vector<uint8_t>& text);
 // Byte sum of a block, as the checksum field holds it.
 uint32_t ByteSum(const std::vector<uint8_t>& bytes);
 
-// The whole file: count, scrambled table, bodies in order. Throws std::invalid_argument
-// when a 16-bit record cannot describe its body or there are more than 50 articles.
+// The whole file: count, scrambled table, bodies in order. An Extended record leaves its
+// 16-bit position and size at 0; a 16-bit record leaves the 32-bit ones and its checksum at 0.
+// Throws std::invalid_argument when a 16-bit record cannot describe its body or there are more than
+// 50 articles.
 std::vector<uint8_t> BuildIndexFile(const std::vector<TArticleSource>& articles);
 
 // Writes bytes to a file through a temporary file in the same directory, renamed over the

@@ -133,6 +133,18 @@ TEST_F(LoadCatalogueTest, MissingDofirstFileStopsWithError2) {
     }
 }
 
+TEST_F(LoadCatalogueTest, MissingDirectoryStopsWithError2) {
+    TTempDir dir;
+    const std::string missing = dir.File("absent");
+    try {
+        LoadCatalogue(missing);
+        ADD_FAILURE() << "loaded";
+    } catch (const TRunError& error) {
+        EXPECT_EQ(error.Code, 2);
+        EXPECT_EQ(error.FileName, missing);
+    }
+}
+
 TEST(DofirstExtensionValue, ReadsSignedDecimalAndHex) {
     struct Case {
         std::string Extension;
