@@ -1,0 +1,328 @@
+#include "framework/terminal/cursesbackend.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include <ncursesw/curses.h>
+
+#include "framework/terminal/pcattr.h"
+#include "framework/terminal/pcglyphs.h"
+#include "framework/terminal/terminalguard.h"
+
+namespace {
+
+// Button presses and releases, motion while a button is held, in the SGR form.
+constexpr const char* MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr const char* MouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Alt sends ESC before the key (rather than setting the eighth bit), kept as it was at exit.
+constexpr const char* MetaOn = "\x1b[?1036s\x1b[?1036h";
+constexpr const char* MetaOff = "\x1b[?1036r";
+
+std::string Capability(const char* name) {
+    char* value = tigetstr(const_cast<char*>(name));
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+    return value;
+}
+
+// What puts the terminal back from any state we leave it in, for the restore on a signal.
+std::string ResetSequence(bool mouse) {
+    std::string reset = "\x18"; // cancels a sequence cut short
+    if (mouse) reset += std::string(MouseOff) + MetaOff;
+    return reset + Capability("sgr0") + Capability("cnorm") + Capability("rmcup");
+}
+
+TPoint WindowSizeOf(int fd) {
+    winsize ws{};
+    if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return {};
+    return {ws.ws_col, ws.ws_row};
+}
+
+} // namespace
+
+TCursesBackend::TCursesBackend(const TCursesOptions& options) {
+    Fd = options.Fd;
+    if (Fd < 0) {
+        Fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+        OwnFd = Fd >= 0;
+        if (Fd < 0 && isatty(STDIN_FILENO)) Fd = STDIN_FILENO;
+    }
+    if (Fd < 0 || tcgetattr(Fd, &SavedModes) != 0) {
+        if (OwnFd) ::close(Fd);
+        throw std::runtime_error("no terminal to run on");
+    }
+    std::setlocale(LC_CTYPE, "");
+    Unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    Decoder = TInputDecoder(Unicode);
+
+    if (pipe2(WakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        if (OwnFd) ::close(Fd);
+        throw std::runtime_error("cannot set up the resize signal");
+    }
+    // Before curses starts, so that it leaves these signals to us.
+    InstallTerminalSignals(WakePipe[1]);
+
+    FILE* out = fdopen(dup(Fd), "w");
+    FILE* in = fdopen(dup(Fd), "r");
+    Screen = out && in ? newterm(options.Term, out, in) : nullptr;
+    if (Screen == nullptr) {
+        if (out) std::fclose(out);
+        if (in) std::fclose(in);
+        RemoveTerminalSignals();
+        ::close(WakePipe[0]);
+        ::close(WakePipe[1]);
+        if (OwnFd) ::close(Fd);
+        throw std::runtime_error("unknown terminal type");
+    }
+    OutFile = out;
+    InFile = in;
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    leaveok(stdscr, TRUE);
+    scrollok(stdscr, FALSE);
+    curs_set(0);
+    CursorShown = 0;
+    if (has_colors() && start_color() == OK)
+        Colors = COLORS >= 16 && COLOR_PAIRS >= 256 ? 16 : COLORS >= 8 ? 8 : 0;
+    Pairs.fill(-1);
+    Mouse = !Capability("kmous").empty();
+
+    ArmTerminalRestore(Fd, SavedModes, ResetSequence(Mouse));
+
+    erase();
+    refresh();
+    if (Mouse) {
+        WriteRaw(MouseOn);
+        WriteRaw(MetaOn);
+    }
+    Active = true;
+    OriginalSize = GetSize();
+}
+
+TCursesBackend::~TCursesBackend() {
+    Suspend();
+    if (RowsChanged && OriginalSize.Y > 0) {
+        const std::string ask = "\x1b[8;" + std::to_string(OriginalSize.Y) + ";" +
+                                std::to_string(WindowSizeOf(Fd).X) + "t";
+        WriteRaw(ask.c_str());
+    }
+    delscreen(Screen);
+    std::fclose(static_cast<FILE*>(OutFile));
+    std::fclose(static_cast<FILE*>(InFile));
+    RemoveTerminalSignals();
+    ::close(WakePipe[0]);
+    ::close(WakePipe[1]);
+    if (OwnFd) ::close(Fd);
+}
+
+TPoint TCursesBackend::GetSize() {
+    return {getmaxx(stdscr), getmaxy(stdscr)};
+}
+
+short TCursesBackend::PairOf(int16_t fg, int16_t bg) {
+    if (fg == COLOR_WHITE && bg == COLOR_BLACK) return 0; // pair 0 is white on black
+    const int key = (fg & 15) * 16 + (bg & 15);
+    if (Pairs[key] < 0) {
+        if (NextPair >= COLOR_PAIRS || init_pair(static_cast<short>(NextPair), fg, bg) != OK)
+            return 0;
+        Pairs[key] = static_cast<short>(NextPair++);
+    }
+    return Pairs[key];
+}
+
+void TCursesBackend::DrawCell(int x, int y, TCell cell) {
+    const TTermStyle style = MapPcAttr(cell.Attr, Colors);
+    attr_t attrs = A_NORMAL;
+    if (style.Flags & tsBold) attrs |= A_BOLD;
+    if (style.Flags & tsReverse) attrs |= A_REVERSE;
+    if (style.Flags & tsDim) attrs |= A_DIM;
+    const short pair = Colors > 0 ? PairOf(style.Fg, style.Bg) : 0;
+    wchar_t text[2] = {Unicode ? static_cast<wchar_t>(PcGlyph(cell.Ch))
+                               : static_cast<wchar_t>(PcAsciiFallback(cell.Ch)),
+                       0};
+    cchar_t wide;
+    setcchar(&wide, text, attrs, pair, nullptr);
+    // The bottom-right cell reports an error (the cursor cannot advance) but is drawn.
+    mvwadd_wch(stdscr, y, x, &wide);
+}
+
+void TCursesBackend::Present(const TCell* cells, TPoint size, TPoint cursor, bool cursorVisible) {
+    if (!Active || cells == nullptr) return;
+    const TPoint screen = GetSize();
+    if (screen != LastSize || LastFrame.size() != static_cast<size_t>(screen.X * screen.Y)) {
+        LastSize = screen;
+        LastFrame.assign(static_cast<size_t>(screen.X * screen.Y), TCell{});
+        RepaintAll = true;
+    }
+    const int width = std::min(size.X, screen.X);
+    const int height = std::min(size.Y, screen.Y);
+    for (int y = 0; y < height; ++y) {
+        const TCell* row = cells + static_cast<size_t>(y) * static_cast<size_t>(size.X);
+        TCell* shown = LastFrame.data() + static_cast<size_t>(y) * static_cast<size_t>(screen.X);
+        for (int x = 0; x < width; ++x) {
+            if (!RepaintAll && row[x] == shown[x]) continue;
+            shown[x] = row[x];
+            DrawCell(x, y, row[x]);
+        }
+    }
+    RepaintAll = false;
+    const bool showCursor = cursorVisible && cursor.X >= 0 && cursor.Y >= 0 &&
+                            cursor.X < screen.X && cursor.Y < screen.Y;
+    if (showCursor) wmove(stdscr, cursor.Y, cursor.X);
+    leaveok(stdscr, showCursor ? FALSE : TRUE);
+    if (CursorShown != (showCursor ? 1 : 0)) {
+        curs_set(showCursor ? 1 : 0);
+        CursorShown = showCursor ? 1 : 0;
+    }
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void TCursesBackend::Beep() {
+    if (Active)
+        beep();
+    else
+        WriteRaw("\a");
+}
+
+uint64_t TCursesBackend::NowMs() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void TCursesBackend::DrainWake() {
+    char sink[64];
+    while (::read(WakePipe[0], sink, sizeof sink) > 0) {
+    }
+}
+
+// Brings curses to the terminal's size; true when it changed.
+bool TCursesBackend::TakeResize() {
+    const TPoint now = WindowSizeOf(Fd);
+    if (now.X <= 0 || now == GetSize()) return false;
+    resizeterm(now.Y, now.X);
+    RepaintAll = true;
+    clearok(curscr, TRUE);
+    return true;
+}
+
+bool TCursesBackend::WaitInput(TEvent& event, int timeoutMs) {
+    const uint64_t start = NowMs();
+    for (;;) {
+        const uint64_t now = NowMs();
+        if (Decoder.Next(event, now)) return true;
+        if (ResizeEventDue) {
+            ResizeEventDue = false;
+            event = TEvent{};
+            event.What = evScreenResized;
+            return true;
+        }
+        if (timeoutMs >= 0 && now >= start + static_cast<uint64_t>(timeoutMs)) return false;
+        int wait = timeoutMs < 0 ? -1 : static_cast<int>(start + timeoutMs - now);
+        const int partial = Decoder.WaitMs(now);
+        if (partial >= 0 && (wait < 0 || partial < wait)) wait = partial;
+
+        pollfd fds[2] = {{Fd, POLLIN, 0}, {WakePipe[0], POLLIN, 0}};
+        const int ready = ::poll(fds, Active ? 2 : 1, wait);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            HangUp();
+        }
+        if (Active && (fds[1].revents & POLLIN)) {
+            DrainWake();
+            if (TakeResize()) ResizeEventDue = true;
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            uint8_t bytes[512];
+            const ssize_t n = ::read(Fd, bytes, sizeof bytes);
+            if (n > 0)
+                Decoder.Feed(bytes, static_cast<size_t>(n), NowMs());
+            else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+                HangUp();
+        }
+    }
+}
+
+void TCursesBackend::HangUp() {
+    // The terminal is gone: nothing more can be read or shown.
+    RestoreTerminalNow();
+    _exit(128 + SIGHUP);
+}
+
+bool TCursesBackend::RequestRows(int rows) {
+    if (!Active) return false;
+    const int want = rows > 0 ? rows : OriginalSize.Y;
+    TPoint size = GetSize();
+    if (want <= 0 || size.Y == want) return true;
+    const std::string ask = "\x1b[8;" + std::to_string(want) + ";" + std::to_string(size.X) + "t";
+    WriteRaw(ask.c_str());
+    // Terminals that take the request answer with a resize soon; others stay silent.
+    const uint64_t deadline = NowMs() + 300;
+    while (WindowSizeOf(Fd).Y != want) {
+        const uint64_t now = NowMs();
+        if (now >= deadline) break;
+        pollfd wake = {WakePipe[0], POLLIN, 0};
+        ::poll(&wake, 1, static_cast<int>(std::min<uint64_t>(deadline - now, 50)));
+        DrainWake();
+    }
+    TakeResize();
+    const bool took = GetSize().Y == want;
+    if (took) RowsChanged = rows > 0;
+    return took;
+}
+
+void TCursesBackend::WriteRaw(const char* text) {
+    size_t length = std::strlen(text);
+    while (length > 0) {
+        const ssize_t n = ::write(Fd, text, length);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        text += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+void TCursesBackend::Suspend() {
+    if (!Active) return;
+    Active = false;
+    if (Mouse) {
+        WriteRaw(MouseOff);
+        WriteRaw(MetaOff);
+    }
+    curs_set(1);
+    endwin();
+    DisarmTerminalRestore();
+    tcsetattr(Fd, TCSANOW, &SavedModes);
+}
+
+void TCursesBackend::Resume() {
+    if (Active) return;
+    ArmTerminalRestore(Fd, SavedModes, ResetSequence(Mouse));
+    Active = true;
+    Decoder.Reset();
+    DrainWake();
+    if (TakeResize()) ResizeEventDue = true;
+    clearok(curscr, TRUE);
+    CursorShown = -1;
+    refresh();
+    if (Mouse) {
+        WriteRaw(MouseOn);
+        WriteRaw(MetaOn);
+    }
+}

@@ -1,0 +1,73 @@
+// The backend for real terminals: ncurses draws, our own decoder reads the keys and the mouse.
+#pragma once
+
+#include <termios.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "framework/terminal/backend.h"
+#include "framework/terminal/inputdecoder.h"
+
+struct screen; // ncurses' SCREEN
+
+struct TCursesOptions {
+    int Fd = -1;                // the terminal to use (not closed); -1: the controlling terminal
+    const char* Term = nullptr; // terminal type; nullptr: TERM from the environment
+};
+
+class TCursesBackend : public TBackend {
+  public:
+    // Takes the terminal over: alternate screen, raw input, mouse reporting. Throws
+    // std::runtime_error when there is no terminal or its type is unknown.
+    explicit TCursesBackend(const TCursesOptions& options = {});
+    ~TCursesBackend() override;
+    TCursesBackend(const TCursesBackend&) = delete;
+    TCursesBackend& operator=(const TCursesBackend&) = delete;
+
+    TPoint GetSize() override;
+    void Present(const TCell* cells, TPoint size, TPoint cursor, bool cursorVisible) override;
+    void Beep() override;
+    bool WaitInput(TEvent& event, int timeoutMs) override;
+    uint64_t NowMs() override;
+    bool RequestRows(int rows) override;
+    bool HasBrightBackgrounds() override { return Colors >= 16; }
+    void Suspend() override;
+    void Resume() override;
+
+    // Whether glyphs are drawn as Unicode (UTF-8 locale) rather than their ASCII stand-ins.
+    bool DrawsUnicode() const { return Unicode; }
+    // Colours in use: 16, 8 or 0 (reverse/bold only).
+    int ColorCount() const { return Colors; }
+
+  private:
+    void DrawCell(int x, int y, TCell cell);
+    short PairOf(int16_t fg, int16_t bg);
+    bool TakeResize();
+    void DrainWake();
+    void WriteRaw(const char* text);
+    [[noreturn]] void HangUp();
+
+    int Fd = -1;
+    bool OwnFd = false;
+    screen* Screen = nullptr;
+    void* OutFile = nullptr; // FILE*, kept out of this header
+    void* InFile = nullptr;
+    termios SavedModes{};
+    bool Active = false;
+    bool Unicode = false;
+    bool Mouse = false;
+    int Colors = 0;
+    std::array<short, 256> Pairs{};
+    int NextPair = 1;
+    int WakePipe[2] = {-1, -1};
+    TInputDecoder Decoder;
+    std::vector<TCell> LastFrame; // what the terminal shows, GetSize() cells
+    TPoint LastSize;
+    bool RepaintAll = true;
+    int CursorShown = -1;
+    bool ResizeEventDue = false;
+    TPoint OriginalSize;
+    bool RowsChanged = false;
+};

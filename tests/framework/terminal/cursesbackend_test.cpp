@@ -1,0 +1,491 @@
+#include "framework/terminal/cursesbackend.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/keys.h"
+
+namespace {
+
+const std::string EnterAlternate = "\x1b[?1049h";
+const std::string LeaveAlternate = "\x1b[?1049l";
+const std::string MouseOn = "\x1b[?1000h";
+const std::string MouseOff = "\x1b[?1000l";
+
+// An 80 x 25 frame of blanks with the given text at (x, y).
+std::vector<TCell> Frame(const std::vector<uint8_t>& text = {}, int x = 0, int y = 0,
+                         uint8_t attr = 0x1F) {
+    std::vector<TCell> cells(80 * 25, TCell{' ', 0x07});
+    for (size_t i = 0; i < text.size(); ++i)
+        cells[y * 80 + x + i] = TCell{text[i], attr};
+    return cells;
+}
+
+// Everything the master side can read now, waiting quietMs for the writer to settle.
+std::string Drain(int master, int quietMs = 60) {
+    std::string out;
+    char buf[4096];
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, quietMs) <= 0) break;
+        const ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    return out;
+}
+
+// A child process on a fresh pseudo terminal, steered by the parent.
+class TPtyChild {
+  public:
+    // body runs in the child with the report pipe; its result is the exit status.
+    explicit TPtyChild(const std::function<int(int report)>& body) {
+        int pipeFds[2];
+        EXPECT_EQ(pipe(pipeFds), 0);
+        winsize ws{};
+        ws.ws_row = 25;
+        ws.ws_col = 80;
+        Pid = forkpty(&Master, nullptr, nullptr, &ws);
+        if (Pid == 0) {
+            close(pipeFds[0]);
+            setenv("TERM", "xterm-256color", 1);
+            setenv("LC_ALL", "C.UTF-8", 1);
+            int status = 1;
+            try {
+                status = body(pipeFds[1]);
+            } catch (...) {
+                status = 99;
+            }
+            _exit(status);
+        }
+        close(pipeFds[1]);
+        Report = pipeFds[0];
+        fcntl(Report, F_SETFL, O_NONBLOCK);
+    }
+    ~TPtyChild() {
+        if (Pid > 0 && !Done) {
+            kill(Pid, SIGKILL);
+            waitpid(Pid, nullptr, 0);
+        }
+        close(Master);
+        close(Report);
+    }
+
+    // Reads the terminal output until it holds text (from the offset on); false after 5 s.
+    bool WaitFor(const std::string& text, size_t from = 0) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (Output.find(text, from) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            if (!ReadSome(50) && Done) return Output.find(text, from) != std::string::npos;
+        }
+        return true;
+    }
+    void Send(const std::string& bytes) {
+        ASSERT_EQ(write(Master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    // Waits for the child to end (at most 5 s), reading what it writes meanwhile.
+    int Finish() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!Done && std::chrono::steady_clock::now() < until) {
+            ReadSome(20);
+            int status = 0;
+            if (waitpid(Pid, &status, WNOHANG) == Pid) {
+                Done = true;
+                Status = status;
+            }
+        }
+        while (ReadSome(20)) {
+        }
+        char buf[256];
+        ssize_t n;
+        while ((n = read(Report, buf, sizeof buf)) > 0)
+            Reported.append(buf, static_cast<size_t>(n));
+        return Status;
+    }
+
+    pid_t Pid = -1;
+    int Master = -1;
+    int Report = -1;
+    bool Done = false;
+    int Status = -1;
+    std::string Output;
+    std::string Reported;
+
+  private:
+    bool ReadSome(int timeoutMs) {
+        pollfd p{Master, POLLIN, 0};
+        if (poll(&p, 1, timeoutMs) <= 0) return false;
+        char buf[4096];
+        const ssize_t n = read(Master, buf, sizeof buf);
+        if (n <= 0) return false;
+        Output.append(buf, static_cast<size_t>(n));
+        return true;
+    }
+};
+
+void ReportLine(int fd, const std::string& line) {
+    const std::string text = line + "\n";
+    [[maybe_unused]] ssize_t n = write(fd, text.data(), text.size());
+}
+
+std::string Describe(const TEvent& ev) {
+    char text[64];
+    if (ev.What == evKeyDown)
+        std::snprintf(text, sizeof text, "key %04X", ev.KeyDown.KeyCode);
+    else if (ev.What & evMouse)
+        std::snprintf(text, sizeof text, "mouse %04X %d,%d %u", ev.What, ev.Mouse.Where.X,
+                      ev.Mouse.Where.Y, ev.Mouse.Buttons);
+    else
+        std::snprintf(text, sizeof text, "event %04X", ev.What);
+    return text;
+}
+
+// ≡ ╔ ░ é ☺ and a plain letter, as the frame every child shows first.
+const std::vector<uint8_t> GlyphText = {0xF0, 0xC9, 0xB0, 0x82, 0x01, 'Q'};
+const std::string GlyphUtf8[] = {"\u2261", "\u2554", "\u2591", "\u00e9", "\u263a"};
+
+int ShowGlyphs(TCursesBackend& backend) {
+    const auto frame = Frame(GlyphText, 10, 5);
+    backend.Present(frame.data(), {80, 25}, {0, 0}, false);
+    return 0;
+}
+
+TEST(CursesBackend, DrawsGlyphsOnTheAlternateScreenAndLeavesIt) {
+    TPtyChild child([](int report) {
+        TCursesBackend backend;
+        ReportLine(report, backend.DrawsUnicode() ? "unicode" : "ascii");
+        ShowGlyphs(backend);
+        backend.Suspend();
+        return 0;
+    });
+    const int status = child.Finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(child.Reported, "unicode\n");
+    const std::string& out = child.Output;
+    const size_t enter = out.find(EnterAlternate);
+    ASSERT_NE(enter, std::string::npos);
+    EXPECT_NE(out.find(MouseOn), std::string::npos);
+    size_t last = enter;
+    for (const std::string& glyph : GlyphUtf8) {
+        SCOPED_TRACE(glyph);
+        const size_t at = out.find(glyph, enter);
+        ASSERT_NE(at, std::string::npos);
+        last = std::max(last, at);
+    }
+    EXPECT_NE(out.find(MouseOff, last), std::string::npos);
+    EXPECT_NE(out.find(LeaveAlternate, last), std::string::npos);
+}
+
+TEST(CursesBackend, DestructionAloneLeavesTheAlternateScreen) {
+    TPtyChild child([](int) {
+        TCursesBackend backend;
+        return ShowGlyphs(backend);
+    });
+    const int status = child.Finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    const size_t glyph = child.Output.find(GlyphUtf8[0]);
+    ASSERT_NE(glyph, std::string::npos);
+    EXPECT_NE(child.Output.find(LeaveAlternate, glyph), std::string::npos);
+    // The terminal is back in its line mode.
+    termios modes{};
+    ASSERT_EQ(tcgetattr(child.Master, &modes), 0);
+    EXPECT_TRUE(modes.c_lflag & ICANON);
+    EXPECT_TRUE(modes.c_lflag & ECHO);
+}
+
+TEST(CursesBackend, ReadsKeysAndMouseFromTheTerminal) {
+    TPtyChild child([](int report) {
+        TCursesBackend backend;
+        ShowGlyphs(backend);
+        for (int i = 0; i < 6; ++i) {
+            TEvent ev;
+            if (!backend.WaitInput(ev, 5000)) return 3;
+            ReportLine(report, Describe(ev));
+        }
+        return 0;
+    });
+    ASSERT_TRUE(child.WaitFor(GlyphUtf8[0]));
+    child.Send("\x1b[A");
+    child.Send("\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(80)); // a lone Esc
+    child.Send("\x1bx");
+    child.Send("\xe2\x89\xa1");
+    child.Send("\x1b[<0;5;3M\x1b[<0;5;3m");
+    const int status = child.Finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(child.Reported, "key 4800\nkey 011B\nkey 2D00\nkey 00F0\nmouse 0001 4,2 1\n"
+                              "mouse 0002 4,2 0\n");
+}
+
+TEST(CursesBackend, ReportsATerminalResize) {
+    TPtyChild child([](int report) {
+        TCursesBackend backend;
+        ShowGlyphs(backend);
+        TEvent ev;
+        if (!backend.WaitInput(ev, 5000)) return 3;
+        const TPoint size = backend.GetSize();
+        ReportLine(report,
+                   Describe(ev) + " " + std::to_string(size.X) + "x" + std::to_string(size.Y));
+        return 0;
+    });
+    ASSERT_TRUE(child.WaitFor(GlyphUtf8[0]));
+    winsize ws{};
+    ws.ws_row = 30;
+    ws.ws_col = 100;
+    ASSERT_EQ(ioctl(child.Master, TIOCSWINSZ, &ws), 0);
+    child.Finish();
+    EXPECT_EQ(child.Reported, "event 0040 100x30\n");
+}
+
+TEST(CursesBackend, ExitSignalsRestoreTheTerminalAndExitWith128PlusTheSignal) {
+    struct Case {
+        int Signal;
+        int Status;
+    };
+    const Case cases[] = {{SIGTERM, 143}, {SIGINT, 130}, {SIGHUP, 129}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Signal);
+        TPtyChild child([](int) {
+            TCursesBackend backend;
+            ShowGlyphs(backend);
+            TEvent ev;
+            backend.WaitInput(ev, -1);
+            return 0;
+        });
+        ASSERT_TRUE(child.WaitFor(GlyphUtf8[0]));
+        const size_t shown = child.Output.size();
+        kill(child.Pid, c.Signal);
+        const int status = child.Finish();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.Status);
+        EXPECT_NE(child.Output.find(LeaveAlternate, shown), std::string::npos);
+        EXPECT_NE(child.Output.find(MouseOff, shown), std::string::npos);
+        termios modes{};
+        ASSERT_EQ(tcgetattr(child.Master, &modes), 0);
+        EXPECT_TRUE(modes.c_lflag & ICANON);
+    }
+}
+
+TEST(CursesBackend, ACrashRestoresTheTerminalAndStillEndsByTheSignal) {
+    TPtyChild child([](int) {
+        TCursesBackend backend;
+        ShowGlyphs(backend);
+        std::abort();
+        return 0;
+    });
+    const int status = child.Finish();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+    const size_t glyph = child.Output.find(GlyphUtf8[0]);
+    ASSERT_NE(glyph, std::string::npos);
+    EXPECT_NE(child.Output.find(LeaveAlternate, glyph), std::string::npos);
+    termios modes{};
+    ASSERT_EQ(tcgetattr(child.Master, &modes), 0);
+    EXPECT_TRUE(modes.c_lflag & ICANON);
+}
+
+TEST(CursesBackend, ExitWithoutDestroyingTheBackendRestoresTheTerminal) {
+    TPtyChild child([](int) {
+        auto* backend = new TCursesBackend; // left undestroyed on purpose
+        ShowGlyphs(*backend);
+        std::exit(4);
+        return 0;
+    });
+    const int status = child.Finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 4);
+    const size_t glyph = child.Output.find(GlyphUtf8[0]);
+    ASSERT_NE(glyph, std::string::npos);
+    EXPECT_NE(child.Output.find(LeaveAlternate, glyph), std::string::npos);
+}
+
+TEST(CursesBackend, SuspendAndResumeGiveTheTerminalAwayAndTakeItBack) {
+    TPtyChild child([](int report) {
+        TCursesBackend backend;
+        ShowGlyphs(backend);
+        backend.Suspend();
+        ReportLine(report, "suspended");
+        std::fputs("plain line\n", stdout);
+        std::fflush(stdout);
+        backend.Resume();
+        TEvent ev;
+        if (!backend.WaitInput(ev, 5000)) return 3;
+        ReportLine(report, Describe(ev));
+        return 0;
+    });
+    ASSERT_TRUE(child.WaitFor("plain line"));
+    const size_t plain = child.Output.find("plain line");
+    EXPECT_NE(child.Output.rfind(LeaveAlternate, plain), std::string::npos);
+    ASSERT_TRUE(child.WaitFor(EnterAlternate, plain));
+    // Back in raw mode: the key arrives at once, without a line end.
+    child.Send("z");
+    child.Finish();
+    EXPECT_EQ(child.Reported, "suspended\nkey 2C7A\n");
+    EXPECT_NE(child.Output.find(MouseOn, plain), std::string::npos);
+    // The whole screen is drawn again on resume.
+    EXPECT_NE(child.Output.find(GlyphUtf8[0], plain), std::string::npos);
+}
+
+TEST(CursesBackend, AnIdleWaitUsesNoCpu) {
+    TPtyChild child([](int) {
+        TCursesBackend backend;
+        ShowGlyphs(backend);
+        TEvent ev;
+        backend.WaitInput(ev, -1);
+        return 0;
+    });
+    ASSERT_TRUE(child.WaitFor(GlyphUtf8[0]));
+    auto cpuTicks = [&] {
+        const std::string path = "/proc/" + std::to_string(child.Pid) + "/stat";
+        FILE* f = std::fopen(path.c_str(), "r");
+        if (!f) return -1L;
+        char buf[1024] = {};
+        const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+        std::fclose(f);
+        std::string stat(buf, n);
+        // Fields after the command name: state is field 3, utime 14, stime 15.
+        size_t pos = stat.rfind(')');
+        long values[13] = {};
+        std::sscanf(stat.c_str() + pos + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld",
+                    &values[0], &values[1]);
+        return values[0] + values[1];
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const long before = cpuTicks();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const long after = cpuTicks();
+    ASSERT_GE(before, 0);
+    EXPECT_LE(after - before, 1); // a busy loop would show about 50 ticks
+    child.Send("q");
+    child.Finish();
+}
+
+// The backend in this process on a pty pair, to see every byte it writes.
+class CursesOnPty : public testing::Test {
+  protected:
+    void Open(const char* term, const char* locale = "C.UTF-8") {
+        winsize ws{};
+        ws.ws_row = 25;
+        ws.ws_col = 80;
+        ASSERT_EQ(openpty(&Master, &Slave, nullptr, nullptr, &ws), 0);
+        setenv("LC_ALL", locale, 1);
+        TCursesOptions options;
+        options.Fd = Slave;
+        options.Term = term;
+        Backend = std::make_unique<TCursesBackend>(options);
+        Drain(Master);
+    }
+    void TearDown() override {
+        Backend.reset();
+        if (Master >= 0) close(Master);
+        if (Slave >= 0) close(Slave);
+        unsetenv("LC_ALL");
+    }
+    std::string Show(const std::vector<TCell>& frame) {
+        Backend->Present(frame.data(), {80, 25}, {0, 0}, false);
+        return Drain(Master);
+    }
+    int Master = -1;
+    int Slave = -1;
+    std::unique_ptr<TCursesBackend> Backend;
+};
+
+TEST_F(CursesOnPty, AnUnchangedFrameWritesNothing) {
+    Open("xterm-256color");
+    const auto frame = Frame(GlyphText, 10, 5);
+    EXPECT_FALSE(Show(frame).empty());
+    EXPECT_EQ(Show(frame), "");
+}
+
+TEST_F(CursesOnPty, OneChangedCellWritesLittleMoreThanItsGlyph) {
+    Open("xterm-256color");
+    auto frame = Frame(GlyphText, 10, 5);
+    Show(frame);
+    frame[12 * 80 + 40] = TCell{0xF0, 0x07};
+    const std::string out = Show(frame);
+    EXPECT_NE(out.find("\u2261"), std::string::npos);
+    EXPECT_LT(out.size(), 24u);
+}
+
+TEST_F(CursesOnPty, BeepWritesTheBellAndNothingElse) {
+    Open("xterm-256color");
+    Show(Frame(GlyphText, 10, 5));
+    Backend->Beep();
+    EXPECT_EQ(Drain(Master), "\a");
+}
+
+TEST_F(CursesOnPty, WithoutUtf8TheAsciiStandInsAreDrawn) {
+    Open("xterm-256color", "C");
+    EXPECT_FALSE(Backend->DrawsUnicode());
+    const std::string out = Show(Frame({0xC9, 0xCD, 0xBB, 0xF0, 0xB0}, 0, 0));
+    EXPECT_NE(out.find("+=+=."), std::string::npos);
+    for (unsigned char c : out)
+        EXPECT_LT(c, 0x80);
+}
+
+TEST_F(CursesOnPty, TerminalTypesGiveTheirColours) {
+    struct Case {
+        const char* Term;
+        int Colors;
+        bool Bright;
+    };
+    const Case cases[] = {
+        {"xterm-256color", 16, true}, {"tmux-256color", 16, true}, {"screen-256color", 16, true},
+        {"xterm", 8, false},          {"linux", 8, false},         {"vt100", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Term);
+        Open(c.Term);
+        EXPECT_EQ(Backend->ColorCount(), c.Colors);
+        EXPECT_EQ(Backend->HasBrightBackgrounds(), c.Bright);
+        TearDown();
+        Master = Slave = -1;
+    }
+}
+
+TEST_F(CursesOnPty, WithoutColoursDarkOnLightIsReverseVideo) {
+    Open("vt100");
+    const std::string out = Show(Frame({'M', 'e', 'n', 'u'}, 2, 0, 0x70));
+    const size_t text = out.find("Menu");
+    ASSERT_NE(text, std::string::npos);
+    // Plain "ESC [7m" or reverse within a combined "ESC [0;7m".
+    const bool reverse = out.rfind("\x1b[7m", text) != std::string::npos ||
+                         out.rfind(";7m", text) != std::string::npos;
+    EXPECT_TRUE(reverse) << out;
+}
+
+TEST_F(CursesOnPty, BrightBackgroundsUseTheTerminalsBrightColours) {
+    Open("xterm-256color");
+    const std::string out = Show(Frame({'H', 'i'}, 0, 0, 0x9F)); // white on bright blue
+    const size_t text = out.find("Hi");
+    ASSERT_NE(text, std::string::npos);
+    EXPECT_NE(out.rfind("\x1b[104m", text), std::string::npos);
+    EXPECT_NE(out.rfind("\x1b[97m", text), std::string::npos);
+}
+
+TEST_F(CursesOnPty, RowsAreKeptWhenTheTerminalIgnoresTheRequest) {
+    Open("xterm-256color");
+    EXPECT_FALSE(Backend->RequestRows(50));
+    EXPECT_EQ(Backend->GetSize(), (TPoint{80, 25}));
+    EXPECT_TRUE(Backend->RequestRows(25));
+    EXPECT_NE(Drain(Master).find("\x1b[8;50;80t"), std::string::npos);
+}
+
+} // namespace
