@@ -37,6 +37,7 @@ TEST(ArticleText, Refusals) {
         {"storage conflict", Header + "Storage: packed, unpacked\n\n", 7, 0, "Storage takes"},
         {"gap word", Header + "Gap: lots\n\n", 7, 0, "Gap must be"},
         {"no blank line", Header, 6, 0, "must end with a blank line"},
+        {"empty file", "", 1, 0, "missing 'Title:' header"},
         {"em dash in body",
          Header + "\nfine\nab\xE2\x80\x94"
                   "c\n",

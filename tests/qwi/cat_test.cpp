@@ -21,18 +21,18 @@ TEST(QwiCat, PrintsTheLinesOfEachStorageForm) {
         TTempDir dir;
         TArticleSource article = SampleArticle("x", c.Scramble, c.Pack, c.Extended);
         article.Body = "Caf\x82 \xDA\xC4\xBF\r\n\r\nlf\nignored\r\n" + std::string(300, '=') +
-                       "\r\ntab\there\r\nlast line without CR";
+                       "\r\ntab\there\r\nesc\x1b[2J\r\nlast line without CR";
         WriteBytes(dir / "A.QWI", BuildIndexFile({SampleArticle("first"), article}));
 
         TRunResult run = RunQwi({"cat", dir / "A.QWI", "2"});
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_EQ(run.Out, "Café ┌─┐\n\nlfignored\n" + std::string(300, '=') +
-                               "\ntab\there\nlast line without CR\n");
+                               "\ntab\there\nesc←[2J\nlast line without CR\n");
 
         TRunResult raw = RunQwi({"cat", "--raw", dir / "A.QWI", "2"});
         EXPECT_EQ(raw.Status, 0) << raw.Err;
         EXPECT_EQ(raw.Out, "Caf\x82 \xDA\xC4\xBF\r\n\r\nlfignored\r\n" + std::string(300, '=') +
-                               "\r\ntab\there\r\nlast line without CR\r\n");
+                               "\r\ntab\there\r\nesc\x1b[2J\r\nlast line without CR\r\n");
     }
 }
 

@@ -43,10 +43,10 @@ TEST(Cp437, EveryByteHasItsOwnGlyphAndComesBack) {
     }
 }
 
-TEST(Cp437, KeepModeLeavesControlBytes) {
+TEST(Cp437, RunningTextKeepsOnlyTabs) {
     const std::string bytes = "a\tb\x01\x1b\x7f\x82";
-    EXPECT_EQ(Cp437ToUtf8(bytes, TControlBytes::Keep), "a\tb\x01\x1b\x7f"
-                                                       "é");
+    EXPECT_EQ(Cp437ToUtf8(bytes, TControlBytes::GlyphsButTab), "a\tb☺←⌂"
+                                                               "é");
     EXPECT_EQ(Cp437ToUtf8(bytes, TControlBytes::Glyphs), "a○b☺←⌂é");
 }
 

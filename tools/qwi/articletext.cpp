@@ -3,6 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "cp437.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -269,10 +270,10 @@ std::optional<TArticleText> ParseArticleText(std::string_view utf8, const TStora
     }
 
     if (!blankSeen) {
-        problems.push_back(
-            {reader.Number, 0, "the header block must end with a blank line before the body"});
+        problems.push_back({std::max(reader.Number, 1), 0,
+                            "the header block must end with a blank line before the body"});
     }
-    const int headerEnd = reader.Number;
+    const int headerEnd = std::max(reader.Number, 1);
     for (size_t h = 0; h < HeaderCount; ++h) {
         if (Headers[h].Required && seenAt[h] == 0)
             problems.push_back(

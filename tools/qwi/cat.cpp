@@ -16,7 +16,8 @@ constexpr char Help[] =
     "\n"
     "Prints the lines of record N (counting from 1) of the index file FILE, as the reader\n"
     "shows them: descrambled, unpacked and checksum-tested as the record says. Each line\n"
-    "ends in LF and the PC characters 128-255 are written as UTF-8.\n"
+    "ends in LF and the PC characters 128-255 are written as UTF-8; control bytes other\n"
+    "than tab show as their PC glyphs, so a file cannot send commands to the terminal.\n"
     "  --raw   write the bytes unchanged, each line ending in CR LF\n"
     "Exits 1 on a checksum error, a body that runs past the end of the file, or a file\n"
     "that cannot be read.\n";
@@ -73,7 +74,7 @@ int RunCat(const TArguments& args) {
             out += line;
             out += "\r\n";
         } else {
-            out += Cp437ToUtf8(line, TControlBytes::Keep);
+            out += Cp437ToUtf8(line, TControlBytes::GlyphsButTab);
             out += '\n';
         }
     });

@@ -79,8 +79,7 @@ std::string Cp437ToUtf8(std::string_view bytes, TControlBytes controls) {
     out.reserve(bytes.size());
     for (char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool control = byte < 32 || byte == 127;
-        if (control && controls == TControlBytes::Keep)
+        if (byte == '\t' && controls == TControlBytes::GlyphsButTab)
             out += c;
         else
             AppendUtf8(out, Cp437Glyph(byte));

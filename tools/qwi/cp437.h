@@ -9,7 +9,7 @@
 // How bytes 0-31 and 127 turn into UTF-8.
 enum class TControlBytes {
     Glyphs, // as the PC shows them (☺ ☻ ... ▼, ⌂); byte 0 as ␀ so nothing is invisible
-    Keep,   // unchanged (ASCII control characters)
+    GlyphsButTab, // the same, except that a tab stays a tab (running text)
 };
 
 // The Unicode character a byte shows as on the PC.
