@@ -8,6 +8,7 @@
 #include "common/runerror.h"
 #include "common/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>

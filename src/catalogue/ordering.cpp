@@ -3,6 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "common/text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
