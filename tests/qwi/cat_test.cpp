@@ -81,6 +81,23 @@ TEST(QwiCat, Failures) {
     EXPECT_EQ(RunQwi({"cat", dir / "CUT.QWI", "1"}).Status, 0);
 }
 
+TEST(QwiCat, ReportsABodyThatExpandsTooFar) {
+    // A plain, packed body of 127-byte runs that would pass 16 MiB of text.
+    TArticleSource article = SampleArticle("huge", false, false, true);
+    for (size_t i = 0; i < 132200; ++i)
+        article.Body += "\xFFx";
+    std::vector<uint8_t> file = BuildIndexFile({article});
+    std::vector<uint8_t> table = TableOf(file);
+    table[77] = 1; // the stored bytes are now read as a packed stream
+    PutTable(file, table);
+    TTempDir dir;
+    WriteBytes(dir / "A.QWI", file);
+    TRunResult run = RunQwi({"cat", dir / "A.QWI", "1"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find(": record 1: the packed body is damaged"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Out, "");
+}
+
 TEST(QwiCat, UsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
         {"cat"}, {"cat", "A.QWI"}, {"cat", "A.QWI", "1", "2"}, {"cat", "--bogus", "A.QWI", "1"}};

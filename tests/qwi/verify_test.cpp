@@ -75,6 +75,20 @@ TEST(QwiVerify, ReportsEachProblemKind) {
              PutU32(t, r2 + 177, ByteSum(stream));
          },
          "record 2: the packed stream ends inside the packet at byte 0"},
+        {"expands past the limit",
+         [&](auto& f, auto& t) {
+             // Runs of 127 bytes, enough of them to pass 16 MiB of text.
+             std::vector<uint8_t> stream;
+             for (size_t i = 0; i < 132200; ++i)
+                 stream.insert(stream.end(), {255, 'x'});
+             Descramble(stream.data(), stream.size());
+             const auto at = static_cast<uint32_t>(f.size());
+             f.insert(f.end(), stream.begin(), stream.end());
+             PutU32(t, r2 + 163, at);
+             PutU32(t, r2 + 167, static_cast<uint32_t>(stream.size()));
+             PutU32(t, r2 + 177, ByteSum(stream));
+         },
+         "record 2: the packed stream expands past 16777216 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
