@@ -196,8 +196,9 @@ void TView::WriteBuf(int x, int y, int w, int h, const TCell* buf) {
 }
 
 void TView::WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) {
-    // A draw buffer holds one row; taller writes repeat it.
-    WriteLine(x, y, w, h, buf);
+    // The buffer holds the w x h block row by row (a vertical bar: one column).
+    if (static_cast<long>(w) * h > MaxViewWidth) h = w > 0 ? MaxViewWidth / w : 0;
+    WriteBuf(x, y, w, h, buf.Data());
 }
 
 void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf) {
@@ -300,7 +301,7 @@ void TView::MakeFirst() {
 void TView::PutInFrontOf(TView* target) {
     if (Owner == nullptr || target == this || (target != nullptr && target->Owner != Owner)) return;
     Owner->Reorder(this, target);
-    if (Options & ofSelectable) Owner->SetCurrent(this, normalSelect);
+    if (Options & ofSelectable) Owner->ResetCurrent();
     DrawView();
 }
 

@@ -101,7 +101,7 @@ class TView {
     // Two colour indexes (low byte, high byte) mapped to two attributes.
     uint16_t GetColor(uint16_t color) const;
     void WriteBuf(int x, int y, int w, int h, const TCell* buf);
-    void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf);
+    void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf);  // a w x h block
     void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf); // same row h times
     void WriteStr(int x, int y, std::string_view str, uint8_t color);
     void WriteChar(int x, int y, uint8_t ch, uint8_t color, int count);
@@ -120,9 +120,11 @@ class TView {
     bool Focus();
     void Show();
     void Hide();
-    void MakeFirst();                 // to the front of the owner
-    void PutInFrontOf(TView* target); // just in front of target; null: the front-most
-    TView* TopView();                 // the innermost modal view, or the top of the chain
+    void MakeFirst(); // to the front of the owner
+    // Just in front of target (null: the front-most); a selectable view's owner then selects
+    // its front-most selectable view.
+    void PutInFrontOf(TView* target);
+    TView* TopView(); // the innermost modal view, or the top of the chain
 
     // ---- events
     virtual void HandleEvent(TEvent& event);

@@ -1,0 +1,282 @@
+#include "framework/program.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/runerror.h"
+#include "framework/desktop.h"
+#include "framework/keys.h"
+#include "framework/menubar.h"
+#include "framework/menuview.h"
+#include "framework/screen.h"
+#include "framework/statusline.h"
+#include "framework/window.h"
+
+TProgram* TProgram::Application = nullptr;
+TDeskTop* TProgram::DeskTop = nullptr;
+TMenuBar* TProgram::MenuBar = nullptr;
+TStatusLine* TProgram::StatusLine = nullptr;
+TBackend* TProgram::Backend = nullptr;
+uint16_t TProgram::AppPalette = apColor;
+uint16_t TProgram::ScreenMode = smCO80;
+
+namespace {
+TRect ScreenRect() {
+    const TPoint s = TProgram::Backend != nullptr ? TProgram::Backend->GetSize() : TPoint{80, 25};
+    return TRect(0, 0, s.X, s.Y);
+}
+
+// The innermost modal view along the chain of current views.
+TView* ModalView(TGroup* top) {
+    TView* modal = top;
+    TView* v = top;
+    while (auto* g = dynamic_cast<TGroup*>(v)) {
+        v = g->Current;
+        if (v == nullptr) break;
+        if (v->State & sfModal) modal = v;
+    }
+    return modal;
+}
+
+bool AnyDragging(TGroup* top) {
+    TView* v = top;
+    while (v != nullptr) {
+        if (v->State & sfDragging) return true;
+        auto* g = dynamic_cast<TGroup*>(v);
+        v = g != nullptr ? g->Current : nullptr;
+    }
+    return false;
+}
+} // namespace
+
+void TProgram::SetBackend(TBackend* backend) {
+    Backend = backend;
+}
+
+TProgInit TProgram::DefaultInit() {
+    return TProgInit{&TProgram::InitStatusLine, &TProgram::InitMenuBar, &TProgram::InitDeskTop};
+}
+
+TStatusLine* TProgram::InitStatusLine(TRect r) {
+    r.A.Y = r.B.Y - 1;
+    return new TStatusLine(r, *new TStatusDef(0, 0xFFFF) +
+                                  *new TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit) +
+                                  *new TStatusItem(nullptr, kbF10, cmMenu) +
+                                  *new TStatusItem(nullptr, kbAltF3, cmClose) +
+                                  *new TStatusItem(nullptr, kbF5, cmZoom) +
+                                  *new TStatusItem(nullptr, kbCtrlF5, cmResize));
+}
+
+TMenuBar* TProgram::InitMenuBar(TRect r) {
+    r.B.Y = r.A.Y + 1;
+    return new TMenuBar(r, new TMenu());
+}
+
+TDeskTop* TProgram::InitDeskTop(TRect r) {
+    r.A.Y += 1;
+    r.B.Y -= 1;
+    return new TDeskTop(r);
+}
+
+TProgram::TProgram(const TProgInit& init) : TGroup(ScreenRect()), Queue(Backend) {
+    Application = this;
+    State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
+    Options = 0;
+    TScreen::Resize(Size);
+    ShadowSize.X = (ScreenMode & smFont8x8) ? 1 : 2;
+    if (init.CreateStatusLine && (StatusLine = init.CreateStatusLine(GetExtent())) != nullptr)
+        Insert(StatusLine);
+    if (init.CreateMenuBar && (MenuBar = init.CreateMenuBar(GetExtent())) != nullptr)
+        Insert(MenuBar);
+    if (init.CreateDeskTop && (DeskTop = init.CreateDeskTop(GetExtent())) != nullptr)
+        Insert(DeskTop);
+    TScreen::Dirty = true;
+}
+
+TProgram::~TProgram() {
+    // The desktop goes first (with its windows), then the menu bar and the status line.
+    if (DeskTop != nullptr) Destroy(DeskTop);
+    if (MenuBar != nullptr) Destroy(MenuBar);
+    if (StatusLine != nullptr) Destroy(StatusLine);
+    DeskTop = nullptr;
+    MenuBar = nullptr;
+    StatusLine = nullptr;
+    if (Application == this) Application = nullptr;
+}
+
+const TPalette& TProgram::GetPalette() const {
+    return StandardAppPalette(AppPalette);
+}
+
+void TProgram::PutEvent(const TEvent& event) {
+    Pending = event;
+}
+
+void TProgram::GetEvent(TEvent& event) {
+    if (Pending.What != evNothing) {
+        event = Pending;
+        Pending.What = evNothing;
+    } else if (!Queue.Fetch(event, 0)) {
+        // Nothing waits: the idle step, then the screen, then a blocking wait.
+        Idle();
+        if (TScreen::Dirty || !Presented) RepaintScreen();
+        if (!Queue.Fetch(event, -1)) event.What = evNothing;
+    }
+    if (event.What == evScreenResized) {
+        Relayout();
+        event.What = evNothing;
+        return;
+    }
+    // The status line sees key presses (and presses on it) before any view, except while a
+    // menu runs or a view is being moved: there the keys belong to that loop.
+    if (StatusLine != nullptr && !AnyDragging(this) &&
+        dynamic_cast<TMenuView*>(ModalView(this)) == nullptr) {
+        TView* status = StatusLine;
+        if (event.What == evKeyDown ||
+            (event.What == evMouseDown &&
+             FirstThat([&](TView* v) { return v->ContainsMouse(event); }) == status))
+            status->HandleEvent(event);
+    }
+}
+
+void TProgram::HandleEvent(TEvent& event) {
+    if (event.What == evKeyDown) {
+        const uint8_t c = GetAltChar(event.KeyDown.KeyCode);
+        if (c >= '1' && c <= '9' && DeskTop != nullptr) {
+            TEvent e;
+            e.What = evBroadcast;
+            e.Message.Command = cmSelectWindowNum;
+            e.Message.InfoLong = c - '0';
+            DeskTop->HandleEvent(e);
+            if (e.What == evNothing) ClearEvent(event);
+        }
+    }
+    TGroup::HandleEvent(event);
+    if (event.What == evCommand && event.Message.Command == cmQuit) {
+        EndModal(cmQuit);
+        ClearEvent(event);
+    }
+}
+
+void TProgram::Idle() {
+    if (StatusLine != nullptr) StatusLine->Update(ModalView(this)->GetHelpCtx());
+    if (CommandSetChanged) {
+        CommandSetChanged = false;
+        Message(this, evBroadcast, cmCommandSetChanged, nullptr);
+    }
+}
+
+void TProgram::Run() {
+    Execute();
+}
+
+void TProgram::RepaintScreen() {
+    if (Backend == nullptr) return;
+    if (TScreen::Size != Size) TScreen::Resize(Size);
+    std::fill(TScreen::Image.begin(), TScreen::Image.end(), TCell{' ', 0x07});
+    Draw();
+    // The cursor of the focused view, when it shows and is not clipped away.
+    TView* v = this;
+    while (auto* g = dynamic_cast<TGroup*>(v)) {
+        if (g->Current == nullptr) break;
+        v = g->Current;
+    }
+    TScreen::CursorVisible = false;
+    if ((v->State & (sfCursorVis | sfFocused)) == (sfCursorVis | sfFocused)) {
+        const TPoint at = v->MakeGlobal(v->Cursor);
+        const TRect clip = v->GetClipRect();
+        if (clip.Contains(v->Cursor)) {
+            TScreen::CursorPos = at;
+            TScreen::CursorVisible = true;
+        }
+    }
+    Backend->Present(TScreen::Image.data(), TScreen::Size, TScreen::CursorPos,
+                     TScreen::CursorVisible);
+    TScreen::Dirty = false;
+    Presented = true;
+    LastPresentAt = Backend->NowMs();
+}
+
+void TProgram::FlushScreen() {
+    if (Backend == nullptr || !TScreen::Dirty) return;
+    if (Presented && Backend->NowMs() - LastPresentAt < static_cast<uint64_t>(FlushIntervalMs))
+        return;
+    RepaintScreen();
+}
+
+void TProgram::Relayout() {
+    const TRect r = ScreenRect();
+    TScreen::Resize(r.B);
+    ChangeBounds(r);
+    // Keep the three standard lines where they belong whatever the grow modes did.
+    if (MenuBar != nullptr) {
+        MenuBar->ChangeBounds(TRect(0, 0, r.B.X, std::min(1, r.B.Y)));
+    }
+    if (StatusLine != nullptr) {
+        StatusLine->ChangeBounds(TRect(0, std::max(0, r.B.Y - 1), r.B.X, r.B.Y));
+    }
+    if (DeskTop != nullptr) {
+        const int top = MenuBar != nullptr ? 1 : 0;
+        const int bottom = StatusLine != nullptr ? r.B.Y - 1 : r.B.Y;
+        DeskTop->ChangeBounds(TRect(0, std::min(top, bottom), r.B.X, std::max(top, bottom)));
+    }
+    TScreen::Dirty = true;
+}
+
+void TProgram::SetScreenMode(uint16_t mode) {
+    ScreenMode = mode;
+    const uint16_t text = mode & 0xFF;
+    AppPalette = text == smBW80 ? apBlackWhite : text == smMono ? apMonochrome : apColor;
+    ShadowSize.X = (mode & smFont8x8) ? 1 : 2;
+    if (Backend != nullptr) Backend->RequestRows((mode & smFont8x8) ? 50 : 0);
+    Relayout();
+    Redraw();
+}
+
+void TProgram::Suspend() {
+    if (Backend != nullptr) Backend->Suspend();
+}
+
+void TProgram::Resume() {
+    if (Backend == nullptr) return;
+    Backend->Resume();
+    Queue.Reset();
+    Relayout();
+    Presented = false;
+}
+
+void TProgram::Beep() {
+    if (Backend != nullptr) Backend->Beep();
+}
+
+TWindow* TProgram::InsertWindow(TWindow* window) {
+    if (window == nullptr) return nullptr;
+    if (DeskTop == nullptr || !window->Valid(cmValid)) {
+        delete window;
+        return nullptr;
+    }
+    DeskTop->Insert(window);
+    return window;
+}
+
+void TProgram::ReportRunError(const TRunError& error) {
+    Suspend();
+    const std::string line = RunErrorLine(error);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+void TProgram::ShowRunError(const TRunError& error) {
+    ReportRunError(error);
+    std::fflush(stdout);
+    // No destructors: the screen objects may be mid-operation when the error struck.
+    std::_Exit(error.Code);
+}
+
+void TApplication::Tile() {
+    if (DeskTop != nullptr) DeskTop->Tile(DeskTop->GetExtent());
+}
+
+void TApplication::Cascade() {
+    if (DeskTop != nullptr) DeskTop->Cascade(DeskTop->GetExtent());
+}
