@@ -10,15 +10,15 @@ TPoint TView::ShadowSize{2, 1};
 uint8_t TView::ShadowAttr = 0x08;
 bool TView::CommandSetChanged = false;
 
-namespace {
 // Window commands start disabled: a selected window enables them.
-TCommandSet InitialCommands() {
+TCommandSet TView::InitialCommands() {
     TCommandSet s = TCommandSet::All();
     for (uint16_t cmd : {cmZoom, cmClose, cmResize, cmNext, cmPrev})
         s.DisableCmd(cmd);
     return s;
 }
 
+namespace {
 // The view's rectangle on the screen after clipping by its owners; false when nothing shows.
 bool ScreenClip(const TView* view, TRect& clip, TPoint& origin) {
     origin = view->MakeGlobal({0, 0});

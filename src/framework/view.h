@@ -159,6 +159,8 @@ class TView {
     static void DisableCommands(const TCommandSet& commands);
     static void GetCommands(TCommandSet& commands);
     static void SetCommands(const TCommandSet& commands);
+    // Every command but the window commands (cmZoom, cmClose, cmResize, cmNext, cmPrev).
+    static TCommandSet InitialCommands();
 
     TGroup* Owner = nullptr;
     TPoint Origin; // in the owner's coordinates

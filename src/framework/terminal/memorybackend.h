@@ -51,6 +51,7 @@ class TMemoryBackend : public TBackend {
 
     // ---- TBackend
     TPoint GetSize() override { return Size; }
+    TPoint Extent() const { return Size; }
     void Present(const TCell* cells, TPoint size, TPoint cursor, bool cursorVisible) override;
     void Beep() override { ++BeepCount; }
     bool WaitInput(TEvent& event, int timeoutMs) override;

@@ -1,0 +1,87 @@
+// Runs views or a whole application on the memory backend, driven by a script.
+//
+// The code under test runs on its own thread (the UI thread) so that a test can stop in
+// the middle of a modal loop: queue input, RunUntilIdle() (the UI thread processes all
+// queued input and parks when it would wait for more), look at the screen, queue more.
+// A script that ends while the UI code still waits for input fails the test, unless the
+// test says it is done with Abandon().
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "framework/program.h"
+#include "framework/terminal/memorybackend.h"
+
+class TUiHarness {
+  public:
+    explicit TUiHarness(TPoint size = {80, 25});
+    ~TUiHarness();
+    TUiHarness(const TUiHarness&) = delete;
+    TUiHarness& operator=(const TUiHarness&) = delete;
+
+    TMemoryBackend Backend;
+
+    // Builds the program the harness owns (destroyed after the UI thread has ended).
+    template <class T = TProgram, class... Args> T& MakeProgram(Args&&... args) {
+        auto p = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *p;
+        Program = std::move(p);
+        return ref;
+    }
+    // A bare program: a desktop, no menu bar, no status line.
+    TProgram& MakeBareProgram();
+    std::unique_ptr<TProgram> Program;
+
+    // Starts body on the UI thread and runs it until it is idle or done.
+    void Start(std::function<void()> body);
+    // Starts the program's event loop.
+    void StartProgram();
+    // Lets the UI thread process everything queued; returns when it waits for more input or
+    // its body has returned.
+    void RunUntilIdle();
+    bool Finished() const;
+    // Runs until idle and expects the body to have returned: otherwise the test fails with
+    // "the script ended while a modal loop still waits".
+    void ExpectFinished();
+    // Ends a body that still waits, without a failure (the test is done with it).
+    void Abandon();
+
+    // ---- input
+    void Key(uint16_t keyCode, uint16_t shift = 0);
+    void Text(std::string_view text);
+    void Command(uint16_t command);
+    void Press(TPoint at, uint8_t buttons = mbLeftButton);
+    void Release(TPoint at, uint8_t stillHeld = 0);
+    void Move(TPoint at, uint8_t buttons = mbLeftButton);
+    void Click(TPoint at, uint8_t buttons = mbLeftButton);
+    void DoubleClick(TPoint at, uint8_t buttons = mbLeftButton);
+    // Press at from, moves cell by cell to to, release there.
+    void Drag(TPoint from, TPoint to, uint8_t buttons = mbLeftButton);
+    void Wheel(TPoint at, int direction); // -1 up, +1 down
+    // The next queued input comes ms later on the scripted clock.
+    void Wait(uint64_t ms);
+    void Resize(TPoint size);
+
+    // ---- the screen as last presented (bytes in the PC character set)
+    std::string ScreenText(int row) const;
+    std::string Row(int y) const { return ScreenText(y); }
+    std::string Screen() const; // all rows, for failure messages
+    TCell CellAt(int x, int y) const { return Backend.CellAt(x, y); }
+    uint8_t AttrAt(int x, int y) const { return Backend.CellAt(x, y).Attr; }
+    uint8_t CharAt(int x, int y) const { return Backend.CellAt(x, y).Ch; }
+    // The first cell where text starts, {-1, -1} when it is not on the screen.
+    TPoint Find(std::string_view text) const;
+    bool Contains(std::string_view text) const { return Find(text).X >= 0; }
+
+    // Resets the framework's global settings to their start-up values.
+    static void ResetFramework();
+
+  private:
+    struct TShared;
+    void Queue(const TEvent& event);
+    std::shared_ptr<TShared> Shared;
+    uint64_t NextDelay = 0;
+};
