@@ -1,0 +1,87 @@
+#include "app/readerapp.h"
+
+#include <new>
+
+#include "app/appcommands.h"
+#include "framework/desktop.h"
+#include "framework/menubar.h"
+#include "framework/statusline.h"
+
+namespace {
+
+alignas(TReaderApp) unsigned char ReaderAppStorage[sizeof(TReaderApp)];
+TReaderApp* TheReaderApp = nullptr;
+
+TCommandSet WindowArrangeCommands() {
+    TCommandSet set;
+    set.EnableCmd(cmTile);
+    set.EnableCmd(cmCascade);
+    return set;
+}
+
+} // namespace
+
+TReaderApp::TReaderApp()
+    : TApplication(TProgInit{&TReaderApp::InitStatusLine, &TReaderApp::InitMenuBar,
+                             &TProgram::InitDeskTop}) {}
+
+void TReaderApp::GetEvent(TEvent& event) {
+    TApplication::GetEvent(event);
+    if (event.What == evMouseDown && event.Mouse.Buttons != mbLeftButton) event.What = evNothing;
+}
+
+const TPalette& TReaderApp::GetPalette() const {
+    return StandardAppPalette(AppPalette);
+}
+
+void TReaderApp::HandleEvent(TEvent& event) {
+    TApplication::HandleEvent(event);
+    if (event.What == evCommand && event.Message.Command >= cmBrowseIndex &&
+        event.Message.Command <= cmAuthorStats) {
+        RunReaderCommand(event.Message.Command);
+        ClearEvent(event);
+    }
+}
+
+void TReaderApp::Idle() {
+    TApplication::Idle();
+    const bool tileable = DeskTop != nullptr && DeskTop->FirstThat([](TView* v) {
+        return (v->Options & ofTileable) != 0;
+    }) != nullptr;
+    if (tileable)
+        EnableCommands(WindowArrangeCommands());
+    else
+        DisableCommands(WindowArrangeCommands());
+}
+
+bool RunReaderCommand(uint16_t command) {
+    switch (command) {
+    case cmTile: TileWindows(); return true;
+    case cmCascade: CascadeWindows(); return true;
+    default:
+        // Commands whose operations are not part of the reader yet do nothing.
+        return command >= cmBrowseIndex && command <= cmAuthorStats;
+    }
+}
+
+void TileWindows() {
+    if (TProgram::DeskTop != nullptr) TProgram::DeskTop->Tile(TProgram::DeskTop->GetExtent());
+}
+
+void CascadeWindows() {
+    if (TProgram::DeskTop != nullptr) TProgram::DeskTop->Cascade(TProgram::DeskTop->GetExtent());
+}
+
+TReaderApp& ReaderApp() {
+    return *TheReaderApp;
+}
+
+void ConstructReaderApp() {
+    TheReaderApp = new (ReaderAppStorage) TReaderApp();
+}
+
+void DestroyReaderApp() {
+    if (TheReaderApp == nullptr) return;
+    TheReaderApp->~TReaderApp();
+    TheReaderApp = nullptr;
+}

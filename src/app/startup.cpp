@@ -1,0 +1,28 @@
+#include "app/startup.h"
+
+#include "catalogue/catalogue.h"
+#include "common/text.h"
+
+void PrepareStartup() {
+    // Window slots join here once article windows are part of the reader.
+}
+
+std::string SkippedRecordsText(const TLoadReport& report) {
+    if (report.Skipped() == 0) return "";
+    std::string text = WordText(static_cast<uint16_t>(std::min(report.Skipped(), 65535))) +
+                       (report.Skipped() == 1 ? " article" : " articles") +
+                       " could not be catalogued: ";
+    if (report.SkippedForDepartments > 0 && report.SkippedForArticles > 0)
+        text += "the catalogue holds at most " + WordText(MaxDepartments) +
+                " departments of at most " + WordText(MaxArticles) + " articles each.";
+    else if (report.SkippedForDepartments > 0)
+        text += "the catalogue holds at most " + WordText(MaxDepartments) + " departments.";
+    else
+        text += "a department holds at most " + WordText(MaxArticles) + " articles.";
+    return text;
+}
+
+void AfterStartup(const TLoadReport& report) {
+    // The message box joins here once the framework's message boxes are part of the reader.
+    (void)report;
+}
