@@ -95,8 +95,13 @@ TCursesBackend::TCursesBackend(const TCursesOptions& options) {
     scrollok(stdscr, FALSE);
     curs_set(0);
     CursorShown = 0;
-    if (has_colors() && start_color() == OK)
+    if (has_colors() && start_color() == OK) {
         Colors = COLORS >= 16 && COLOR_PAIRS >= 256 ? 16 : COLORS >= 8 ? 8 : 0;
+        // With a pair to spare for every colour combination, pair 0 can stay the terminal's
+        // own colours, which the end of each update returns to more cheaply.
+        UseDefaultColors =
+            Colors > 0 && COLOR_PAIRS > Colors * Colors && use_default_colors() == OK;
+    }
     Pairs.fill(-1);
     Mouse = !Capability("kmous").empty();
 
@@ -133,7 +138,7 @@ TPoint TCursesBackend::GetSize() {
 }
 
 short TCursesBackend::PairOf(int16_t fg, int16_t bg) {
-    if (fg == COLOR_WHITE && bg == COLOR_BLACK) return 0; // pair 0 is white on black
+    if (!UseDefaultColors && fg == COLOR_WHITE && bg == COLOR_BLACK) return 0; // pair 0's own
     const int key = (fg & 15) * 16 + (bg & 15);
     if (Pairs[key] < 0) {
         if (NextPair >= COLOR_PAIRS || init_pair(static_cast<short>(NextPair), fg, bg) != OK)

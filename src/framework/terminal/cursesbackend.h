@@ -59,6 +59,7 @@ class TCursesBackend : public TBackend {
     bool Unicode = false;
     bool Mouse = false;
     int Colors = 0;
+    bool UseDefaultColors = false;
     std::array<short, 256> Pairs{};
     int NextPair = 1;
     int WakePipe[2] = {-1, -1};

@@ -421,7 +421,8 @@ TEST_F(CursesOnPty, OneChangedCellWritesLittleMoreThanItsGlyph) {
     frame[12 * 80 + 40] = TCell{0xF0, 0x07};
     const std::string out = Show(frame);
     EXPECT_NE(out.find("\u2261"), std::string::npos);
-    EXPECT_LT(out.size(), 24u);
+    // Cursor position, colours, the three bytes of the glyph and the reset after the update.
+    EXPECT_LT(out.size(), 40u) << out;
 }
 
 TEST_F(CursesOnPty, BeepWritesTheBellAndNothingElse) {
