@@ -254,17 +254,15 @@ uint16_t TMenuView::Execute() {
             }
             break;
         }
-        case evCommand:
-            if (e.Message.Command == cmMenu) return 0;
-            break;
-        default:
+        default: // commands (the cmMenu that opened the bar, too) change nothing here
             break;
         }
 
         if (!select || Current == nullptr) continue;
         if (Current->SubMenu != nullptr) {
             TRect r = GetItemRect(Current);
-            TPoint at = Origin + (Horizontal() ? TPoint{r.A.X, r.B.Y} : TPoint{r.A.X + 2, r.B.Y});
+            // Below a bar item; beside a box item, so the box's own items stay in sight.
+            TPoint at = Origin + (Horizontal() ? TPoint{r.A.X, r.B.Y} : TPoint{Size.X, r.A.Y - 1});
             TPoint limit = Owner != nullptr ? Owner->Size : TPoint{80, 25};
             std::unique_ptr<TMenuView> box(NewSubView(TRect(at, limit), Current->SubMenu, this));
             ChildEscaped = false;

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "framework/desktop.h"
+#include "framework/keys.h"
+#include "framework/menubar.h"
+#include "framework/menubox.h"
+#include "framework/statusline.h"
+#include "support/uiharness.h"
+
+namespace {
+
+enum : uint16_t { cmAboutT = 150, cmBrowseT, cmSearchT, cmBwT, cmColorT, cmMouseT, cmHotT };
+
+// Colour-palette attributes of the menu entries 2..7.
+constexpr uint8_t Normal = 0x70, Disabled = 0x78, Shortcut = 0x74, Selected = 0x20,
+                  SelectedDisabled = 0x28, ShortcutSelected = 0x24;
+
+class TMenuApp : public TProgram {
+  public:
+    TMenuApp() : TProgram(TProgInit{&TMenuApp::MakeStatus, &TMenuApp::MakeMenu, &InitDeskTop}) {}
+    static TMenuBar* MakeMenu(TRect r) {
+        r.B.Y = r.A.Y + 1;
+        return new TMenuBar(
+            r, *new TSubMenu("~\xF0~", kbNoKey) +
+                   *new TMenuItem("~A~bout", cmAboutT, kbNoKey, hcNoContext, nullptr) +
+                   *new TSubMenu("~R~ead", kbAltR) +
+                   *new TMenuItem("~B~rowse", cmBrowseT, kbNoKey, hcNoContext, nullptr) +
+                   *new TMenuItem("~S~earch", cmSearchT, kbNoKey, hcNoContext, nullptr) +
+                   NewLine() + *new TMenuItem("E~x~it", cmQuit, kbAltX, hcNoContext, "Alt-X") +
+                   *new TSubMenu("~O~ptions", kbAltO) +
+                   *new TMenuItem("~V~ideo Mode",
+                                  new TMenu(*new TMenuItem("~B~&W", cmBwT, kbNoKey) +
+                                            *new TMenuItem("~C~olor", cmColorT, kbNoKey))) +
+                   *new TMenuItem("~M~ouse", cmMouseT, kbF2, hcNoContext, "F2"));
+    }
+    static TStatusLine* MakeStatus(TRect r) {
+        r.A.Y = r.B.Y - 1;
+        return new TStatusLine(r, *new TStatusDef(0, 0xFFFF) +
+                                      *new TStatusItem(nullptr, kbF10, cmMenu) +
+                                      *new TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit));
+    }
+    void HandleEvent(TEvent& event) override {
+        TProgram::HandleEvent(event);
+        if (event.What == evCommand && event.Message.Command >= 100) {
+            Commands.push_back(event.Message.Command);
+            ClearEvent(event);
+        }
+    }
+    std::vector<uint16_t> Commands;
+};
+
+struct TMenuFixture : ::testing::Test {
+    TUiHarness H;
+    TMenuApp* App = nullptr;
+    void SetUp() override {
+        App = &H.MakeProgram<TMenuApp>();
+        H.StartProgram();
+    }
+    void TearDown() override {
+        H.Key(kbAltX);
+        H.ExpectFinished();
+    }
+    // The attribute of the first cell of text on the screen.
+    uint8_t AttrOf(const char* text) {
+        const TPoint p = H.Find(text);
+        EXPECT_GE(p.X, 0) << text << " not on the screen\n" << H.Screen();
+        return p.X >= 0 ? H.AttrAt(p.X, p.Y) : 0;
+    }
+};
+
+TEST_F(TMenuFixture, BarShowsItemsWithHotCharactersInTheShortcutColour) {
+    EXPECT_EQ(H.ScreenText(0).substr(0, 25),
+              std::string("  \xF0  Read  Options") + std::string(7, ' '));
+    struct Case {
+        int X;
+        uint8_t Ch, Attr;
+    } cases[] = {{2, 0xF0, Shortcut}, {0, ' ', Normal},    {5, 'R', Shortcut},
+                 {6, 'e', Normal},    {11, 'O', Shortcut}, {12, 'p', Normal}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.X);
+        EXPECT_EQ(H.CharAt(c.X, 0), c.Ch);
+        EXPECT_EQ(H.AttrAt(c.X, 0), c.Attr);
+    }
+    EXPECT_EQ(H.ScreenText(24).substr(0, 13), " Alt-X Exit  ");
+}
+
+TEST_F(TMenuFixture, F10HighlightsTheBarAndEscClosesOneLevelAtATime) {
+    H.Key(kbF10);
+    H.RunUntilIdle();
+    EXPECT_EQ(H.AttrAt(2, 0), ShortcutSelected); // the first item is current
+    EXPECT_FALSE(H.Contains("About"));           // but no box yet
+
+    H.Key(kbRight);
+    H.Key(kbDown);
+    H.RunUntilIdle();
+    EXPECT_TRUE(H.Contains("Browse")) << H.Screen();
+    EXPECT_EQ(AttrOf("ead"), Selected);
+
+    H.Key(kbEsc);
+    H.RunUntilIdle();
+    EXPECT_FALSE(H.Contains("Browse"));
+    EXPECT_EQ(AttrOf("ead"), Selected); // the bar is still active
+
+    H.Key(kbEsc);
+    H.RunUntilIdle();
+    EXPECT_EQ(AttrOf("ead"), Normal);
+    EXPECT_TRUE(App->Commands.empty());
+}
+
+TEST_F(TMenuFixture, AltLetterOpensTheBoxAndItemsAreChosenByKey) {
+    struct Case {
+        std::vector<uint16_t> Keys;
+        uint16_t Command;
+    } cases[] = {
+        {{kbAltR, kbEnter}, cmBrowseT},
+        {{kbAltR, kbDown, kbEnter}, cmSearchT},
+        {{kbAltR, KeyCodeOfChar('s')}, cmSearchT},
+        {{kbAltR, kbUp, kbUp, kbEnter}, cmSearchT}, // wraps to Exit, then up over the line
+        {{kbAltR, kbLeft, kbEnter}, cmAboutT},      // left moves to the previous box
+        {{kbAltO, kbEnd, kbEnter}, cmMouseT},
+        {{kbF10, kbEnter, kbEnter}, cmAboutT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Command);
+        App->Commands.clear();
+        for (uint16_t k : c.Keys)
+            H.Key(k);
+        H.RunUntilIdle();
+        EXPECT_EQ(App->Commands, std::vector<uint16_t>{c.Command}) << H.Screen();
+        EXPECT_FALSE(H.Contains("Browse"));
+    }
+}
+
+TEST_F(TMenuFixture, NestedSubmenuOpensInsideItsBoxAndEscClosesOnlyIt) {
+    H.Key(kbAltO);
+    H.Key(kbEnter); // ~V~ideo Mode
+    H.RunUntilIdle();
+    EXPECT_TRUE(H.Contains("Color")) << H.Screen();
+    EXPECT_TRUE(H.Contains("Mouse"));
+    const TPoint video = H.Find("Video Mode");
+    ASSERT_GE(video.X, 0);
+    EXPECT_EQ(H.CharAt(video.X + 11, video.Y), 0x10); // the submenu mark
+
+    H.Key(kbEsc);
+    H.RunUntilIdle();
+    EXPECT_FALSE(H.Contains("Color"));
+    EXPECT_TRUE(H.Contains("Mouse"));
+
+    H.Key(kbRight); // opens the nested box again
+    H.Key(KeyCodeOfChar('c'));
+    H.RunUntilIdle();
+    EXPECT_EQ(App->Commands, std::vector<uint16_t>{cmColorT});
+    EXPECT_FALSE(H.Contains("Mouse"));
+}
+
+TEST_F(TMenuFixture, DisabledItemIsDimmedAndCannotBeChosen) {
+    TView::DisableCommand(cmSearchT);
+    TView::DisableCommand(cmMouseT);
+    H.Key(kbAltR);
+    H.RunUntilIdle();
+    EXPECT_EQ(AttrOf("Search"), Disabled) << H.Screen();
+    EXPECT_EQ(AttrOf("Browse"), ShortcutSelected);
+
+    H.Key(kbDown); // onto the disabled item
+    H.RunUntilIdle();
+    EXPECT_EQ(AttrOf("Search"), SelectedDisabled);
+    H.Key(kbEnter);
+    H.Key(KeyCodeOfChar('s'));
+    H.RunUntilIdle();
+    EXPECT_TRUE(App->Commands.empty());
+    EXPECT_TRUE(H.Contains("Search")); // still open
+    H.Key(kbEsc);
+    H.Key(kbEsc);
+    H.Key(kbF2); // the hot key of a disabled item does nothing
+    H.RunUntilIdle();
+    EXPECT_TRUE(App->Commands.empty());
+
+    TView::EnableCommand(cmMouseT);
+    H.Key(kbF2);
+    H.RunUntilIdle();
+    EXPECT_EQ(App->Commands, std::vector<uint16_t>{cmMouseT});
+}
+
+TEST_F(TMenuFixture, KeyTextIsShownAndHotKeyActsFromAnywhere) {
+    H.Key(kbAltO);
+    H.RunUntilIdle();
+    const TPoint mouse = H.Find("Mouse");
+    ASSERT_GE(mouse.X, 0);
+    EXPECT_NE(H.ScreenText(mouse.Y).find("F2"), std::string::npos);
+    H.Key(kbF2); // also while the box is open
+    H.RunUntilIdle();
+    EXPECT_EQ(App->Commands, std::vector<uint16_t>{cmMouseT});
+    EXPECT_FALSE(H.Contains("Mouse"));
+}
+
+TEST_F(TMenuFixture, MouseOpensBoxesAndChoosesItems) {
+    H.Click({6, 0}); // "Read"
+    H.RunUntilIdle();
+    const TPoint search = H.Find("Search");
+    ASSERT_GE(search.X, 0) << H.Screen();
+    H.Click(search);
+    H.RunUntilIdle();
+    EXPECT_EQ(App->Commands, std::vector<uint16_t>{cmSearchT});
+
+    // Press on the bar, drag into the box, release on an item.
+    App->Commands.clear();
+    H.Drag({6, 0}, {search.X, search.Y - 1});
+    H.RunUntilIdle();
+    EXPECT_EQ(App->Commands, std::vector<uint16_t>{cmBrowseT});
+
+    // A click outside every menu closes them.
+    App->Commands.clear();
+    H.Click({6, 0});
+    H.Click({60, 15});
+    H.RunUntilIdle();
+    EXPECT_FALSE(H.Contains("Search"));
+    EXPECT_TRUE(App->Commands.empty());
+}
+
+} // namespace
