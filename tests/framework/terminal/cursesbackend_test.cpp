@@ -82,7 +82,7 @@ class TPtyChild {
             kill(Pid, SIGKILL);
             waitpid(Pid, nullptr, 0);
         }
-        close(Master);
+        if (Master >= 0) close(Master);
         close(Report);
     }
 
@@ -341,6 +341,49 @@ TEST(CursesBackend, SuspendAndResumeGiveTheTerminalAwayAndTakeItBack) {
     EXPECT_NE(child.Output.find(MouseOn, plain), std::string::npos);
     // The whole screen is drawn again on resume.
     EXPECT_NE(child.Output.find(GlyphUtf8[0], plain), std::string::npos);
+}
+
+// The parent plays a terminal that takes the resize request, as xterm does.
+TEST(CursesBackend, RequestRowsAsksTheTerminalAndTakesTheNewSize) {
+    TPtyChild child([](int report) {
+        TCursesBackend backend;
+        ShowGlyphs(backend);
+        const bool took = backend.RequestRows(50);
+        const TPoint size = backend.GetSize();
+        ReportLine(report, std::string(took ? "took " : "kept ") + std::to_string(size.X) + "x" +
+                               std::to_string(size.Y));
+        return 0;
+    });
+    ASSERT_TRUE(child.WaitFor("\x1b[8;50;80t"));
+    winsize ws{};
+    ws.ws_row = 50;
+    ws.ws_col = 80;
+    ASSERT_EQ(ioctl(child.Master, TIOCSWINSZ, &ws), 0);
+    child.Finish();
+    EXPECT_EQ(child.Reported, "took 80x50\n");
+}
+
+TEST(CursesBackend, ATerminalThatGoesAwayEndsTheProgramAsAHangUp) {
+    TPtyChild child([](int) {
+        TCursesBackend backend;
+        ShowGlyphs(backend);
+        TEvent ev;
+        for (;;)
+            backend.WaitInput(ev, -1);
+        return 0;
+    });
+    ASSERT_TRUE(child.WaitFor(GlyphUtf8[0]));
+    close(child.Master);
+    child.Master = -1;
+    int status = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!child.Done && std::chrono::steady_clock::now() < until) {
+        child.Done = waitpid(child.Pid, &status, WNOHANG) == child.Pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(child.Done);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 129);
 }
 
 TEST(CursesBackend, AnIdleWaitUsesNoCpu) {
