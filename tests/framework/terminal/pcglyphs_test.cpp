@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cwchar>
 #include <set>
 
 namespace {
@@ -79,6 +81,16 @@ TEST(PcGlyphs, PcCharOfReversesTheTable) {
         SCOPED_TRACE(testing::Message() << "glyph " << std::hex << uint32_t(c.Glyph));
         EXPECT_EQ(PcCharOf(c.Glyph), c.Ch);
     }
+}
+
+// Curses places a glyph by its width: every one must take exactly one cell.
+TEST(PcGlyphs, EveryGlyphIsOneCellWide) {
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no UTF-8 locale";
+    for (int ch = 0; ch < 256; ++ch) {
+        SCOPED_TRACE(ch);
+        EXPECT_EQ(wcwidth(static_cast<wchar_t>(PcGlyph(static_cast<uint8_t>(ch)))), 1);
+    }
+    std::setlocale(LC_CTYPE, "C");
 }
 
 } // namespace
