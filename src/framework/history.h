@@ -1,0 +1,15 @@
+// The input history: numbered lists of recently entered strings, most recent first. Adding a
+// string that is already in its list moves it to the front; empty strings are not kept; each
+// list keeps at most MaxHistoryItems strings, dropping the oldest.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int MaxHistoryItems = 20;
+
+void HistoryAdd(uint8_t id, const std::string& text);
+int HistoryCount(uint8_t id);
+// The index-th string of list id (0 = most recent); empty when there is none.
+std::string HistoryStr(uint8_t id, int index);
+void ClearHistory();

@@ -1,0 +1,56 @@
+#include "framework/msgbox.h"
+
+#include <memory>
+#include <vector>
+
+#include "framework/button.h"
+#include "framework/desktop.h"
+#include "framework/dialog.h"
+#include "framework/program.h"
+#include "framework/statictext.h"
+
+namespace {
+constexpr const char* Titles[4] = {"Warning", "Error", "Information", "Confirm"};
+struct TButtonKind {
+    uint16_t Flag;
+    const char* Name;
+    uint16_t Command;
+};
+constexpr TButtonKind Kinds[4] = {{mfYesButton, "~Y~es", cmYes},
+                                  {mfNoButton, "~N~o", cmNo},
+                                  {mfOKButton, "O~K~", cmOK},
+                                  {mfCancelButton, "Cancel", cmCancel}};
+constexpr int ButtonWidth = 10, ButtonGap = 2;
+} // namespace
+
+uint16_t MessageBoxIn(TGroup& owner, std::string_view text, uint16_t options) {
+    auto dialog = std::make_unique<TDialog>(TRect(0, 0, MessageBoxWidth, MessageBoxHeight),
+                                            Titles[options & 0x3]);
+    dialog->Insert(
+        new TStaticText(TRect(3, 2, dialog->Size.X - 2, dialog->Size.Y - 3), std::string(text)));
+    std::vector<TButton*> buttons;
+    for (const TButtonKind& k : Kinds)
+        if (options & k.Flag)
+            buttons.push_back(
+                new TButton(TRect(0, 0, ButtonWidth, 2), k.Name, k.Command, bfNormal));
+    const int n = static_cast<int>(buttons.size());
+    int x = (dialog->Size.X - (n * ButtonWidth + (n - 1) * ButtonGap)) / 2;
+    for (TButton* b : buttons) {
+        dialog->Insert(b);
+        b->MoveTo(x, dialog->Size.Y - 3);
+        x += ButtonWidth + ButtonGap;
+    }
+    dialog->SelectNext(true);
+    return owner.ExecView(dialog.get());
+}
+
+uint16_t MessageBox(std::string_view text, uint16_t options) {
+    TGroup* owner = TProgram::DeskTop;
+    if (owner == nullptr) owner = TProgram::Application;
+    if (owner == nullptr) return cmCancel;
+    return MessageBoxIn(*owner, text, options);
+}
+
+uint16_t ErrorBox(std::string_view text) {
+    return MessageBox(text, mfError | mfOKButton);
+}
