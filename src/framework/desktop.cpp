@@ -34,8 +34,9 @@ void MostEqualDivisors(int n, int& cols, int& rows) {
     if (i < 1) i = 1;
     if (n % i != 0 && n % (i + 1) == 0) ++i;
     if (i < n / i) i = n / i;
-    cols = n / i;
-    rows = i;
+    // The larger divisor goes across: two windows stand side by side.
+    cols = i;
+    rows = n / i;
 }
 
 void TDeskTop::Tile(const TRect& r) {

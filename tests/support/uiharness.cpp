@@ -112,7 +112,8 @@ void TUiHarness::RunUntilIdle() {
     {
         std::unique_lock<std::mutex> lock(s.M);
         if (!s.Started || s.Done) return;
-        if (s.Parked && Backend.QueueEmpty()) return;
+        // Nothing queued: an empty event still makes the loop redraw what the test changed.
+        if (Backend.QueueEmpty()) Backend.Queue(TEvent{});
         s.UiTurn = true;
         s.CV.notify_all();
         if (!s.CV.wait_for(lock, MaxTurn, [&] { return !s.UiTurn; })) {

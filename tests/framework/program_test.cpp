@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "common/runerror.h"
+#include "framework/desktop.h"
+#include "framework/keys.h"
+#include "framework/menubar.h"
+#include "framework/statusline.h"
+#include "framework/window.h"
+#include "support/uiharness.h"
+
+namespace {
+
+TEST(Program, ScreenModeChoosesPaletteShadowAndRows) {
+    struct Case {
+        uint16_t Mode;
+        bool Honoured;
+        uint16_t Palette;
+        int Shadow, Rows;
+    } cases[] = {
+        {0x0003, true, apColor, 2, 25},      {0x0002, true, apBlackWhite, 2, 25},
+        {0x0007, true, apMonochrome, 2, 25}, {0x0103, true, apColor, 1, 50},
+        {0x0102, true, apBlackWhite, 1, 50}, {0x0103, false, apColor, 1, 25},
+        {0x0107, true, apMonochrome, 1, 50}, {0x0001, true, apColor, 2, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        TUiHarness h;
+        h.Backend.HonourRowRequests = c.Honoured;
+        TProgram& p = h.MakeProgram<TProgram>();
+        auto* w = new TWindow(TRect(10, 2, 40, 12), "Shadow", 1);
+        TProgram::DeskTop->Insert(w);
+        p.SetScreenMode(c.Mode);
+        EXPECT_EQ(TProgram::ScreenMode, c.Mode);
+        EXPECT_EQ(TProgram::AppPalette, c.Palette);
+        EXPECT_EQ(TView::ShadowSize.X, c.Shadow);
+        EXPECT_EQ(p.GetPalette()[1], StandardAppPalette(c.Palette)[1]);
+        EXPECT_EQ(h.Backend.Extent().Y, c.Rows);
+        // Menu bar on the top line, status line on the bottom one, desktop between.
+        EXPECT_EQ(TView::ShadowSize.Y, 1);
+        EXPECT_EQ(static_cast<TView*>(TProgram::MenuBar)->GetBounds(), TRect(0, 0, 80, 1));
+        EXPECT_EQ(static_cast<TView*>(TProgram::StatusLine)->GetBounds(),
+                  TRect(0, c.Rows - 1, 80, c.Rows));
+        EXPECT_EQ(TProgram::DeskTop->GetBounds(), TRect(0, 1, 80, c.Rows - 1));
+        h.StartProgram();
+        EXPECT_EQ(h.ScreenText(c.Rows - 1).substr(0, 12), " Alt-X Exit ");
+        // The shadow: c.Shadow columns right of the window, from its second row on.
+        const TPoint right = w->MakeGlobal({w->Size.X, 1});
+        EXPECT_EQ(h.AttrAt(right.X, right.Y), 0x08);
+        EXPECT_EQ(h.AttrAt(right.X + c.Shadow - 1, right.Y), 0x08);
+        EXPECT_NE(h.AttrAt(right.X + c.Shadow, right.Y), 0x08);
+        h.Key(kbAltX);
+        h.ExpectFinished();
+    }
+}
+
+TEST(Program, PalettesOfTheModesReachTheScreen) {
+    // The backdrop uses application entry 1, the status line entry 2.
+    struct Case {
+        uint16_t Mode;
+        uint8_t Backdrop, Status;
+    } cases[] = {{0x0003, 0x71, 0x70}, {0x0002, 0x70, 0x70}, {0x0007, 0x70, 0x07}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        TUiHarness h;
+        TProgram& p = h.MakeProgram<TProgram>();
+        p.SetScreenMode(c.Mode);
+        h.StartProgram();
+        EXPECT_EQ(h.AttrAt(40, 10), c.Backdrop);
+        EXPECT_EQ(h.AttrAt(20, 24), c.Status);
+        h.Key(kbAltX);
+        h.ExpectFinished();
+    }
+}
+
+TEST(Program, TerminalResizeLaysTheApplicationOutAgain) {
+    TUiHarness h;
+    h.MakeProgram<TProgram>();
+    auto* w = new TWindow(TRect(0, 0, 40, 10), "Resized", 1);
+    TProgram::DeskTop->Insert(w);
+    h.StartProgram();
+    h.Resize({100, 40});
+    h.RunUntilIdle();
+    EXPECT_EQ(static_cast<TView*>(TProgram::StatusLine)->GetBounds(), TRect(0, 39, 100, 40));
+    EXPECT_EQ(TProgram::DeskTop->GetBounds(), TRect(0, 1, 100, 39));
+    EXPECT_EQ(h.ScreenText(39).substr(0, 11), " Alt-X Exit");
+    EXPECT_EQ(h.CharAt(99, 20), 0xB0);
+    // Windows keep their proportions on the new desktop.
+    EXPECT_EQ(w->GetBounds(), TRect(0, 0, 50, 17));
+    h.Resize({60, 20});
+    h.RunUntilIdle();
+    EXPECT_EQ(h.ScreenText(19).substr(0, 11), " Alt-X Exit");
+    EXPECT_EQ(TProgram::DeskTop->GetBounds(), TRect(0, 1, 60, 19));
+    h.Key(kbAltX);
+    h.ExpectFinished();
+}
+
+// Records the commands that reach it while it runs modally.
+class TModalProbe : public TWindow {
+  public:
+    TModalProbe() : TWindow(TRect(10, 5, 50, 15), "Modal", 0) {}
+    void HandleEvent(TEvent& event) override {
+        TWindow::HandleEvent(event);
+        if (event.What == evCommand) {
+            Commands.push_back(event.Message.Command);
+            if (event.Message.Command == cmOK) EndModal(cmOK);
+            ClearEvent(event);
+        }
+    }
+    std::vector<uint16_t> Commands;
+};
+
+TStatusLine* ProbeStatus(TRect r) {
+    r.A.Y = r.B.Y - 1;
+    return new TStatusLine(r, *new TStatusDef(0, 0xFFFF) + *new TStatusItem(nullptr, kbF9, 180) +
+                                  *new TStatusItem("~F2~ Save", kbF2, 181) +
+                                  *new TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit) +
+                                  *new TStatusItem(nullptr, kbEsc, cmClose));
+}
+
+TEST(StatusLine, OnlyItemsWithTextAreDrawn) {
+    TUiHarness h;
+    h.MakeProgram<TProgram>(
+        TProgInit{&ProbeStatus, &TProgram::InitMenuBar, &TProgram::InitDeskTop});
+    h.StartProgram();
+    EXPECT_EQ(h.ScreenText(24).substr(0, 24), " F2 Save  Alt-X Exit    ");
+    EXPECT_EQ(h.AttrAt(1, 24), 0x74); // hot text in the shortcut colour
+    EXPECT_EQ(h.AttrAt(4, 24), 0x70);
+    TView::DisableCommand(181);
+    h.RunUntilIdle();
+    EXPECT_EQ(h.AttrAt(4, 24), 0x78); // dimmed
+    h.Key(kbAltX);
+    h.ExpectFinished();
+}
+
+TEST(StatusLine, KeysAndClicksActAlsoWhileAModalViewRuns) {
+    TUiHarness h;
+    h.MakeProgram<TProgram>(
+        TProgInit{&ProbeStatus, &TProgram::InitMenuBar, &TProgram::InitDeskTop});
+    auto modal = std::make_unique<TModalProbe>();
+    uint16_t result = 0;
+    h.Start([&] { result = TProgram::DeskTop->ExecView(modal.get()); });
+    struct Case {
+        const char* Name;
+        int How;
+        uint16_t Command;
+    } cases[] = {
+        {"undrawn key", 0, 180},
+        {"drawn key", 1, 181},
+        {"click on a drawn item", 2, 181},
+        {"Esc closes: a modal window turns that into Cancel", 3, cmCancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        modal->Commands.clear();
+        if (c.How == 0) h.Key(kbF9);
+        if (c.How == 1) h.Key(kbF2);
+        if (c.How == 2) h.Click({3, 24});
+        if (c.How == 3) h.Key(kbEsc);
+        h.RunUntilIdle();
+        EXPECT_EQ(modal->Commands, std::vector<uint16_t>{c.Command});
+    }
+    // Presses of the right button on an item choose nothing.
+    modal->Commands.clear();
+    h.Click({3, 24}, mbRightButton);
+    h.RunUntilIdle();
+    EXPECT_TRUE(modal->Commands.empty());
+    h.Command(cmOK);
+    h.ExpectFinished();
+    EXPECT_EQ(result, cmOK);
+}
+
+TEST(Program, IdleProgramBlocksWithoutTimeout) {
+    TUiHarness h;
+    h.MakeProgram<TProgram>();
+    h.StartProgram();
+    h.Text("abc");
+    h.Key(kbF10);
+    h.Key(kbEsc);
+    h.Click({40, 10});
+    h.RunUntilIdle();
+    for (int t : h.Backend.WaitTimeouts)
+        EXPECT_LE(t, 0) << "a timed wake-up while idle";
+    EXPECT_EQ(h.Backend.WaitTimeouts.back(), -1);
+    h.Key(kbAltX);
+    h.ExpectFinished();
+}
+
+TEST(Program, IdleBroadcastsCommandSetChangesOnce) {
+    class TCounter : public TView {
+      public:
+        TCounter() : TView(TRect(0, 0, 1, 1)) { EventMask |= evBroadcast; }
+        void HandleEvent(TEvent& e) override {
+            if (e.What == evBroadcast && e.Message.Command == cmCommandSetChanged) ++Count;
+        }
+        int Count = 0;
+    };
+    TUiHarness h;
+    h.MakeProgram<TProgram>();
+    auto* counter = new TCounter;
+    TProgram::DeskTop->Insert(counter);
+    h.StartProgram();
+    const int before = counter->Count;
+    TView::DisableCommand(150);
+    TView::DisableCommand(151);
+    h.RunUntilIdle();
+    EXPECT_EQ(counter->Count, before + 1);
+    TView::DisableCommand(150); // no change
+    h.RunUntilIdle();
+    EXPECT_EQ(counter->Count, before + 1);
+    h.Key(kbAltX);
+    h.ExpectFinished();
+}
+
+TEST(Program, FlushScreenPresentsAtMostOncePerInterval) {
+    TUiHarness h;
+    TProgram& p = h.MakeProgram<TProgram>();
+    p.RepaintScreen();
+    const int start = h.Backend.PresentCount;
+    for (int i = 0; i < 10; ++i) {
+        TProgram::DeskTop->DrawView();
+        p.FlushScreen();
+        h.Backend.AdvanceClock(5);
+    }
+    EXPECT_EQ(h.Backend.PresentCount, start + 1); // at 30 ms
+    h.Backend.AdvanceClock(40);
+    TProgram::DeskTop->DrawView();
+    p.FlushScreen();
+    EXPECT_EQ(h.Backend.PresentCount, start + 2);
+    p.FlushScreen(); // nothing changed: nothing to present
+    h.Backend.AdvanceClock(40);
+    p.FlushScreen();
+    EXPECT_EQ(h.Backend.PresentCount, start + 2);
+}
+
+TEST(Program, BeepReachesTheBackend) {
+    TUiHarness h;
+    TProgram& p = h.MakeProgram<TProgram>();
+    p.Beep();
+    p.Beep();
+    EXPECT_EQ(h.Backend.BeepCount, 2);
+}
+
+TEST(Palette, ColoursMapThroughTheOwnerChain) {
+    TUiHarness h;
+    h.MakeProgram<TProgram>();
+    auto* w = new TWindow(TRect(0, 0, 30, 10), "Colours", 0);
+    auto* v = new TView(TRect(1, 1, 5, 2));
+    w->Insert(v);
+    TProgram::DeskTop->Insert(w);
+    struct Case {
+        uint8_t Window;
+        uint8_t Palette;
+        uint8_t Color, Expected;
+    } cases[] = {
+        {wpBlueWindow, apColor, 1, 0x17},      {wpBlueWindow, apColor, 6, 0x1E},
+        {wpCyanWindow, apColor, 1, 0x37},      {wpGrayWindow, apColor, 2, 0x7F},
+        {wpGrayWindow, apMonochrome, 2, 0x70}, {wpBlueWindow, apColor, 9, ErrorAttr},
+        {wpBlueWindow, apColor, 0, ErrorAttr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Color);
+        w->Palette = c.Window;
+        TProgram::AppPalette = c.Palette;
+        EXPECT_EQ(v->MapColor(c.Color), c.Expected);
+    }
+}
+
+class TSuspendWitness : public TMemoryBackend {
+  public:
+    void Suspend() override {
+        std::fputs("[terminal restored]\n", stderr);
+        TMemoryBackend::Suspend();
+    }
+};
+
+void DieWithRunError() {
+    TSuspendWitness backend;
+    TProgram::SetBackend(&backend);
+    TProgram p;
+    p.ShowRunError(TRunError(2, "DOFIRST.QWI"));
+}
+
+TEST(Program, RunErrorRestoresTheTerminalThenReportsAndExits) {
+    EXPECT_EXIT(DieWithRunError(), ::testing::ExitedWithCode(2),
+                "\\[terminal restored\\]\nRuntime error 2: File not found \\(DOFIRST.QWI\\)");
+}
+
+} // namespace
