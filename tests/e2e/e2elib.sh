@@ -1,0 +1,54 @@
+# Helpers for driving the real reader in a tmux pane. Sourced by the scenario scripts.
+# Each scenario runs on its own tmux server socket, so scenarios can run in parallel.
+set -u
+
+E2E_SOCKET="magview-e2e-$$-${RANDOM}"
+E2E_SESSION=e2e
+E2E_FAILED=0
+
+tmx() { tmux -L "$E2E_SOCKET" "$@"; }
+
+# e2e_start DIR COMMAND...: runs COMMAND in DIR in an 80x25 pane, printing a marker before it
+# and "EXIT=<status>" after it, so a test can see both the restored screen and the status.
+e2e_start() {
+    local dir=$1; shift
+    local cmd
+    printf -v cmd '%q ' "$@"
+    tmx new-session -d -x 80 -y 25 -s "$E2E_SESSION" \
+        "cd $(printf %q "$dir") && clear && echo BEFORE-READER && $cmd; echo EXIT=\$?; sleep 600"
+    tmx set-option -t "$E2E_SESSION" -g escape-time 0 >/dev/null 2>&1 || true
+}
+
+e2e_screen() { tmx capture-pane -p -t "$E2E_SESSION"; }
+
+# e2e_wait_for TEXT [SECONDS]: waits until TEXT shows on the screen.
+e2e_wait_for() {
+    local text=$1 limit=${2:-10} i
+    for ((i = 0; i < limit * 20; i++)); do
+        if e2e_screen | grep -qF -- "$text"; then return 0; fi
+        sleep 0.05
+    done
+    echo "FAIL: '$text' did not appear within ${limit}s. Screen:" >&2
+    e2e_screen >&2
+    E2E_FAILED=1
+    return 1
+}
+
+# e2e_expect_absent TEXT: fails when TEXT is on the screen now.
+e2e_expect_absent() {
+    if e2e_screen | grep -qF -- "$1"; then
+        echo "FAIL: '$1' should not be on the screen. Screen:" >&2
+        e2e_screen >&2
+        E2E_FAILED=1
+    fi
+}
+
+e2e_keys() { tmx send-keys -t "$E2E_SESSION" "$@"; }
+
+e2e_finish() {
+    tmx kill-server >/dev/null 2>&1 || true
+    if [ "$E2E_FAILED" -ne 0 ]; then echo "scenario failed"; exit 1; fi
+    echo "scenario passed"
+    exit 0
+}
+trap 'tmx kill-server >/dev/null 2>&1 || true' EXIT
