@@ -41,7 +41,10 @@ TView::TView(const TRect& bounds) {
     SetBounds(bounds);
 }
 
-TView::~TView() = default;
+// A view deleted while still inserted leaves its owner first, so no group keeps a stale pointer.
+TView::~TView() {
+    if (Owner != nullptr) Owner->Remove(this);
+}
 
 // ---- geometry
 

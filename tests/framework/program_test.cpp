@@ -289,3 +289,69 @@ TEST(Program, RunErrorRestoresTheTerminalThenReportsAndExits) {
 }
 
 } // namespace
+
+namespace {
+
+// The status line of a reader: Esc closes windows, F10 opens the menu, Ctrl-F5 resizes.
+TStatusLine* ReaderStatus(TRect r) {
+    r.A.Y = r.B.Y - 1;
+    return new TStatusLine(r, *new TStatusDef(0, 0xFFFF) +
+                                  *new TStatusItem(nullptr, kbF10, cmMenu) +
+                                  *new TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit) +
+                                  *new TStatusItem(nullptr, kbCtrlF5, cmResize) +
+                                  *new TStatusItem(nullptr, kbEsc, cmClose));
+}
+
+TMenuBar* ReaderMenu(TRect r) {
+    r.B.Y = r.A.Y + 1;
+    return new TMenuBar(r, *new TSubMenu("~W~indow", kbAltW) +
+                               *new TMenuItem("~Z~oom", cmZoom, kbF5, hcNoContext, "F5"));
+}
+
+TEST(StatusLine, EscBelongsToTheMenuOrTheMoveWhileTheyRun) {
+    TUiHarness h;
+    h.MakeProgram<TProgram>(TProgInit{&ReaderStatus, &ReaderMenu, &TProgram::InitDeskTop});
+    auto* w = new TWindow(TRect(10, 2, 40, 12), "Reader", 1);
+    TProgram::DeskTop->Insert(w);
+    h.StartProgram();
+
+    // Esc closes an open menu, not the window below it.
+    h.Key(kbAltW);
+    h.RunUntilIdle();
+    ASSERT_TRUE(h.Contains("Zoom")) << h.Screen();
+    h.Key(kbEsc);
+    h.Key(kbEsc);
+    h.RunUntilIdle();
+    EXPECT_FALSE(h.Contains("Zoom"));
+    EXPECT_EQ(w->Owner, TProgram::DeskTop);
+
+    // Esc ends a keyboard move by undoing it, and leaves the window open.
+    h.Key(kbCtrlF5);
+    h.Key(kbRight);
+    h.Key(kbDown, kbShift);
+    h.Key(kbEsc);
+    h.RunUntilIdle();
+    EXPECT_EQ(w->GetBounds(), TRect(10, 2, 40, 12));
+    EXPECT_EQ(w->Owner, TProgram::DeskTop);
+
+    // Afterwards Esc is the close key again.
+    h.Key(kbEsc);
+    h.RunUntilIdle();
+    EXPECT_TRUE(TProgram::DeskTop->Children().size() == 1); // the backdrop only
+    h.Key(kbEsc);                                           // on the empty desktop: nothing
+    h.Key(kbAltX);
+    h.ExpectFinished();
+}
+
+TEST(View, DeletingAnInsertedViewRemovesItFromItsOwner) {
+    TUiHarness h;
+    h.MakeBareProgram();
+    auto* w = new TWindow(TRect(0, 0, 30, 10), "Gone", 1);
+    TProgram::DeskTop->Insert(w);
+    ASSERT_EQ(TProgram::DeskTop->Current, w);
+    delete w;
+    EXPECT_EQ(TProgram::DeskTop->Children().size(), 1u);
+    EXPECT_NE(TProgram::DeskTop->Current, w);
+}
+
+} // namespace
