@@ -238,3 +238,31 @@ TEST_F(TWindowFixture, TitleIsKeptToEightyCharacters) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TWindowFixture, ClickOnABackWindowBringsItToTheFront) {
+    TWindow* back = Open(TRect(0, 0, 30, 10), "Back", 1);
+    TWindow* front = Open(TRect(20, 5, 50, 15), "Front", 2);
+    H.StartProgram();
+    EXPECT_EQ(TProgram::DeskTop->First(), front);
+    H.Click({5, 5}); // inside the back window only
+    H.RunUntilIdle();
+    EXPECT_EQ(TProgram::DeskTop->First(), back);
+    EXPECT_TRUE(back->GetState(sfActive));
+    EXPECT_FALSE(front->GetState(sfActive));
+    EXPECT_EQ(H.CharAt(0, 1), 0xC9) << H.Screen(); // now drawn as the active one
+}
+
+TEST_F(TWindowFixture, SuspendAndResumeHandTheTerminalBack) {
+    TProgram& p = *H.Program;
+    p.Suspend();
+    EXPECT_TRUE(H.Backend.Suspended);
+    const int presents = H.Backend.PresentCount;
+    p.Resume();
+    EXPECT_FALSE(H.Backend.Suspended);
+    H.StartProgram();
+    EXPECT_GT(H.Backend.PresentCount, presents); // the screen is drawn again
+}
+
+} // namespace

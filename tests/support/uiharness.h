@@ -68,7 +68,7 @@ class TUiHarness {
     // ---- the screen as last presented (bytes in the PC character set)
     std::string ScreenText(int row) const;
     std::string Row(int y) const { return ScreenText(y); }
-    std::string Screen() const; // all rows, for failure messages
+    std::string Screen() const; // all rows in readable ASCII, for failure messages
     TCell CellAt(int x, int y) const { return Backend.CellAt(x, y); }
     uint8_t AttrAt(int x, int y) const { return Backend.CellAt(x, y).Attr; }
     uint8_t CharAt(int x, int y) const { return Backend.CellAt(x, y).Ch; }
