@@ -71,6 +71,8 @@ void TEventQueue::Translate(TEvent& event) {
         Where = event.Mouse.Where;
         break;
     case evMouseMove:
+        // A button seen first in a move (its press was lost) repeats after the usual delay.
+        if (Buttons == 0 && event.Mouse.Buttons != 0) NextAutoAt = now + AutoFirstMs;
         Buttons = event.Mouse.Buttons;
         Where = event.Mouse.Where;
         break;
