@@ -139,7 +139,9 @@ TEST_F(ReaderAppTest, StatusLineKeysIssueTheirCommands) {
         App->Commands.clear();
         H.Key(c.Key);
         H.RunUntilIdle();
-        if (c.Command != 0) EXPECT_TRUE(App->Saw(c.Command));
+        if (c.Command != 0) {
+            EXPECT_TRUE(App->Saw(c.Command));
+        }
     }
     EXPECT_FALSE(H.Contains("Target")) << "Alt-F3 and Esc closed both windows\n" << H.Screen();
     // F10 opens the menu bar; Alt-X ends the program.

@@ -1,59 +1,28 @@
 #include "cp437.h"
 
+#include "common/pcchars.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
 
 namespace {
 
-constexpr std::array<char32_t, 32> LowGlyphs = {
-    U'\u2400', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙',
-    U'♂',      U'♀', U'♪', U'♫', U'☼', U'►', U'◄', U'↕', U'‼', U'¶', U'§',
-    U'▬',      U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼'};
-
-constexpr std::array<char32_t, 128> HighGlyphs = {
-    U'Ç', U'ü', U'é', U'â', U'ä', U'à', U'å', U'ç',     U'ê', U'ë', U'è', U'ï', U'î', U'ì', U'Ä',
-    U'Å', U'É', U'æ', U'Æ', U'ô', U'ö', U'ò', U'û',     U'ù', U'ÿ', U'Ö', U'Ü', U'¢', U'£', U'¥',
-    U'₧', U'ƒ', U'á', U'í', U'ó', U'ú', U'ñ', U'Ñ',     U'ª', U'º', U'¿', U'⌐', U'¬', U'½', U'¼',
-    U'¡', U'«', U'»', U'░', U'▒', U'▓', U'│', U'┤',     U'╡', U'╢', U'╖', U'╕', U'╣', U'║', U'╗',
-    U'╝', U'╜', U'╛', U'┐', U'└', U'┴', U'┬', U'├',     U'─', U'┼', U'╞', U'╟', U'╚', U'╔', U'╩',
-    U'╦', U'╠', U'═', U'╬', U'╧', U'╨', U'╤', U'╥',     U'╙', U'╘', U'╒', U'╓', U'╫', U'╪', U'┘',
-    U'┌', U'█', U'▄', U'▌', U'▐', U'▀', U'α', U'ß',     U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ', U'Φ',
-    U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε', U'∩', U'≡',     U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈',
-    U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0'};
-
-constexpr char32_t DeleteGlyph = U'⌂';
-
-// Look-alikes people type for a few PC glyphs.
-struct TAlias {
-    char32_t CodePoint;
-    unsigned char Byte;
-};
-constexpr std::array<TAlias, 3> Aliases = {{
-    {U'β', 0xE1}, // Greek beta for sharp s
-    {U'μ', 0xE6}, // Greek mu for micro sign
-    {U'Ω', 0xEA}, // ohm sign for Greek omega
-}};
+// Byte 0 has no visible PC glyph; qwi shows it as the NUL symbol so nothing is invisible.
+constexpr char32_t NulGlyph = U'\u2400';
 
 } // namespace
 
 char32_t Cp437Glyph(unsigned char byte) {
-    if (byte < 32) return LowGlyphs[byte];
-    if (byte == 127) return DeleteGlyph;
-    if (byte < 128) return byte;
-    return HighGlyphs[byte - 128u];
+    return byte == 0 ? NulGlyph : PcGlyph(byte);
 }
 
 std::optional<unsigned char> Cp437Byte(char32_t codePoint) {
     if (codePoint < 128) return static_cast<unsigned char>(codePoint);
-    if (codePoint == DeleteGlyph) return static_cast<unsigned char>(127);
-    for (size_t i = 0; i < LowGlyphs.size(); ++i)
-        if (LowGlyphs[i] == codePoint) return static_cast<unsigned char>(i);
-    for (size_t i = 0; i < HighGlyphs.size(); ++i)
-        if (HighGlyphs[i] == codePoint) return static_cast<unsigned char>(128 + i);
-    for (const TAlias& alias : Aliases)
-        if (alias.CodePoint == codePoint) return alias.Byte;
-    return std::nullopt;
+    if (codePoint == NulGlyph) return static_cast<unsigned char>(0);
+    const int pc = PcCharOf(codePoint);
+    if (pc < 0) return std::nullopt;
+    return static_cast<unsigned char>(pc);
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
