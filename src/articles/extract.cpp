@@ -1,0 +1,133 @@
+#include "articles/extract.h"
+
+#include <memory>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include "catalogue/indexwriter.h"
+#include "common/runerror.h"
+#include "framework/button.h"
+#include "framework/desktop.h"
+#include "framework/dialog.h"
+#include "framework/filedialog.h"
+#include "framework/msgbox.h"
+#include "framework/program.h"
+#include "framework/statictext.h"
+
+namespace {
+
+constexpr char TitlePrefix[] = "   Title: ";
+constexpr char AuthorPrefix[] = "  Author: ";
+constexpr std::string_view LineEnd = "\r\n";
+
+void AppendLine(std::string& out, std::string_view line) {
+    out.append(line);
+    out.append(LineEnd);
+}
+
+TExtractResult Result(TExtractStatus status, std::string message) {
+    return TExtractResult{status, std::move(message)};
+}
+
+} // namespace
+
+std::string ExtractedFileText(const TExtractFields& article, TBodyOutcome outcome,
+                              std::string_view text, std::string_view noticeLine) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16 + 256);
+    AppendLine(out, TitlePrefix + article.Title);
+    AppendLine(out, AuthorPrefix + article.Author);
+    AppendLine(out, "");
+    AppendLine(out, noticeLine);
+    AppendLine(out, "");
+    switch (outcome) {
+    case BodyOk:
+        SplitArticleLines(text, [&out](std::string_view line) { AppendLine(out, line); });
+        AppendLine(out, "");
+        AppendLine(out, noticeLine);
+        break;
+    case BodyChecksumFailed:
+        AppendLine(out, ExtractChecksumLine);
+        break;
+    case BodyReadFailed:
+    case BodyDamaged:
+        break;
+    }
+    return out;
+}
+
+TExtractResult WriteExtractedFile(const std::string& path, const TExtractFields& article,
+                                  const std::string& noticeLine) {
+    std::string text;
+    TBodyOutcome outcome;
+    try {
+        outcome =
+            ReadArticleBody(article.DataFileName, article.Offset, article.Length, article.Packed,
+                            article.Scrambled, article.Checksum, article.HasChecksum, text);
+    } catch (const TRunError& error) {
+        if (error.Code == 203) throw; // heap exhausted stops the program
+        const std::string& name = error.FileName.empty() ? article.DataFileName : error.FileName;
+        return Result(ExtractDataUnopenable,
+                      "Cannot open " + name + ": " + RunErrorMeaning(error.Code) + ".");
+    }
+
+    // The rename would replace a read-only file without asking; refuse it as a write would.
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+        return Result(ExtractWriteFailed, "Cannot write " + path + ": " +
+                                              std::generic_category().message(EACCES) + ".");
+    }
+    const std::string content = ExtractedFileText(article, outcome, text, noticeLine);
+    text.clear();
+    try {
+        WriteFileAtomically(path, std::vector<uint8_t>(content.begin(), content.end()));
+    } catch (const std::system_error& error) {
+        return Result(ExtractWriteFailed,
+                      "Cannot write " + path + ": " + error.code().message() + ".");
+    }
+
+    switch (outcome) {
+    case BodyOk:
+        return Result(ExtractWritten, "");
+    case BodyChecksumFailed:
+        return Result(ExtractChecksumFailed, ExtractChecksumLine);
+    case BodyDamaged:
+        return Result(ExtractBodyUnreadable, "The article in " + article.DataFileName +
+                                                 " is damaged; only its header was extracted.");
+    case BodyReadFailed:
+        break;
+    }
+    return Result(ExtractBodyUnreadable, "The article could not be read from " +
+                                             article.DataFileName +
+                                             "; only its header was extracted.");
+}
+
+void ExtractArticle(const std::string& dataFileName, uint32_t offset, uint32_t length, bool packed,
+                    bool scrambled, const std::string& title, const std::string& author,
+                    uint32_t checksum, bool hasChecksum, const std::string& noticeLine) {
+    std::string fileName;
+    {
+        auto dialog =
+            std::make_unique<TFileDialog>("", "Extract to File", "Extract to File", fdOKButton, 0);
+        if (TProgram::DeskTop->ExecView(dialog.get()) != cmFileOpen) return;
+        fileName = dialog->GetFileName();
+    }
+    const TExtractFields article{dataFileName, offset, length,   packed,     scrambled,
+                                 title,        author, checksum, hasChecksum};
+    const TExtractResult result = WriteExtractedFile(fileName, article, noticeLine);
+    if (result.Status == ExtractWritten) {
+        ShowExtractionCompleted(fileName);
+    } else {
+        ErrorBox(result.Message);
+    }
+}
+
+void ShowExtractionCompleted(const std::string& fileName) {
+    auto dialog = std::make_unique<TDialog>(TRect(0, 0, 40, 10), "Extraction Completed!");
+    dialog->Insert(new TStaticText(
+        TRect(1, 1, 39, 6), std::string("\r\r") + CenterMark +
+                                "The data has been successfully extracted to " + fileName + "."));
+    dialog->Insert(new TButton(TRect(15, 7, 25, 9), "O~K", cmOK, bfDefault));
+    dialog->SelectNext(true);
+    TProgram::DeskTop->ExecView(dialog.get());
+}

@@ -1,0 +1,142 @@
+// ExtractArticle on the memory backend: the file dialog, the completion box, the error boxes.
+#include <gtest/gtest.h>
+
+#include "articles/extract.h"
+#include "framework/keys.h"
+#include "magazinefixture.h"
+#include "support/uiharness.h"
+
+namespace {
+
+constexpr char Notice[] = "Notice of the Test Gazette";
+
+// Runs ExtractArticle for article 1 of department 1 on a bare program.
+void StartExtract(TUiHarness& h) {
+    h.MakeBareProgram();
+    const TArticle& a = Department(1).Article(1);
+    h.Start([a] {
+        ExtractArticle(a.FileName, a.Offset, a.Length, a.Packed, a.Scrambled, a.Title, a.Author,
+                       a.Checksum, a.HasChecksum, Notice);
+    });
+}
+
+std::string Expected(const std::string& body) {
+    return std::string("   Title: Title One\r\n  Author: Writer\r\n\r\n") + Notice + "\r\n\r\n" +
+           body;
+}
+
+void WriteMagazine(const TMagazine& m) {
+    m.WriteIssue("ISSUE1.QWI", {Article("Title One", "Dept", "Writer", "Line A\r\nLine B\r\n")});
+    m.Load();
+}
+
+struct ExtractDialogTest : ::testing::Test {
+    TMagazine M;
+    void SetUp() override { WriteMagazine(M); }
+};
+
+} // namespace
+
+TEST_F(ExtractDialogTest, WritesTheFileAndConfirmsWithTheCompletionBox) {
+    TUiHarness H;
+    StartExtract(H);
+    ASSERT_TRUE(H.Contains(" Extract to File ")) << H.Screen();
+    H.Text("OUT.TXT");
+    H.Key(kbEnter);
+    H.RunUntilIdle();
+    // The box: 40 x 10 centred on the 80 x 25 desktop, two empty rows, then the centred text.
+    EXPECT_EQ(H.Find("Extraction Completed!").Y, 7) << H.Screen();
+    EXPECT_EQ(H.Row(8).substr(21, 38), std::string(38, ' '));
+    EXPECT_EQ(H.Row(9).substr(21, 38), std::string(38, ' '));
+    EXPECT_EQ(H.Find("The data has been successfully"), (TPoint{25, 10})) << H.Screen();
+    EXPECT_TRUE(H.Contains("OUT.TXT.")) << H.Screen();
+    EXPECT_NE(H.Row(14).substr(35, 10).find("OK"), std::string::npos) << H.Screen();
+    EXPECT_FALSE(H.Finished());
+    H.Key(kbEnter);
+    H.ExpectFinished();
+    EXPECT_EQ(M.ReadFile("OUT.TXT"),
+              Expected(std::string("Line A\r\nLine B\r\n\r\n") + Notice + "\r\n"));
+}
+
+TEST_F(ExtractDialogTest, CancellingTheFileDialogWritesNothingAndShowsNothing) {
+    struct Case {
+        const char* Name;
+        bool CloseIcon;
+    } cases[] = {{"Esc", false}, {"close icon", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TUiHarness h;
+        StartExtract(h);
+        ASSERT_TRUE(h.Contains(" Extract to File ")) << h.Screen();
+        h.Text("OUT.TXT");
+        if (c.CloseIcon) {
+            const TPoint title = h.Find(" Extract to File ");
+            // The close icon "[" + "■" + "]" sits three cells in from the frame's left corner.
+            int left = title.X;
+            while (left > 0 && h.CharAt(left, title.Y) != 0xC9)
+                --left;
+            h.Click({left + 3, title.Y});
+        } else {
+            h.Key(kbEsc);
+        }
+        h.ExpectFinished();
+        EXPECT_EQ(M.Entries(), (std::vector<std::string>{"ISSUE1.QWI"}));
+    }
+}
+
+TEST(ExtractDialog, FailuresShowAnErrorBoxInsteadOfTheCompletionBox) {
+    struct Case {
+        const char* Name;
+        void (*Spoil)(const TMagazine&);
+        std::string Target;
+        const char* Shown; // on the error box
+        bool Written;
+        std::string Body; // the file after the header
+    } cases[] = {
+        {"checksum mismatch",
+         [](const TMagazine& m) {
+             const TArticle& a = Department(1).Article(1);
+             std::string bytes = m.ReadFile("ISSUE1.QWI");
+             bytes[a.Offset] = static_cast<char>(bytes[a.Offset] ^ 0x10);
+             m.WriteFile("ISSUE1.QWI", bytes);
+         },
+         "OUT.TXT", "Checksum error while reading", true,
+         "Checksum error while reading article!\r\n"},
+        {"short read",
+         [](const TMagazine& m) {
+             const TArticle& a = Department(1).Article(1);
+             std::filesystem::resize_file(m.FilePath("ISSUE1.QWI"), a.Offset + 2);
+         },
+         "OUT.TXT", "could not be read", true, ""},
+        {"data file missing",
+         [](const TMagazine& m) { std::filesystem::remove(m.FilePath("ISSUE1.QWI")); }, "OUT.TXT",
+         "Cannot open ISSUE1.QWI:", false, ""},
+        {"name the system refuses", [](const TMagazine&) {}, std::string(250, 'n'), "Cannot write",
+         false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMagazine m;
+        WriteMagazine(m);
+        c.Spoil(m);
+        TUiHarness h;
+        StartExtract(h);
+        ASSERT_TRUE(h.Contains(" Extract to File ")) << h.Screen();
+        h.Text(c.Target);
+        h.Key(kbEnter);
+        h.RunUntilIdle();
+        EXPECT_TRUE(h.Contains(" Error ")) << h.Screen();
+        EXPECT_TRUE(h.Contains(c.Shown)) << h.Screen();
+        EXPECT_FALSE(h.Contains("Extraction Completed!"));
+        h.Key(kbEnter);
+        h.ExpectFinished();
+        const bool exists = std::filesystem::exists(m.FilePath(c.Target));
+        EXPECT_EQ(exists, c.Written);
+        if (c.Written) {
+            EXPECT_EQ(m.ReadFile(c.Target), Expected(c.Body));
+        }
+        // Nothing but the magazine and the extracted file is left in the directory.
+        EXPECT_EQ(m.Entries().size(),
+                  (c.Name == std::string("data file missing") ? 0u : 1u) + (c.Written ? 1u : 0u));
+    }
+}

@@ -1,0 +1,213 @@
+// The extracted file, byte for byte, and what a failed extraction leaves behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "articles/extract.h"
+#include "magazinefixture.h"
+
+namespace {
+
+constexpr char Notice[] = "The Test Gazette (c) its writers";
+
+std::string Header(const std::string& title, const std::string& author) {
+    return "   Title: " + title + "\r\n  Author: " + author + "\r\n\r\n" + Notice + "\r\n\r\n";
+}
+
+std::string Trailer() {
+    return std::string("\r\n") + Notice + "\r\n";
+}
+
+TExtractFields FieldsOf(const TArticle& a) {
+    return {a.FileName, a.Offset, a.Length,   a.Packed,     a.Scrambled,
+            a.Title,    a.Author, a.Checksum, a.HasChecksum};
+}
+
+// Flips one stored byte of article 1 of department 1, so its checksum fails.
+void CorruptStoredByte(const TMagazine& m, const TArticle& a) {
+    std::string bytes = m.ReadFile(a.FileName);
+    bytes[a.Offset] = static_cast<char>(bytes[a.Offset] ^ 0x01);
+    m.WriteFile(a.FileName, bytes);
+}
+
+} // namespace
+
+TEST(WriteExtractedFile, WritesHeaderLinesAndNoticeByteForByte) {
+    struct Case {
+        const char* Name;
+        TArticleSource Source;
+        std::string Expected;
+    } cases[] = {
+        {"normal article", Article("Disk Care", "Hardware", "Ann Smith", "One\r\nTwo\r\n"),
+         Header("Disk Care", "Ann Smith") + "One\r\nTwo\r\n" + Trailer()},
+        {"empty title and author", Article("", "Hardware", "", "Body\r\n"),
+         Header("", "") + "Body\r\n" + Trailer()},
+        {"no final CR keeps the last line", Article("Tail", "Hardware", "A", "One\r\nTwo"),
+         Header("Tail", "A") + "One\r\nTwo\r\n" + Trailer()},
+        {"LF alone ends no line", Article("Unix", "Hardware", "B", "a\nb\nc\n"),
+         Header("Unix", "B") + "abc\r\n" + Trailer()},
+        {"LF-only lines before a CR join", Article("Mixed", "Hardware", "C", "a\nb\r\nc\r\n"),
+         Header("Mixed", "C") + "ab\r\nc\r\n" + Trailer()},
+        {"empty body", Article("Empty", "Hardware", "D", ""), Header("Empty", "D") + Trailer()},
+        {"empty lines and PC bytes kept",
+         Article("\x81"
+                 "ber",
+                 "Hardware", "\xC9\xCD\xBB", "\r\n\xB3 box \xB3\r\n\r\n"),
+         Header("\x81"
+                "ber",
+                "\xC9\xCD\xBB") +
+             "\r\n\xB3 box \xB3\r\n\r\n" + Trailer()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (bool plain : {false, true}) {
+            SCOPED_TRACE(plain ? "stored plain" : "stored scrambled and packed");
+            TMagazine m;
+            TArticleSource source = c.Source;
+            source.Scramble = source.Pack = !plain;
+            m.WriteIssue("ISSUE1.QWI", {source});
+            m.Load();
+            const TExtractResult r =
+                WriteExtractedFile("OUT.TXT", FieldsOf(Department(1).Article(1)), Notice);
+            EXPECT_EQ(r.Status, ExtractWritten) << r.Message;
+            EXPECT_EQ(r.Message, "");
+            EXPECT_EQ(m.ReadFile("OUT.TXT"), c.Expected);
+        }
+    }
+}
+
+TEST(WriteExtractedFile, ArticleStoredPast64KiBIsReadFromItsFullOffset) {
+    TMagazine m;
+    TArticleSource first = Article("First", "Far", "A", "near\r\n");
+    first.OrderKey = 1;
+    TArticleSource far = Article("Far Away", "Far", "B", "far line one\r\nfar line two\r\n");
+    far.OrderKey = 2;
+    far.Gap = 70000;
+    m.WriteIssue("ISSUE1.QWI", {first, far});
+    m.Load();
+    const TArticle& a = Department(1).Article(2);
+    ASSERT_EQ(a.Title, "Far Away");
+    ASSERT_GT(a.Offset, 65535u);
+    const TExtractResult r = WriteExtractedFile("FAR.TXT", FieldsOf(a), Notice);
+    EXPECT_EQ(r.Status, ExtractWritten) << r.Message;
+    EXPECT_EQ(m.ReadFile("FAR.TXT"),
+              Header("Far Away", "B") + "far line one\r\nfar line two\r\n" + Trailer());
+}
+
+TEST(WriteExtractedFile, UnreadableBodiesKeepTheHeaderAndSaySo) {
+    struct Case {
+        const char* Name;
+        bool Corrupt;  // flip a stored byte: the checksum fails
+        bool Truncate; // cut the file inside the body: a short read
+        TExtractStatus Status;
+        std::string Body; // after the header
+        std::string Message;
+    } cases[] = {
+        {"checksum mismatch", true, false, ExtractChecksumFailed,
+         "Checksum error while reading article!\r\n", "Checksum error while reading article!"},
+        {"short read", false, true, ExtractBodyUnreadable, "",
+         "The article could not be read from ISSUE1.QWI; only its header was extracted."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMagazine m;
+        m.WriteIssue("ISSUE1.QWI", {Article("Broken", "Dept", "Z", "Some text\r\nMore\r\n")});
+        m.Load();
+        const TArticle& a = Department(1).Article(1);
+        if (c.Corrupt) CorruptStoredByte(m, a);
+        if (c.Truncate)
+            std::filesystem::resize_file(m.FilePath(a.FileName), a.Offset + a.Length - 1);
+        const TExtractResult r = WriteExtractedFile("OUT.TXT", FieldsOf(a), Notice);
+        EXPECT_EQ(r.Status, c.Status);
+        EXPECT_EQ(r.Message, c.Message);
+        EXPECT_EQ(m.ReadFile("OUT.TXT"), Header("Broken", "Z") + c.Body);
+    }
+}
+
+TEST(WriteExtractedFile, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
+    TMagazine m;
+    m.WriteIssue("ISSUE1.QWI", {Article("New", "Dept", "N", "fresh\r\n")});
+    m.Load();
+    m.WriteFile("OUT.TXT", std::string(5000, 'o'));
+    const TExtractResult r =
+        WriteExtractedFile(m.FilePath("OUT.TXT"), FieldsOf(Department(1).Article(1)), Notice);
+    EXPECT_EQ(r.Status, ExtractWritten) << r.Message;
+    EXPECT_EQ(m.ReadFile("OUT.TXT"), Header("New", "N") + "fresh\r\n" + Trailer());
+    EXPECT_EQ(m.Entries(), (std::vector<std::string>{"ISSUE1.QWI", "OUT.TXT"}));
+}
+
+TEST(WriteExtractedFile, MissingDataFileWritesNothing) {
+    TMagazine m;
+    m.WriteIssue("ISSUE1.QWI", {Article("Gone", "Dept", "G", "text\r\n")});
+    m.Load();
+    m.WriteFile("OLD.TXT", "old bytes");
+    std::filesystem::remove(m.FilePath("ISSUE1.QWI"));
+    for (const char* target : {"NEW.TXT", "OLD.TXT"}) {
+        SCOPED_TRACE(target);
+        const TExtractResult r =
+            WriteExtractedFile(target, FieldsOf(Department(1).Article(1)), Notice);
+        EXPECT_EQ(r.Status, ExtractDataUnopenable);
+        EXPECT_EQ(r.Message, "Cannot open ISSUE1.QWI: File not found.");
+    }
+    EXPECT_EQ(m.Entries(), (std::vector<std::string>{"OLD.TXT"}));
+    EXPECT_EQ(m.ReadFile("OLD.TXT"), "old bytes");
+}
+
+TEST(WriteExtractedFile, UnwritableTargetsNameTheFileAndChangeNothing) {
+    struct Case {
+        const char* Name;
+        std::string Target; // relative to the magazine's directory
+        std::string Reason;
+    } cases[] = {
+        {"directory does not exist", "NO/SUCH/DIR/OUT.TXT", "No such file or directory"},
+        {"target is a directory", "SUBDIR", "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMagazine m;
+        m.WriteIssue("ISSUE1.QWI", {Article("Any", "Dept", "A", "text\r\n")});
+        m.Load();
+        std::filesystem::create_directory(m.FilePath("SUBDIR"));
+        m.WriteFile("SUBDIR/KEEP", "kept");
+        const std::string target = m.FilePath(c.Target);
+        const TExtractResult r =
+            WriteExtractedFile(target, FieldsOf(Department(1).Article(1)), Notice);
+        EXPECT_EQ(r.Status, ExtractWriteFailed);
+        EXPECT_EQ(r.Message, "Cannot write " + target + ": " + c.Reason + ".");
+        EXPECT_EQ(m.Entries(), (std::vector<std::string>{"ISSUE1.QWI", "SUBDIR"}));
+        EXPECT_EQ(m.ReadFile("SUBDIR/KEEP"), "kept");
+    }
+}
+
+TEST(WriteExtractedFile, ReadOnlyTargetsAreLeftAsTheyWere) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    struct Case {
+        const char* Name;
+        bool ReadOnlyDirectory; // else a read-only file
+    } cases[] = {{"read-only directory", true}, {"read-only file", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMagazine m;
+        m.WriteIssue("ISSUE1.QWI", {Article("Any", "Dept", "A", "text\r\n")});
+        m.Load();
+        std::filesystem::create_directory(m.FilePath("RO"));
+        m.WriteFile("RO/OUT.TXT", "old");
+        namespace fs = std::filesystem;
+        const fs::path locked = c.ReadOnlyDirectory ? m.FilePath("RO") : m.FilePath("RO/OUT.TXT");
+        const fs::perms before = fs::status(locked).permissions();
+        fs::permissions(locked,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        const TExtractResult r = WriteExtractedFile(m.FilePath("RO/OUT.TXT"),
+                                                    FieldsOf(Department(1).Article(1)), Notice);
+        fs::permissions(locked, before);
+        EXPECT_EQ(r.Status, ExtractWriteFailed);
+        EXPECT_EQ(r.Message, "Cannot write " + m.FilePath("RO/OUT.TXT") + ": Permission denied.");
+        EXPECT_EQ(m.ReadFile("RO/OUT.TXT"), "old");
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(m.FilePath("RO")))
+            left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, (std::vector<std::string>{"OUT.TXT"}));
+    }
+}

@@ -1,0 +1,72 @@
+// A magazine in a fresh temporary directory, which is also the current directory while the
+// fixture lives (bodies open by the file names the catalogue keeps).
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "../../common/tempdir.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/indexwriter.h"
+#include "catalogue/loader.h"
+
+class TMagazine {
+  public:
+    TMagazine() : OldDir(std::filesystem::current_path()) {
+        std::filesystem::current_path(Dir.Path);
+        ClearCatalogue();
+    }
+    ~TMagazine() {
+        ClearCatalogue();
+        std::error_code ignored;
+        std::filesystem::current_path(OldDir, ignored);
+    }
+    TMagazine(const TMagazine&) = delete;
+    TMagazine& operator=(const TMagazine&) = delete;
+
+    void WriteIssue(const std::string& name, const std::vector<TArticleSource>& articles) const {
+        Dir.Write(name, BuildIndexFile(articles));
+    }
+    void Load() const {
+        ClearCatalogue();
+        LoadCatalogue(".");
+    }
+    std::string FilePath(const std::string& name) const { return Dir.File(name); }
+    std::string ReadFile(const std::string& name) const {
+        std::ifstream in(Dir.Path / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void WriteFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream out(Dir.Path / name, std::ios::binary);
+        out << bytes;
+    }
+    // The names in the directory, sorted.
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(Dir.Path))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TTempDir Dir;
+
+  private:
+    std::filesystem::path OldDir;
+};
+
+inline TArticleSource Article(const std::string& title, const std::string& department,
+                              const std::string& author, const std::string& body) {
+    TArticleSource source;
+    source.Title = title;
+    source.Department = department;
+    source.Author = author;
+    source.Date = "05/94";
+    source.Keywords = "test";
+    source.Body = body;
+    return source;
+}
