@@ -1,0 +1,76 @@
+#include "articles/articleviewer.h"
+
+#include <algorithm>
+
+#include "articles/body.h"
+#include "framework/drawbuffer.h"
+
+TArticleViewer::TArticleViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
+                               const std::string& fileName, uint32_t offset, uint32_t length,
+                               bool packed, bool scrambled, uint32_t checksum, bool hasChecksum)
+    : TScroller(bounds, hScrollBar, vScrollBar) {
+    GrowMode = gfGrowHiX | gfGrowHiY;
+    LoadText(fileName, offset, length, packed, scrambled, checksum, hasChecksum);
+}
+
+void TArticleViewer::LoadText(const std::string& fileName, uint32_t offset, uint32_t length,
+                              bool packed, bool scrambled, uint32_t checksum, bool hasChecksum) {
+    auto lines = std::make_unique<TLineCollection>();
+    std::string text;
+    const TBodyOutcome outcome =
+        ReadArticleBody(fileName, offset, length, packed, scrambled, checksum, hasChecksum, text);
+    int limitX = 0, limitY = 0;
+    switch (outcome) {
+    case BodyOk: {
+        // Room for every line at once, so a text of many lines is not copied as it grows.
+        lines->SetLimit(static_cast<int>(
+            std::min<size_t>(std::count(text.begin(), text.end(), '\r') + 1, 0x7FFFFFFF)));
+        SplitArticleLines(text, [&lines](std::string_view line) { lines->Append(line); });
+        // Every character of the longest line can be scrolled into view; a text without
+        // lines has nothing to scroll.
+        limitY = lines->GetCount();
+        limitX = limitY > 0 ? std::max(MinTextWidth, lines->LongestLength()) : 0;
+        break;
+    }
+    case BodyChecksumFailed:
+        lines->Append(ChecksumErrorLine);
+        break;
+    case BodyDamaged:
+        lines->Append(DamagedArticleLine);
+        break;
+    case BodyReadFailed:
+        break;
+    }
+    text = std::string();
+    Lines = std::move(lines);
+    SetLimit(limitX, limitY);
+}
+
+void TArticleViewer::Draw() {
+    const uint8_t color = MapColor(1);
+    TDrawBuffer b;
+    for (int y = 0; y < Size.Y; ++y) {
+        b.MoveChar(0, ' ', color, Size.X);
+        const int line = Delta.Y + y;
+        if (Lines != nullptr && line < Lines->GetCount()) {
+            const std::string_view text = Lines->LineAt(line);
+            if (static_cast<size_t>(Delta.X) < text.size()) {
+                const std::string_view shown =
+                    text.substr(static_cast<size_t>(Delta.X), static_cast<size_t>(Size.X));
+                b.MoveStr(0, shown, color);
+            }
+        }
+        WriteLine(0, y, Size.X, 1, b);
+    }
+}
+
+void TArticleViewer::SetState(uint16_t state, bool enable) {
+    TScroller::SetState(state, enable);
+    // Once on the screen, the bars' ranges are brought into line with the stored limit.
+    if (enable && (state & (sfExposed | sfVisible | sfActive)) && Exposed())
+        SetLimit(Limit.X, Limit.Y);
+}
+
+bool TArticleViewer::Valid(uint16_t) {
+    return true;
+}

@@ -1,0 +1,65 @@
+#include "articles/articlewindow.h"
+
+#include <memory>
+
+#include "articles/windowslots.h"
+#include "catalogue/catalogue.h"
+#include "common/runerror.h"
+#include "framework/desktop.h"
+#include "framework/msgbox.h"
+#include "framework/program.h"
+#include "framework/scrollbar.h"
+
+namespace {
+
+TRect DeskTopExtent() {
+    return TProgram::DeskTop != nullptr ? TProgram::DeskTop->GetExtent() : TRect(0, 0, 80, 23);
+}
+
+} // namespace
+
+TArticleWindow::TArticleWindow(const std::string& fileName, uint32_t offset, uint32_t length,
+                               bool packed, bool scrambled, const std::string& title,
+                               uint32_t checksum, bool hasChecksum)
+    : TWindow(DeskTopExtent(), title, AllocateWindowSlot(title)) {
+    SlotNumber = static_cast<int16_t>(Number);
+    if (SlotNumber == 0) return;
+    Options |= ofTileable;
+    TRect r = GetExtent();
+    r.Grow(-1, -1);
+    TScrollBar* h = StandardScrollBar(sbHorizontal | sbHandleKeyboard);
+    TScrollBar* v = StandardScrollBar(sbVertical | sbHandleKeyboard);
+    try {
+        Viewer = new TArticleViewer(r, h, v, fileName, offset, length, packed, scrambled, checksum,
+                                    hasChecksum);
+    } catch (...) {
+        // No window comes of it: the slot goes back before the error travels on.
+        ReleaseWindowSlot(SlotNumber);
+        throw;
+    }
+    Insert(Viewer);
+}
+
+TArticleWindow::~TArticleWindow() {
+    ReleaseWindowSlot(SlotNumber);
+}
+
+TArticleWindow* TArticleWindow::Open(const TArticle& article) {
+    std::unique_ptr<TArticleWindow> window;
+    try {
+        window = std::make_unique<TArticleWindow>(article.FileName, article.Offset, article.Length,
+                                                  article.Packed, article.Scrambled, article.Title,
+                                                  article.Checksum, article.HasChecksum);
+    } catch (const TRunError& error) {
+        if (error.Code == 203) throw; // heap exhausted stops the program
+        ErrorBox("Cannot open " + article.FileName + ": " + RunErrorMeaning(error.Code) + ".");
+        return nullptr;
+    }
+    if (window->SlotNumber == 0 || TProgram::Application == nullptr) return nullptr;
+    return static_cast<TArticleWindow*>(TProgram::Application->InsertWindow(window.release()));
+}
+
+TArticleWindow* OpenArticleWindow(int department, int article) {
+    if (!IsCatalogued(department, article)) return nullptr;
+    return TArticleWindow::Open(Department(department).Article(article));
+}

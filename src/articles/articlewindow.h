@@ -1,0 +1,34 @@
+// TArticleWindow: a modeless window showing one article's text. It covers the desktop, is
+// numbered with the window slot it holds, can be tiled, and frees its slot when destroyed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "articles/articleviewer.h"
+#include "articles/linecollection.h"
+#include "framework/window.h"
+
+struct TArticle;
+
+class TArticleWindow : public TWindow {
+  public:
+    // Takes a window slot first; when none is free (the bell sounds) the window stays
+    // empty with SlotNumber 0 and must not be inserted. Throws TRunError when the data file
+    // cannot be opened or read; the slot is free again then.
+    TArticleWindow(const std::string& fileName, uint32_t offset, uint32_t length, bool packed,
+                   bool scrambled, const std::string& title, uint32_t checksum, bool hasChecksum);
+    ~TArticleWindow() override;
+
+    // Builds the window for an article and inserts it into the desktop. Returns null when no
+    // slot is free, or when the data file cannot be opened: then the error box
+    // "Cannot open <file>: <reason>." has been shown and the program goes on.
+    static TArticleWindow* Open(const TArticle& article);
+
+    int16_t SlotNumber = 0;
+    TArticleViewer* Viewer = nullptr;
+};
+
+// The window for article number `article` of department `department`; null as Open says,
+// and also when the pair names no catalogued article.
+TArticleWindow* OpenArticleWindow(int department, int article);

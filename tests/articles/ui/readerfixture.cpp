@@ -1,0 +1,119 @@
+#include "articles/ui/readerfixture.h"
+
+#include "app/appcommands.h"
+#include "app/infoboxes.h"
+#include "articles/windowlist.h"
+#include "articles/windowslots.h"
+#include "catalogue/loader.h"
+#include "framework/desktop.h"
+
+void TTestReaderApp::HandleEvent(TEvent& event) {
+    if (event.What == evCommand) {
+        switch (event.Message.Command) {
+        case cmTestAction: {
+            auto action = std::move(Action);
+            Action = nullptr;
+            ClearEvent(event);
+            if (action) action();
+            return;
+        }
+        case cmWindowList:
+            ClearEvent(event);
+            ShowWindowList();
+            return;
+        case cmAbout:
+            ClearEvent(event);
+            ShowAboutBox();
+            return;
+        case cmHeapInfo:
+            ClearEvent(event);
+            ShowHeapBox();
+            return;
+        default:
+            break;
+        }
+    }
+    TReaderApp::HandleEvent(event);
+}
+
+TReaderFixture::TReaderFixture() : OldDir(std::filesystem::current_path()) {
+    std::filesystem::current_path(Dir.Path);
+    ClearCatalogue();
+    ClearWindowSlots();
+}
+
+TReaderFixture::~TReaderFixture() {
+    ClearCatalogue();
+    ClearWindowSlots();
+    std::error_code ignored;
+    std::filesystem::current_path(OldDir, ignored);
+}
+
+void TReaderFixture::SetUp() {
+    App = &H.MakeProgram<TTestReaderApp>();
+    H.StartProgram();
+}
+
+void TReaderFixture::TearDown() {
+    if (!H.Finished()) {
+        H.Command(cmQuit);
+        H.ExpectFinished();
+    }
+}
+
+void TReaderFixture::LoadIssue(const std::vector<TArticleSource>& articles) {
+    Dir.Write("ISSUE1.QWI", BuildIndexFile(articles));
+    ClearCatalogue();
+    LoadCatalogue(".");
+}
+
+const TArticle& TReaderFixture::Catalogued(const std::string& title) const {
+    for (int d = 1; d <= DepartmentCount; ++d) {
+        const TDepartment& dept = Department(d);
+        for (int a = 1; a <= dept.Count; ++a)
+            if (dept.Article(a).Title == title) return dept.Article(a);
+    }
+    throw std::runtime_error("no article titled " + title);
+}
+
+void TReaderFixture::Do(std::function<void()> action) {
+    App->Action = std::move(action);
+    H.Command(TTestReaderApp::cmTestAction);
+    H.RunUntilIdle();
+}
+
+TArticleWindow* TReaderFixture::Open(const TArticle& article) {
+    Opened = nullptr;
+    Do([this, article] { Opened = TArticleWindow::Open(article); });
+    return Opened;
+}
+
+std::vector<TArticleWindow*> TReaderFixture::ArticleWindows() const {
+    std::vector<TArticleWindow*> windows;
+    TProgram::DeskTop->ForEach([&windows](TView* v) {
+        if (auto* w = dynamic_cast<TArticleWindow*>(v)) windows.push_back(w);
+    });
+    return windows;
+}
+
+std::vector<TView*> TReaderFixture::DeskTopViews() const {
+    return TProgram::DeskTop->Children();
+}
+
+TArticleSource Source(const std::string& title, const std::vector<std::string>& lines) {
+    std::string body;
+    for (const std::string& line : lines)
+        body += line + "\r\n";
+    return SourceWithBody(title, body);
+}
+
+TArticleSource SourceWithBody(const std::string& title, const std::string& body) {
+    TArticleSource source;
+    source.Title = title;
+    source.Department = "News";
+    source.Author = "A. Writer";
+    source.Date = "05/94";
+    source.Keywords = "test";
+    source.Body = body;
+    return source;
+}

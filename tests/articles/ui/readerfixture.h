@@ -1,0 +1,63 @@
+// The reader's application on the memory backend, over a magazine in a fresh temporary
+// directory that is the current directory while the fixture lives.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/readerapp.h"
+#include "articles/articlewindow.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/indexwriter.h"
+#include "common/tempdir.h"
+#include "support/uiharness.h"
+
+// The reader with the window list and the info boxes wired to their commands, and one more
+// command that runs an action of the test on the UI thread.
+class TTestReaderApp : public TReaderApp {
+  public:
+    static constexpr uint16_t cmTestAction = 250;
+    void HandleEvent(TEvent& event) override;
+    std::function<void()> Action;
+};
+
+class TReaderFixture : public ::testing::Test {
+  protected:
+    TReaderFixture();
+    ~TReaderFixture() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes ISSUE1.QWI with these articles and loads the catalogue from it.
+    void LoadIssue(const std::vector<TArticleSource>& articles);
+    // The catalogued article of this title.
+    const TArticle& Catalogued(const std::string& title) const;
+
+    // Runs action on the UI thread and lets the program go idle.
+    void Do(std::function<void()> action);
+    // Opens a window through TArticleWindow::Open; Opened holds the result once it returned.
+    TArticleWindow* Open(const TArticle& article);
+    // The article windows on the desktop, front to back.
+    std::vector<TArticleWindow*> ArticleWindows() const;
+    // The desktop's child views, back to front (to see that nothing changed).
+    std::vector<TView*> DeskTopViews() const;
+    // The cell row of the text area (a window covering the desktop: screen row 2 + y).
+    std::string ViewerRow(int y) const { return H.Row(2 + y).substr(1, 78); }
+
+    TTempDir Dir;
+    TUiHarness H;
+    TTestReaderApp* App = nullptr;
+    TArticleWindow* Opened = nullptr;
+
+  private:
+    std::filesystem::path OldDir;
+};
+
+// An article source with a body of CR LF lines.
+TArticleSource Source(const std::string& title, const std::vector<std::string>& lines);
+// The same, with the body stored as given.
+TArticleSource SourceWithBody(const std::string& title, const std::string& body);
