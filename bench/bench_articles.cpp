@@ -1,0 +1,98 @@
+// Cost of opening an article window (read, decode, split, store the lines) and of
+// scrolling a long article by pages.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "articles/articlewindow.h"
+#include "articles/windowslots.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/indexfile.h"
+#include "catalogue/indexwriter.h"
+#include "catalogue/loader.h"
+#include "framework/desktop.h"
+#include "framework/program.h"
+#include "framework/terminal/memorybackend.h"
+
+namespace {
+
+// A magazine of one article of `lines` lines in a fresh temporary directory.
+class TBenchMagazine {
+  public:
+    explicit TBenchMagazine(int lines) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "magview-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        Dir = pattern;
+        TArticleSource source;
+        source.Title = "Long article";
+        source.Department = "Bench";
+        source.Author = "Bench";
+        source.Date = "01/95";
+        for (int i = 0; i < lines; ++i)
+            source.Body += "Line " + std::to_string(i) +
+                           " of a long article about disk magazines and their readers\r\n";
+        const std::vector<uint8_t> file = BuildIndexFile({source});
+        std::ofstream(Dir / "BENCH.QWI", std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()),
+                   static_cast<std::streamsize>(file.size()));
+        ClearCatalogue();
+        LoadCatalogue(Dir.string());
+        Article = Department(1).Article(1);
+        Article.FileName = (Dir / Article.FileName).string();
+        Bytes = source.Body.size();
+    }
+    ~TBenchMagazine() {
+        ClearCatalogue();
+        std::error_code ignored;
+        std::filesystem::remove_all(Dir, ignored);
+    }
+    std::filesystem::path Dir;
+    TArticle Article;
+    size_t Bytes = 0;
+};
+
+void BM_OpenArticleWindow(benchmark::State& state) {
+    TBenchMagazine magazine(static_cast<int>(state.range(0)));
+    TMemoryBackend backend({80, 25});
+    TProgram::SetBackend(&backend);
+    ClearWindowSlots();
+    {
+        TProgram program;
+        for (auto _ : state) {
+            TArticleWindow* w = TArticleWindow::Open(magazine.Article);
+            benchmark::DoNotOptimize(w);
+            TProgram::DeskTop->Destroy(w);
+        }
+    }
+    TProgram::SetBackend(nullptr);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * magazine.Bytes));
+}
+BENCHMARK(BM_OpenArticleWindow)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_PageThroughArticle(benchmark::State& state) {
+    TBenchMagazine magazine(100000);
+    TMemoryBackend backend({80, 25});
+    TProgram::SetBackend(&backend);
+    ClearWindowSlots();
+    {
+        TProgram program;
+        TArticleWindow* w = TArticleWindow::Open(magazine.Article);
+        int top = 0;
+        for (auto _ : state) {
+            top = (top + 20) % 99000;
+            w->Viewer->ScrollTo(0, top);
+            program.RepaintScreen();
+            benchmark::DoNotOptimize(backend.Cells().data());
+        }
+    }
+    TProgram::SetBackend(nullptr);
+}
+BENCHMARK(BM_PageThroughArticle)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
