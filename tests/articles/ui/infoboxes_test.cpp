@@ -19,6 +19,13 @@ constexpr TPoint BoxAt{20, 7};
 // Its text area: 38 cells wide from BoxAt.X + 1, six rows from BoxAt.Y + 1.
 constexpr int TextLeft = BoxAt.X + 1, TextWidth = 38, TextTop = BoxAt.Y + 1;
 
+// Under AddressSanitizer the heap is the sanitizer's, and the allocator keeps no statistics.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool HeapStatistics = false;
+#else
+constexpr bool HeapStatistics = true;
+#endif
+
 using InfoBoxTest = TReaderFixture;
 
 // Checks that text stands alone on text row `row`, centred (halves differ by at most one).
@@ -105,7 +112,9 @@ TEST_F(InfoBoxTest, TheMemoryBoxShowsTheFreeHeapInBytes) {
     const std::string digits = line.substr(first, end - first);
     ASSERT_FALSE(digits.empty());
     EXPECT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << digits;
-    EXPECT_GT(std::stoll(digits), 0);
+    if (HeapStatistics) {
+        EXPECT_GT(std::stoll(digits), 0);
+    }
     ExpectCentredRow(H, 3, digits + " bytes");
     ExpectBlankRow(H, 4);
     H.Key(kbEsc);
@@ -151,6 +160,7 @@ TEST(InfoBoxTextTest, TextsHaveTheirLinesCentred) {
 }
 
 TEST(InfoBoxTextTest, FreeHeapBytesCountsTheFreedBlocks) {
+    if (!HeapStatistics) GTEST_SKIP() << "no allocator statistics under the sanitizer";
     constexpr size_t Blocks = 2048, BlockSize = 512;
     std::vector<void*> blocks;
     blocks.reserve(Blocks);
