@@ -3,6 +3,8 @@
 #include <new>
 
 #include "app/appcommands.h"
+#include "app/infoboxes.h"
+#include "articles/windowlist.h"
 #include "framework/desktop.h"
 #include "framework/menubar.h"
 #include "framework/statusline.h"
@@ -56,8 +58,11 @@ void TReaderApp::Idle() {
 
 bool RunReaderCommand(uint16_t command) {
     switch (command) {
+    case cmAbout: ShowAboutBox(); return true;
+    case cmHeapInfo: ShowHeapBox(); return true;
     case cmTile: TileWindows(); return true;
     case cmCascade: CascadeWindows(); return true;
+    case cmWindowList: ShowWindowList(); return true;
     default:
         // Commands whose operations are not part of the reader yet do nothing.
         return command >= cmBrowseIndex && command <= cmAuthorStats;

@@ -1,10 +1,14 @@
 #include "app/startup.h"
 
+#include <algorithm>
+
+#include "articles/windowslots.h"
 #include "catalogue/catalogue.h"
 #include "common/text.h"
+#include "framework/msgbox.h"
 
 void PrepareStartup() {
-    // Window slots join here once article windows are part of the reader.
+    ClearWindowSlots();
 }
 
 std::string SkippedRecordsText(const TLoadReport& report) {
@@ -23,6 +27,6 @@ std::string SkippedRecordsText(const TLoadReport& report) {
 }
 
 void AfterStartup(const TLoadReport& report) {
-    // The message box joins here once the framework's message boxes are part of the reader.
-    (void)report;
+    const std::string text = SkippedRecordsText(report);
+    if (!text.empty()) MessageBox(text, mfInformation | mfOKButton);
 }

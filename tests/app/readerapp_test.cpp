@@ -35,6 +35,12 @@ TWindow* MakeWindow(const char* title, int number, bool tileable) {
     return w;
 }
 
+int WindowCount() {
+    int n = 0;
+    for (TView* v : TProgram::DeskTop->Children()) n += dynamic_cast<TWindow*>(v) != nullptr;
+    return n;
+}
+
 struct ReaderAppTest : ::testing::Test {
     TUiHarness H;
     TRecordingApp* App = nullptr;
@@ -119,6 +125,11 @@ TEST_F(ReaderAppTest, VideoModeIsANestedSubmenuAndItsItemsIssueTheirCommands) {
         H.RunUntilIdle();
         EXPECT_TRUE(App->Saw(c.Command)) << H.Screen();
         EXPECT_FALSE(H.Contains("Video Mode")) << "the menu stays open:\n" << H.Screen();
+        if (c.Command == cmAbout) {
+            EXPECT_TRUE(H.Contains("Info")) << H.Screen();
+            H.Key(kbEsc); // the About box
+            H.RunUntilIdle();
+        }
     }
 }
 
@@ -141,6 +152,13 @@ TEST_F(ReaderAppTest, StatusLineKeysIssueTheirCommands) {
         H.RunUntilIdle();
         if (c.Command != 0) {
             EXPECT_TRUE(App->Saw(c.Command));
+        }
+        if (c.Command == cmWindowList || c.Command == cmHeapInfo) {
+            EXPECT_TRUE(H.Contains(c.Command == cmWindowList ? "Window List" : "HEap"))
+                << H.Screen();
+            H.Key(kbEsc); // the dialog the command opened ends as Cancel
+            H.RunUntilIdle();
+            EXPECT_EQ(WindowCount(), 2) << "Esc in a dialog closes no window";
         }
     }
     EXPECT_FALSE(H.Contains("Target")) << "Alt-F3 and Esc closed both windows\n" << H.Screen();
@@ -322,5 +340,24 @@ TEST_F(ReaderAppTest, F10SelectsTheMenuBarAndItsKeysOpenAMenu) {
     H.RunUntilIdle();
     EXPECT_TRUE(H.Contains("Browse Index")) << H.Screen();
     CloseMenus();
+}
+} // namespace
+
+namespace {
+TEST(Startup, SkippedRecordsAreToldInOneBoxAfterStartUp) {
+    TUiHarness h;
+    h.MakeProgram<TReaderApp>();
+    TLoadReport report;
+    report.SkippedForArticles = 2;
+    h.Start([&] { AfterStartup(report); });
+    EXPECT_TRUE(h.Contains("2 articles could")) << h.Screen();
+    h.Key(kbEnter);
+    h.ExpectFinished();
+
+    // Nothing skipped: no box at all.
+    TUiHarness quiet;
+    quiet.MakeProgram<TReaderApp>();
+    quiet.Start([] { AfterStartup(TLoadReport{}); });
+    quiet.ExpectFinished();
 }
 } // namespace
