@@ -414,6 +414,34 @@ TEST_F(BrowseTest, DoneEscAndCloseIconLeaveNothingBehind) {
     }
 }
 
+TEST_F(BrowseTest, MissingDataFileShowsABoxAndTheProgramGoesOn) {
+    std::filesystem::remove(M.FilePath("ISSUE1.QWI"));
+    struct Case {
+        const char* Name;
+        uint16_t Key;
+    } cases[] = {{"Read", kbEnter}, {"Extract", kbAltE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_NE(OpenBrowse(), nullptr);
+        H.Key(c.Key);
+        H.RunUntilIdle();
+        if (c.Key == kbAltE) {
+            ASSERT_TRUE(H.Contains(" Extract to File ")) << H.Screen();
+            H.Text("OUT.TXT");
+            H.Key(kbEnter);
+            H.RunUntilIdle();
+        }
+        EXPECT_TRUE(H.Contains(" Error ")) << H.Screen();
+        EXPECT_TRUE(H.Contains("Cannot open ISSUE1.QWI:")) << H.Screen();
+        H.Key(kbEnter);
+        H.RunUntilIdle();
+        EXPECT_FALSE(H.Contains(" Error "));
+        EXPECT_TRUE(ArticleWindows().empty());
+        EXPECT_TRUE(M.Entries().empty());
+        EXPECT_FALSE(H.Finished());
+    }
+}
+
 struct EmptyBrowseTest : BrowseTest {
     void WriteMagazine() override { M.Load(); }
 };
