@@ -105,6 +105,7 @@ TExtractResult WriteExtractedFile(const std::string& path, const TExtractFields&
 void ExtractArticle(const std::string& dataFileName, uint32_t offset, uint32_t length, bool packed,
                     bool scrambled, const std::string& title, const std::string& author,
                     uint32_t checksum, bool hasChecksum, const std::string& noticeLine) {
+    if (TProgram::DeskTop == nullptr) return;
     std::string fileName;
     {
         auto dialog =

@@ -128,11 +128,12 @@ void TArticleInfoPane::SetArticle(uint8_t department, uint8_t article) {
 }
 
 void TArticleInfoPane::Refresh() {
+    // Only a pane inside the application draws: a dialog still being built is not on the
+    // screen yet, and its first drawing comes with the first repaint.
     const TView* top = this;
-    bool visible = true;
-    for (; top->Owner != nullptr; top = top->Owner)
-        visible = visible && (top->State & sfVisible) != 0;
-    if (visible && top == TProgram::Application && (top->State & sfVisible) != 0) Draw();
+    while (top->Owner != nullptr)
+        top = top->Owner;
+    if (top == TProgram::Application && Exposed()) Draw();
     DrawView();
 }
 

@@ -466,3 +466,26 @@ TEST_F(EmptyBrowseTest, BothListsAreEmptyAndReadOrExtractDoNothing) {
 }
 
 } // namespace
+
+TEST(BrowseDialogBuild, PaneStartsOnTheFirstArticleAndDrawsOnlyOnTheScreen) {
+    TMagazine m;
+    m.WriteIssue("A.QWI",
+                 {Article("One", "Dept", "Au", "x\r\n"), Article("Two", "Dept", "Au", "y\r\n")});
+    m.Load();
+    SelectedDepartment = SelectedArticle = 0;
+    TBrowseDialog dialog(BuildDepartmentTree());
+    TArticleInfoPane* pane = nullptr;
+    for (TView* v : dialog.Children())
+        if (auto* p = dynamic_cast<TArticleInfoPane*>(v)) pane = p;
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->Department, 1);
+    EXPECT_EQ(pane->Article, 1);
+    // Not on the screen yet: nothing was drawn, so nothing is selected.
+    pane->SetArticle(1, 2);
+    EXPECT_EQ(SelectedDepartment, 0);
+    EXPECT_EQ(SelectedArticle, 0);
+    // Drawing is what selects.
+    pane->Draw();
+    EXPECT_EQ(SelectedDepartment, 1);
+    EXPECT_EQ(SelectedArticle, 2);
+}
