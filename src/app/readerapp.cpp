@@ -5,6 +5,7 @@
 #include "app/appcommands.h"
 #include "app/infoboxes.h"
 #include "articles/windowlist.h"
+#include "browse/browseindex.h"
 #include "framework/desktop.h"
 #include "framework/menubar.h"
 #include "framework/statusline.h"
@@ -58,6 +59,7 @@ void TReaderApp::Idle() {
 
 bool RunReaderCommand(uint16_t command) {
     switch (command) {
+    case cmBrowseIndex: RunBrowseIndex(); return true;
     case cmAbout: ShowAboutBox(); return true;
     case cmHeapInfo: ShowHeapBox(); return true;
     case cmTile: TileWindows(); return true;

@@ -66,9 +66,12 @@ template <class T> class TCollection {
         for (T* item : items)
             FreeItem(item);
     }
+    // The limit grows by Delta as the collection's rule says; the storage underneath grows
+    // geometrically, so filling a collection with a small Delta stays linear.
     void SetLimit(int limit) {
         Limit = std::max(limit, GetCount());
-        Items.reserve(static_cast<size_t>(Limit));
+        const size_t wanted = static_cast<size_t>(Limit);
+        if (wanted > Items.capacity()) Items.reserve(std::max(wanted, Items.capacity() * 2));
     }
 
     int Delta;

@@ -125,9 +125,9 @@ TEST_F(ReaderAppTest, VideoModeIsANestedSubmenuAndItsItemsIssueTheirCommands) {
         H.RunUntilIdle();
         EXPECT_TRUE(App->Saw(c.Command)) << H.Screen();
         EXPECT_FALSE(H.Contains("Video Mode")) << "the menu stays open:\n" << H.Screen();
-        if (c.Command == cmAbout) {
-            EXPECT_TRUE(H.Contains("Info")) << H.Screen();
-            H.Key(kbEsc); // the About box
+        if (c.Command == cmAbout || c.Command == cmBrowseIndex) {
+            EXPECT_TRUE(H.Contains(c.Command == cmAbout ? "Info" : "Browse Index")) << H.Screen();
+            H.Key(kbEsc); // the dialog the command opened
             H.RunUntilIdle();
         }
     }
