@@ -1,5 +1,7 @@
 #include "articles/extract.h"
 
+#include "catalogue/catalogue.h"
+
 #include <memory>
 #include <system_error>
 #include <unistd.h>
@@ -112,6 +114,11 @@ void ExtractArticle(const std::string& dataFileName, uint32_t offset, uint32_t l
             std::make_unique<TFileDialog>("", "Extract to File", "Extract to File", fdOKButton, 0);
         if (TProgram::DeskTop->ExecView(dialog.get()) != cmFileOpen) return;
         fileName = dialog->GetFileName();
+    }
+    // The magazine's own files are only ever read: extracting over one would destroy it.
+    if (IsCatalogueFile(fileName)) {
+        ErrorBox("Cannot write " + fileName + ": it is one of the magazine's index files.");
+        return;
     }
     const TExtractFields article{dataFileName, offset, length,   packed,     scrambled,
                                  title,        author, checksum, hasChecksum};

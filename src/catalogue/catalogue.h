@@ -48,5 +48,9 @@ TDepartment& Department(int number);
 // True when (department, article) names an article in the catalogue.
 bool IsCatalogued(int department, int article);
 
+// True when path names (as the same file on disk) one of the index files the catalogue was
+// loaded from, relative to the current directory.
+bool IsCatalogueFile(const std::string& path);
+
 // Empties the catalogue (start-up state; tests load several catalogues in one run).
 void ClearCatalogue();

@@ -295,10 +295,9 @@ bool TFileDialog::ChangeDirectory(const fs::path& directory) {
     }
     Dir = target;
     FileList->NewList(std::move(entries));
-    if (const TFileEntry* e = FileList->FocusedEntry())
-        FileNameLine->SetText(e->Shown());
-    else
-        FileNameLine->SetText(std::string());
+    // The name line starts with the pattern, not the first file's name: Enter alone must
+    // never pick a file that is already there (it may be about to be replaced).
+    FileNameLine->SetText(Pattern);
     Refresh();
     return true;
 }

@@ -14,43 +14,53 @@ void TStaticText::GetText(std::string& text) const {
     text = Text;
 }
 
+std::vector<TTextLine> WrapStaticText(std::string_view s, int width, int maxLines) {
+    std::vector<TTextLine> lines;
+    const size_t l = s.size();
+    const size_t w = static_cast<size_t>(std::max(0, width));
+    size_t p = 0;
+    bool center = false;
+    while (p < l && static_cast<int>(lines.size()) < maxLines && w > 0) {
+        if (s[p] == CenterMark) {
+            center = true;
+            ++p;
+        }
+        const size_t i = p;
+        size_t j;
+        // Take whole words while they fit; j marks the end of the last one that did.
+        do {
+            j = p;
+            while (p < l && s[p] == ' ')
+                ++p;
+            while (p < l && s[p] != ' ' && s[p] != '\r')
+                ++p;
+        } while (p < l && p < i + w && s[p] != '\r');
+        if (p > i + w) p = j > i ? j : i + w;
+        lines.push_back({i, p - i, center});
+        while (p < l && s[p] == ' ')
+            ++p;
+        if (p < l && s[p] == '\r') {
+            center = false;
+            ++p;
+            if (p < l && s[p] == '\n') ++p;
+        }
+    }
+    return lines;
+}
+
 void TStaticText::Draw() {
     const uint8_t color = MapColor(1);
     std::string s;
     GetText(s);
-    const size_t l = s.size();
-    const size_t width = static_cast<size_t>(std::max(0, Size.X));
-    size_t p = 0;
-    bool center = false;
+    const std::vector<TTextLine> lines = WrapStaticText(s, Size.X, Size.Y);
     TDrawBuffer b;
     for (int y = 0; y < Size.Y; ++y) {
         b.MoveChar(0, ' ', color, Size.X);
-        if (p < l) {
-            if (s[p] == CenterMark) {
-                center = true;
-                ++p;
-            }
-            const size_t i = p;
-            size_t j;
-            // Take whole words while they fit; j marks the end of the last one that did.
-            do {
-                j = p;
-                while (p < l && s[p] == ' ')
-                    ++p;
-                while (p < l && s[p] != ' ' && s[p] != '\r')
-                    ++p;
-            } while (p < l && p < i + width && s[p] != '\r');
-            if (p > i + width) p = j > i ? j : i + width;
-            const size_t n = p - i;
-            const int x = center ? static_cast<int>((width - n) / 2) : 0;
-            b.MoveBuf(x, s.data() + i, 0, static_cast<int>(n));
-            while (p < l && s[p] == ' ')
-                ++p;
-            if (p < l && s[p] == '\r') {
-                center = false;
-                ++p;
-                if (p < l && s[p] == '\n') ++p;
-            }
+        if (y < static_cast<int>(lines.size())) {
+            const TTextLine& line = lines[static_cast<size_t>(y)];
+            const int n = static_cast<int>(line.Length);
+            const int x = line.Centered ? (Size.X - n) / 2 : 0;
+            b.MoveBuf(x, s.data() + line.Start, 0, n);
         }
         WriteLine(0, y, Size.X, 1, b);
     }

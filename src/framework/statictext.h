@@ -4,10 +4,22 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "framework/view.h"
 
 inline constexpr char CenterMark = '\x03';
+
+// One screen line of a static text: Length bytes from Start, centred or not.
+struct TTextLine {
+    size_t Start = 0;
+    size_t Length = 0;
+    bool Centered = false;
+};
+
+// The lines a static text of this width shows, at most maxLines of them.
+std::vector<TTextLine> WrapStaticText(std::string_view s, int width, int maxLines);
 
 class TStaticText : public TView {
   public:

@@ -140,3 +140,23 @@ TEST(ExtractDialog, FailuresShowAnErrorBoxInsteadOfTheCompletionBox) {
                   (c.Name == std::string("data file missing") ? 0u : 1u) + (c.Written ? 1u : 0u));
     }
 }
+
+TEST(ExtractDialog, TheMagazinesOwnIndexFilesAreNeverReplaced) {
+    TMagazine m;
+    WriteMagazine(m);
+    const std::string before = m.ReadFile("ISSUE1.QWI");
+    for (const std::string target : {"ISSUE1.QWI", "./ISSUE1.QWI"}) {
+        SCOPED_TRACE(target);
+        TUiHarness h;
+        StartExtract(h);
+        h.Text(target);
+        h.Key(kbEnter);
+        h.RunUntilIdle();
+        EXPECT_TRUE(h.Contains(" Error ")) << h.Screen();
+        EXPECT_TRUE(h.Contains("index files")) << h.Screen();
+        h.Key(kbEnter);
+        h.ExpectFinished();
+        EXPECT_EQ(m.ReadFile("ISSUE1.QWI"), before);
+        EXPECT_EQ(m.Entries().size(), 1u);
+    }
+}

@@ -63,9 +63,9 @@ TEST(FileDialog, ListsFilesThenDirectoriesThenParent) {
     EXPECT_TRUE(r.Run.H.Contains(" Extract to File ")) << r.Run.H.Screen();
     EXPECT_TRUE(r.Run.H.Contains("a.txt"));
     EXPECT_TRUE(r.Run.H.Contains("sub/"));
-    // The name line starts focused, showing the first entry.
+    // The name line starts focused, holding the (empty) pattern.
     EXPECT_TRUE(r.D->FileNameLine->GetState(sfFocused));
-    EXPECT_EQ(r.D->FileNameLine->GetText(), "a.txt");
+    EXPECT_EQ(r.D->FileNameLine->GetText(), "");
     // The information pane: the directory and the focused entry's size, in entry 30.
     EXPECT_EQ(r.D->InfoPane->Heading, r.Tree.Root.string() + "/*");
     EXPECT_EQ(r.Run.Text(r.D->InfoPane, 1, 1, 5), "a.txt");
@@ -213,4 +213,28 @@ TEST(FileDialog, WildcardMatch) {
     }
 }
 
+} // namespace
+
+namespace {
+TEST(FileDialog, TheNameLineStartsWithThePatternAndFollowsTheList) {
+    for (const std::string pattern : {"", "*.txt"}) {
+        SCOPED_TRACE(pattern);
+        TFileRun r(pattern);
+        EXPECT_EQ(r.D->FileNameLine->GetText(), pattern);
+        // Enter alone picks no existing file.
+        r.Run.H.Key(kbEnter);
+        r.Run.H.RunUntilIdle();
+        EXPECT_FALSE(r.Run.H.Finished() && r.D->GetFileName() == (r.Tree.Root / "a.txt").string());
+        if (!r.Run.H.Finished()) {
+            // Moving in the list fills the name line with the focused entry.
+            r.Run.H.Key(kbTab);
+            r.Run.H.Key(kbDown);
+            r.Run.H.Key(kbUp);
+            r.Run.H.RunUntilIdle();
+            EXPECT_EQ(r.D->FileNameLine->GetText(), "a.txt");
+            r.Run.H.Key(kbEsc);
+            EXPECT_EQ(r.Run.Finish(), cmCancel);
+        }
+    }
+}
 } // namespace

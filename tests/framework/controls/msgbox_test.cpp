@@ -98,3 +98,28 @@ TEST(MessageBox, ErrorBoxHelper) {
 }
 
 } // namespace
+
+namespace {
+TEST(MessageBox, GrowsToShowALongTextWhole) {
+    const std::string path = "/a/rather/long/directory/name/that/goes/on/and/on/and/on/OUT.TXT";
+    const std::string text = "Cannot write " + path + ": Permission denied, and more words "
+                             "follow so that the message needs several lines.";
+    TBoxRun r(text, mfError | mfOKButton);
+    r.H.RunUntilIdle();
+    // Every word of the message is on the screen, and the box still fits the desktop.
+    for (const char* word : {"Cannot", "Permission", "several", "lines."})
+        EXPECT_TRUE(r.H.Contains(word)) << word << "\n" << r.H.Screen();
+    std::string shown;
+    for (int y = 0; y < 25; ++y) shown += r.H.Row(y);
+    EXPECT_NE(shown.find(path.substr(0, 20)), std::string::npos) << r.H.Screen();
+    EXPECT_TRUE(r.H.Contains("OK"));
+    r.H.Key(kbEnter);
+    r.H.RunUntilIdle();
+    EXPECT_TRUE(r.H.Finished());
+    EXPECT_EQ(r.Result, cmOK);
+    // A short text keeps the standard size.
+    TBoxRun s("Short.", mfError | mfOKButton);
+    s.H.RunUntilIdle();
+    EXPECT_EQ(s.H.Find("Short."), (TPoint{TBoxRun::Corner().X + 3, TBoxRun::Corner().Y + 2}));
+}
+} // namespace
