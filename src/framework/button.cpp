@@ -22,7 +22,7 @@ const TPalette& TButton::GetPalette() const {
 }
 
 void TButton::Draw() {
-    DrawState(false);
+    DrawState(Down);
 }
 
 void TButton::DrawState(bool down) {
@@ -106,18 +106,20 @@ void TButton::HandleEvent(TEvent& event) {
     switch (event.What) {
     case evMouseDown: {
         if ((State & sfDisabled) == 0) {
-            bool down = false;
             bool inside = false;
             do {
                 inside = clickRect.Contains(MakeLocal(event.Mouse.Where));
-                if (down != inside) {
-                    down = inside;
-                    DrawState(down);
+                if (Down != inside) {
+                    Down = inside;
+                    DrawView();
                 }
             } while (MouseEvent(event, evMouseMove));
             // The release point decides.
             inside = clickRect.Contains(MakeLocal(event.Mouse.Where));
-            if (down) DrawState(false);
+            if (Down) {
+                Down = false;
+                DrawView();
+            }
             if (inside) Press();
         }
         ClearEvent(event);

@@ -34,4 +34,6 @@ class TButton : public TView {
     uint16_t Command;
     uint8_t Flags;
     bool AmDefault;
+    // Held down by the mouse: drawn pressed until the button is let go.
+    bool Down = false;
 };

@@ -43,7 +43,7 @@ int TScrollBar::GetPos() const {
 }
 
 void TScrollBar::Draw() {
-    DrawPos(GetPos());
+    DrawPos(DragPos > 0 ? DragPos : GetPos());
 }
 
 void TScrollBar::DrawPos(int pos) {
@@ -150,9 +150,11 @@ void TScrollBar::HandleEvent(TEvent& event) {
                     i = GetPos();
                 if (i != p) {
                     p = i;
-                    DrawPos(i);
+                    DragPos = i;
+                    DrawView();
                 }
             } while (MouseEvent(event, evMouseMove));
+            DragPos = 0;
             if (tracking && s > 2) {
                 const int span = s - 2;
                 SetValue(static_cast<int>(

@@ -51,4 +51,5 @@ class TScrollBar : public TView {
     int PartAt(TPoint local) const;
     void DrawPos(int pos);
     const uint8_t* Chars;
+    int DragPos = 0; // where the thumb is being dragged (0: not dragged)
 };

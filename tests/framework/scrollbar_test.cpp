@@ -146,6 +146,21 @@ TEST_F(TBarFixture, DraggingTheThumbSetsTheValue) {
     EXPECT_NEAR(V->Value, 47, 4);
 }
 
+TEST_F(TBarFixture, TheThumbFollowsThePointerWhileDragged) {
+    V->SetValue(0);
+    H.Press({39, 2});
+    for (int y = 3; y <= 12; ++y)
+        H.Move({39, y});
+    H.RunUntilIdle();
+    EXPECT_EQ(H.CharAt(39, 12), 0xFE) << "the thumb shows where the pointer holds it";
+    EXPECT_EQ(H.CharAt(39, 2), 0xB1);
+    EXPECT_EQ(V->Value, 0) << "the value is set when the thumb is let go";
+    H.Release({39, 12});
+    H.RunUntilIdle();
+    EXPECT_NEAR(V->Value, 10 * 100 / 15, 4);
+    EXPECT_EQ(H.CharAt(39, 12), 0xFE);
+}
+
 TEST_F(TBarFixture, WheelOverABarMovesIt) {
     V->SetValue(10);
     H.Wheel({39, 10}, +1);

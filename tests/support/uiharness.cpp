@@ -36,13 +36,16 @@ TUiHarness::TUiHarness(TPoint size) : Backend(size), Shared(std::make_shared<TSh
     std::shared_ptr<TShared> shared = Shared;
     Backend.OnStarved = [shared] {
         // On the UI thread: hand the turn to the test until it queued more or stops us.
+        // Once the test has stopped us, input it left queued ends the body too.
         std::shared_ptr<TShared> s = shared;
         std::unique_lock<std::mutex> lock(s->M);
+        if (s->Stopping) throw TScriptEnded();
         s->Parked = true;
         s->UiTurn = false;
         s->CV.notify_all();
         s->CV.wait(lock, [&] { return s->UiTurn; });
         s->Parked = false;
+        if (s->Stopping) throw TScriptEnded();
     };
 }
 
@@ -112,8 +115,12 @@ void TUiHarness::RunUntilIdle() {
     {
         std::unique_lock<std::mutex> lock(s.M);
         if (!s.Started || s.Done) return;
-        // Nothing queued: an empty event still makes the loop redraw what the test changed.
-        if (Backend.QueueEmpty()) Backend.Queue(TEvent{});
+        // Nothing queued: an empty event still makes the loop redraw what the test changed
+        // (after the pending Wait, so that a held button repeats meanwhile).
+        if (Backend.QueueEmpty()) {
+            Backend.Queue(TEvent{}, NextDelay);
+            NextDelay = 0;
+        }
         s.UiTurn = true;
         s.CV.notify_all();
         if (!s.CV.wait_for(lock, MaxTurn, [&] { return !s.UiTurn; })) {

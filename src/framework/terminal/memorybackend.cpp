@@ -31,7 +31,7 @@ void TMemoryBackend::Present(const TCell* cells, TPoint size, TPoint cursor, boo
 
 bool TMemoryBackend::WaitInput(TEvent& event, int timeoutMs) {
     WaitTimeouts.push_back(timeoutMs);
-    if (Script.empty() && timeoutMs < 0 && OnStarved) OnStarved();
+    if (Script.empty() && timeoutMs != 0 && OnStarved) OnStarved();
     if (Script.empty()) {
         if (timeoutMs < 0) throw TScriptEnded();
         if (++EmptyTimedWaits > MaxEmptyTimedWaits) throw TScriptEnded();

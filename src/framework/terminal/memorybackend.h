@@ -25,8 +25,9 @@ class TMemoryBackend : public TBackend {
     bool QueueEmpty() const { return Script.empty(); }
     size_t QueueSize() const { return Script.size(); }
     void AdvanceClock(uint64_t ms) { Clock += ms; }
-    // Called when a wait without timeout finds the queue empty; it may queue more input.
-    // If the queue is still empty afterwards, TScriptEnded is thrown.
+    // Called when a wait finds the queue empty (a wait without timeout, or a timed one such
+    // as a held button's auto-repeat; not a poll); it may queue more input. If a wait
+    // without timeout still finds the queue empty afterwards, TScriptEnded is thrown.
     std::function<void()> OnStarved;
     // Consecutive empty timed waits after which the script counts as ended.
     int MaxEmptyTimedWaits = 10000;

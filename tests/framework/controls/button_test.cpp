@@ -167,7 +167,7 @@ TEST(Button, MousePressFiresOnlyWhenReleasedOnTheFace) {
     }
 }
 
-// The screen image as drawn (the harness cannot pause while a button is held).
+// The screen image as drawn, before it is presented.
 std::string ImageText(const TView* v, int x, int y, int w) {
     const TPoint p = v->MakeGlobal({x, y});
     std::string s;
