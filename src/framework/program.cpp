@@ -83,6 +83,11 @@ TProgram::TProgram(const TProgInit& init) : TGroup(ScreenRect()), Queue(Backend)
     State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
     Options = 0;
     TScreen::Resize(Size);
+    // A terminal without colours is a monochrome screen: the program starts in its mode.
+    if (Backend != nullptr && !Backend->HasColors()) {
+        ScreenMode = smMono;
+        AppPalette = apMonochrome;
+    }
     ShadowSize.X = (ScreenMode & smFont8x8) ? 1 : 2;
     if (init.CreateStatusLine && (StatusLine = init.CreateStatusLine(GetExtent())) != nullptr)
         Insert(StatusLine);

@@ -75,6 +75,28 @@ TEST(Program, PalettesOfTheModesReachTheScreen) {
     }
 }
 
+// A terminal without colours is the monochrome adapter: the program starts in mode 7.
+TEST(Program, StartUpModeFollowsTheTerminalsColours) {
+    struct Case {
+        bool Colors;
+        uint16_t Mode, Palette;
+        uint8_t Backdrop, Status;
+    } cases[] = {{true, smCO80, apColor, 0x71, 0x70}, {false, smMono, apMonochrome, 0x70, 0x07}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Colors);
+        TUiHarness h;
+        h.Backend.Colors = c.Colors;
+        h.MakeProgram<TProgram>();
+        EXPECT_EQ(TProgram::ScreenMode, c.Mode);
+        EXPECT_EQ(TProgram::AppPalette, c.Palette);
+        h.StartProgram();
+        EXPECT_EQ(h.AttrAt(40, 10), c.Backdrop);
+        EXPECT_EQ(h.AttrAt(20, 24), c.Status);
+        h.Key(kbAltX);
+        h.ExpectFinished();
+    }
+}
+
 TEST(Program, TerminalResizeLaysTheApplicationOutAgain) {
     TUiHarness h;
     h.MakeProgram<TProgram>();

@@ -42,6 +42,9 @@ class TBackend {
     // Whether the terminal shows bright backgrounds (else the nearest normal one is used).
     virtual bool HasBrightBackgrounds() = 0;
 
+    // Whether the terminal shows colours at all (else it is treated as a monochrome screen).
+    virtual bool HasColors() { return true; }
+
     // Gives the terminal back (shell-out, run-time error report) and takes it over again.
     virtual void Suspend() = 0;
     virtual void Resume() = 0;

@@ -33,6 +33,7 @@ class TCursesBackend : public TBackend {
     uint64_t NowMs() override;
     bool RequestRows(int rows) override;
     bool HasBrightBackgrounds() override { return Colors >= 16; }
+    bool HasColors() override { return Colors > 0; }
     void Suspend() override;
     void Resume() override;
 

@@ -45,6 +45,7 @@ class TMemoryBackend : public TBackend {
     // ---- terminal behaviour
     bool HonourRowRequests = true; // whether RequestRows(50) takes effect
     bool BrightBackgrounds = true;
+    bool Colors = true;
     bool Suspended = false;
     int SuspendCount = 0;
     // Changes the size and queues evScreenResized, as a terminal resize does.
@@ -59,6 +60,7 @@ class TMemoryBackend : public TBackend {
     uint64_t NowMs() override { return Clock; }
     bool RequestRows(int rows) override;
     bool HasBrightBackgrounds() override { return BrightBackgrounds; }
+    bool HasColors() override { return Colors; }
     void Suspend() override;
     void Resume() override;
 

@@ -30,8 +30,9 @@ TTermStyle MapPcAttr(uint8_t attr, int colors) {
         style.Fg = TermOrder[fg & 7];
         style.Bg = TermOrder[bg & 7];
         if (fg & 8) style.Flags |= tsBold;
-        // A bright background folded onto its foreground's colour would hide the text.
-        if (fg != bg && style.Fg == style.Bg && !(fg & 8))
+        // Folded onto the same colour the text would vanish (a bright foreground shows only
+        // where the terminal brightens bold); the shadow's dark gray on black stays dark.
+        if (fg != bg && style.Fg == style.Bg && fg != 8)
             style.Fg = Luma[bg & 7] >= 100 ? int16_t{0} : int16_t{7};
         return style;
     }

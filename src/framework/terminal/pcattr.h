@@ -20,6 +20,7 @@ int16_t TermColorOf(uint8_t pcColor);
 
 // Maps an attribute byte (high nibble background, low nibble foreground) for a terminal
 // with the given number of colours: 16 or more shows all 16 both ways; 8 shows bright
-// foregrounds as bold and bright backgrounds as the nearest normal colour; fewer than 8
+// foregrounds as bold and bright backgrounds as the nearest normal colour (text that would
+// then take its background's colour is drawn black or white instead); fewer than 8
 // gives a rendering in reverse, bold and dim that keeps light-on-dark and dark-on-light apart.
 TTermStyle MapPcAttr(uint8_t attr, int colors);

@@ -499,6 +499,7 @@ TEST_F(CursesOnPty, TerminalTypesGiveTheirColours) {
         Open(c.Term);
         EXPECT_EQ(Backend->ColorCount(), c.Colors);
         EXPECT_EQ(Backend->HasBrightBackgrounds(), c.Bright);
+        EXPECT_EQ(Backend->HasColors(), c.Colors > 0);
         TearDown();
         Master = Slave = -1;
     }

@@ -34,6 +34,10 @@ TEST(PcAttr, MapsColoursForEachKindOfTerminal) {
         {0xF7, 8, {Black, White, 0}}, // light gray on white would vanish on light gray
         {0x91, 8, {White, Blue, 0}},  // blue on bright blue likewise
         {0x77, 8, {White, White, 0}}, // meant to be blank
+        // A bright colour on its own normal one would show only where bold brightens.
+        {0x7F, 8, {Black, White, tsBold}},
+        {0x4C, 8, {White, Red, tsBold}},
+        {0x08, 8, {Black, Black, tsBold}}, // the shadow stays dark
         // No colours: reverse for dark on light, bold for bright, dim for dark gray.
         {0x07, 0, {-1, -1, 0}},
         {0x70, 0, {-1, -1, tsReverse}},
@@ -69,7 +73,7 @@ TEST(PcAttr, MonochromeAndBlackAndWhiteAttributesStayApartFromTheirBackground) {
             if (colors == 0)
                 EXPECT_EQ(s.Fg, -1);
             else
-                EXPECT_TRUE(s.Fg != s.Bg || (s.Flags & tsBold));
+                EXPECT_NE(s.Fg, s.Bg);
         }
     }
     EXPECT_NE(MapPcAttr(0x70, 0).Flags, MapPcAttr(0x07, 0).Flags);
