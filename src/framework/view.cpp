@@ -83,6 +83,9 @@ void TView::SizeLimits(TPoint& min, TPoint& max) {
 
 void TView::CalcBounds(TRect& bounds, TPoint delta) {
     bounds = GetBounds();
+    // A view that does not grow keeps its bounds: clipped while its owner is smaller, whole
+    // again when the owner grows back (a dialog through a terminal that shrinks for a while).
+    if ((GrowMode & gfGrowAll) == 0) return;
     const TPoint s = Owner != nullptr ? Owner->Size : TPoint{};
     auto grow = [&](int& i, int sz, int d) {
         if (GrowMode & gfGrowRel) {

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "common/runerror.h"
+#include "framework/button.h"
 #include "framework/desktop.h"
+#include "framework/dialog.h"
 #include "framework/keys.h"
 #include "framework/menubar.h"
 #include "framework/statusline.h"
@@ -117,6 +119,34 @@ TEST(Program, TerminalResizeLaysTheApplicationOutAgain) {
     EXPECT_EQ(TProgram::DeskTop->GetBounds(), TRect(0, 1, 60, 19));
     h.Key(kbAltX);
     h.ExpectFinished();
+}
+
+// A dialog does not grow with the desktop, so a terminal that shrinks for a while must not
+// squash it: it keeps its bounds (clipped meanwhile) and is whole again afterwards.
+TEST(Program, ADialogKeepsItsBoundsThroughAShrinkingTerminal) {
+    struct Case {
+        TPoint Small;
+    } cases[] = {{{70, 25}}, {{40, 10}}, {{5, 2}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Small.X << "x" << c.Small.Y);
+        TUiHarness h;
+        h.MakeProgram<TProgram>();
+        auto* d = new TDialog(TRect(3, 1, 77, 21), "Big");
+        auto* done = new TButton(TRect(61, 17, 71, 19), "Done", cmCancel, bfNormal);
+        d->Insert(done);
+        TProgram::DeskTop->Insert(d);
+        h.StartProgram();
+        h.Resize(c.Small);
+        h.RunUntilIdle();
+        EXPECT_EQ(d->GetBounds(), TRect(3, 1, 77, 21));
+        h.Resize({80, 25});
+        h.RunUntilIdle();
+        EXPECT_EQ(d->GetBounds(), TRect(3, 1, 77, 21));
+        EXPECT_EQ(done->GetBounds(), TRect(61, 17, 71, 19));
+        EXPECT_TRUE(h.Contains("Done")) << h.Screen();
+        h.Key(kbAltX);
+        h.ExpectFinished();
+    }
 }
 
 // Records the commands that reach it while it runs modally.
