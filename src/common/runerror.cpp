@@ -6,9 +6,19 @@
 
 namespace {
 
+// File names come from the directory and end up on the console: control bytes show as '?'.
+std::string VisibleName(const std::string& fileName) {
+    std::string name = fileName;
+    for (char& c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) c = '?';
+    }
+    return name;
+}
+
 std::string WhatText(int code, const std::string& fileName) {
     std::string what = "run-time error " + std::to_string(code);
-    if (!fileName.empty()) what += " (" + fileName + ")";
+    if (!fileName.empty()) what += " (" + VisibleName(fileName) + ")";
     return what;
 }
 
@@ -83,6 +93,6 @@ std::string RunErrorMeaning(int code) {
 std::string RunErrorLine(const TRunError& error) {
     std::string line =
         "Runtime error " + std::to_string(error.Code) + ": " + RunErrorMeaning(error.Code);
-    if (!error.FileName.empty()) line += " (" + error.FileName + ")";
+    if (!error.FileName.empty()) line += " (" + VisibleName(error.FileName) + ")";
     return line;
 }

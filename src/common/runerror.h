@@ -20,5 +20,6 @@ class TRunError : public std::runtime_error {
 // The meaning of a run-time error code ("File not found", "Read past end of file", ...).
 std::string RunErrorMeaning(int code);
 
-// "Runtime error N: <meaning> (<file name>)" - the one line written to stderr.
+// "Runtime error N: <meaning> (<file name>)" - the one line written to stderr; control bytes
+// of the name show as '?'.
 std::string RunErrorLine(const TRunError& error);

@@ -55,10 +55,18 @@ TEST(RunError, LineNamesCodeMeaningAndFile) {
         {5, "x.qwi", "Runtime error 5: Access denied (x.qwi)"},
         {203, "", "Runtime error 203: Heap exhausted"},
         {3, "sub/A.QWI", "Runtime error 3: Path not found (sub/A.QWI)"},
+        // A directory's names reach the console: control bytes must not drive the terminal.
+        {100, "a\x1B]0;x\x07.QWI", "Runtime error 100: Read past end of file (a?]0;x?.QWI)"},
+        {2, "\r\n\x7F\x01.QWI", "Runtime error 2: File not found (????.QWI)"},
+        {2, "caf\xC3\xA9.QWI", "Runtime error 2: File not found (caf\xC3\xA9.QWI)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Line);
-        EXPECT_EQ(RunErrorLine(TRunError(c.Code, c.File)), c.Line);
+        const TRunError error(c.Code, c.File);
+        EXPECT_EQ(RunErrorLine(error), c.Line);
+        EXPECT_EQ(error.FileName, c.File);
+        const std::string what = error.what();
+        EXPECT_EQ(what.find_first_of("\x1B\x07\r\n\x7F\x01"), std::string::npos) << what;
     }
 }
 
