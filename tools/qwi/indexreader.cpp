@@ -78,14 +78,23 @@ bool ReadStoredBlock(const TIndexRecords& file, uint32_t offset, uint32_t length
 std::vector<uint8_t> ReadWholeFile(const std::string& path, uint64_t maxSize) {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) throw TQwiError(path + ": is a directory");
+    const std::string tooLarge =
+        path + ": too large (at most " + std::to_string(maxSize) + " bytes)";
     try {
         TBinaryFile file(path, path);
         const uint64_t size = file.Size();
-        if (size > maxSize)
-            throw TQwiError(path + ": too large (" + std::to_string(size) + " bytes; at most " +
-                            std::to_string(maxSize) + ")");
-        std::vector<uint8_t> bytes(static_cast<size_t>(size));
-        bytes.resize(file.Read(bytes.data(), bytes.size()));
+        if (size > maxSize) throw TQwiError(tooLarge);
+        // Read to the end, not to the size: a pipe (a shell's <(...)) has size 0. The byte
+        // past the size asked for shows whether the end has come.
+        std::vector<uint8_t> bytes(static_cast<size_t>(size) + 1);
+        size_t have = 0;
+        for (;;) {
+            have += file.Read(bytes.data() + have, bytes.size() - have);
+            if (have < bytes.size()) break;
+            if (have > maxSize) throw TQwiError(tooLarge);
+            bytes.resize(static_cast<size_t>(std::min<uint64_t>(2 * bytes.size(), maxSize + 1)));
+        }
+        bytes.resize(have);
         return bytes;
     } catch (const TRunError& error) {
         throw TQwiError(path + ": " + ReadFailureText(error.Code));
