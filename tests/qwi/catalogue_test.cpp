@@ -130,3 +130,19 @@ TEST(QwiCatalogue, TellsHowManyRecordsDidNotFit) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(QwiCatalogue, UsageErrors) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"catalogue", "--bogus"}, {"catalogue", "-x"}, {"catalogue", "a", "b"}};
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.back());
+        TRunResult run = RunQwi(args);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_NE(run.Err.find("qwi catalogue --help"), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Out, "");
+    }
+}
+
+} // namespace

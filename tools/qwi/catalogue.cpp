@@ -42,6 +42,8 @@ std::string FileNameText(const std::string& name) {
 int RunCatalogue(const TArguments& args) {
     if (WantsHelp(args)) return PrintHelp(Help);
     if (args.size() > 1) return UsageError("catalogue", "takes at most one directory");
+    if (!args.empty() && args[0].size() > 1 && args[0][0] == '-')
+        return UsageError("catalogue", "unknown option '" + args[0] + "'");
     const std::string directory = args.empty() ? "." : args[0];
 
     TLoadReport report;
