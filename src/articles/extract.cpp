@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue.h"
 
+#include <algorithm>
 #include <memory>
 #include <system_error>
 #include <unistd.h>
@@ -30,6 +31,24 @@ void AppendLine(std::string& out, std::string_view line) {
 
 TExtractResult Result(TExtractStatus status, std::string message) {
     return TExtractResult{status, std::move(message)};
+}
+
+// The completion box is 40 x 10 with five rows of text; a file name too long for them
+// widens the box, then makes it taller, so that the whole name is shown.
+TPoint CompletionBoxSize(std::string_view text) {
+    constexpr TPoint Standard{40, 10};
+    constexpr int Frame = 2, BelowText = 4; // frame columns; rows of the button and frame
+    const TPoint desk = TProgram::DeskTop->Size;
+    const int maxWidth = std::max(Standard.X, std::min(desk.X - 2, 76));
+    const int maxHeight = std::max(Standard.Y, desk.Y);
+    auto linesAt = [&](int width) {
+        return static_cast<int>(WrapStaticText(text, width - Frame, maxHeight).size());
+    };
+    TPoint size = Standard;
+    while (size.X < maxWidth && linesAt(size.X) > Standard.Y - BelowText - 1)
+        size.X = std::min(maxWidth, size.X + 4);
+    size.Y = std::min(maxHeight, std::max(Standard.Y, linesAt(size.X) + BelowText + 1));
+    return size;
 }
 
 } // namespace
@@ -131,11 +150,14 @@ void ExtractArticle(const std::string& dataFileName, uint32_t offset, uint32_t l
 }
 
 void ShowExtractionCompleted(const std::string& fileName) {
-    auto dialog = std::make_unique<TDialog>(TRect(0, 0, 40, 10), "Extraction Completed!");
-    dialog->Insert(new TStaticText(
-        TRect(1, 1, 39, 6), std::string("\r\r") + CenterMark +
-                                "The data has been successfully extracted to " + fileName + "."));
-    dialog->Insert(new TButton(TRect(15, 7, 25, 9), "O~K", cmOK, bfDefault));
+    const std::string text = std::string("\r\r") + CenterMark +
+                             "The data has been successfully extracted to " + fileName + ".";
+    const TPoint size = CompletionBoxSize(text);
+    auto dialog = std::make_unique<TDialog>(TRect(0, 0, size.X, size.Y), "Extraction Completed!");
+    dialog->Insert(new TStaticText(TRect(1, 1, size.X - 1, size.Y - 4), text));
+    const int okLeft = (size.X - 10) / 2;
+    dialog->Insert(
+        new TButton(TRect(okLeft, size.Y - 3, okLeft + 10, size.Y - 1), "O~K", cmOK, bfDefault));
     dialog->SelectNext(true);
     TProgram::DeskTop->ExecView(dialog.get());
 }

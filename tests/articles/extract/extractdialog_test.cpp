@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "articles/extract.h"
+#include "framework/desktop.h"
 #include "framework/keys.h"
 #include "magazinefixture.h"
 #include "support/uiharness.h"
@@ -158,5 +159,47 @@ TEST(ExtractDialog, TheMagazinesOwnIndexFilesAreNeverReplaced) {
         h.ExpectFinished();
         EXPECT_EQ(m.ReadFile("ISSUE1.QWI"), before);
         EXPECT_EQ(m.Entries().size(), 1u);
+    }
+}
+
+// The completion box names the whole file, however long its path: the standard box when the
+// sentence fits it, a wider and then taller one when it does not.
+TEST(ExtractionCompleted, TheBoxNamesTheWholeFile) {
+    struct Case {
+        std::string Name;
+        TPoint Size;
+    } cases[] = {
+        {"/tmp/OUT.TXT", {40, 10}},
+        {"/home/reader/magazines/byte-harbour/extracted/out1.txt", {48, 10}},
+        {"/home/reader/magazines/byte-harbour/issues-of-the-year/extracted/articles/" +
+             std::string(60, 'n') + "/the-article-extracted-to-a-file-of-a-long-name.txt",
+         {76, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TUiHarness h;
+        h.MakeBareProgram();
+        h.Start([name = c.Name] { ShowExtractionCompleted(name); });
+        const TView* box = TProgram::DeskTop->Current;
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->Size, c.Size) << h.Screen();
+        // Centred on the 80 x 25 desktop.
+        const TPoint at = box->MakeGlobal({0, 0});
+        EXPECT_EQ(at, (TPoint{(80 - c.Size.X) / 2, 1 + (25 - 2 - c.Size.Y) / 2}));
+        // The text rows inside the frame, above the button, joined without their spaces.
+        std::string shown;
+        for (int y = at.Y + 1; y < at.Y + c.Size.Y - 3; ++y)
+            for (char ch :
+                 h.Row(y).substr(static_cast<size_t>(at.X + 1), static_cast<size_t>(c.Size.X - 2)))
+                if (ch != ' ') shown += ch;
+        EXPECT_NE(shown.find(c.Name + "."), std::string::npos) << h.Screen();
+        // Two empty rows above the sentence, as in the standard box.
+        EXPECT_EQ(h.Row(at.Y + 1).substr(static_cast<size_t>(at.X + 1), 4), "    ");
+        EXPECT_EQ(h.Row(at.Y + 2).substr(static_cast<size_t>(at.X + 1), 4), "    ");
+        // The OK button centred on the box's bottom rows, and it closes the box.
+        const TPoint ok = h.Find(" OK ");
+        EXPECT_EQ(ok.Y, at.Y + c.Size.Y - 3) << h.Screen();
+        h.Key(kbEnter);
+        h.ExpectFinished();
     }
 }
