@@ -180,6 +180,8 @@ uint16_t TMenuView::Execute() {
         case evMouseUp:
             if (MouseInView(e.Mouse.Where)) {
                 TrackMouse(e);
+                // A release on the bar beside its items ends the menu.
+                if (Horizontal() && Current == nullptr) return 0;
                 // A release on the bar item whose box is open keeps the box open.
                 if (Current != nullptr && !(Horizontal() && Current->SubMenu != nullptr))
                     select = true;

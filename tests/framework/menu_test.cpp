@@ -220,3 +220,26 @@ TEST_F(TMenuFixture, MouseOpensBoxesAndChoosesItems) {
 }
 
 } // namespace
+
+namespace {
+
+// A click on the bar where it has no item ends the menu: the keys belong to the views again.
+TEST_F(TMenuFixture, ClickOnTheBarBesideTheItemsEndsTheMenu) {
+    struct Case {
+        const char* Name;
+        TPoint From, To; // press, then drag to and release
+    } cases[] = {
+        {"click on the empty part", {60, 0}, {60, 0}},
+        {"from an item to the empty part", {6, 0}, {40, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        H.Drag(c.From, c.To);
+        H.RunUntilIdle();
+        EXPECT_FALSE(H.Contains("Search")) << H.Screen();
+        EXPECT_FALSE(static_cast<TView*>(TProgram::MenuBar)->GetState(sfModal));
+        EXPECT_EQ(H.AttrAt(6, 0), Normal) << "no item stays highlighted";
+    }
+}
+
+} // namespace
