@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <filesystem>
 #include <new>
 
@@ -205,13 +204,10 @@ void ReadIndexFile(const std::string& directory, const std::string& name, TLoadR
 
 void ReadIndexImage(std::span<const uint8_t> file, const std::string& name, TLoadReport& report) {
     try {
-        if (file.size() < 2) RunError(100, name);
-        size_t count = static_cast<size_t>(file[0] | (file[1] << 8));
-        if (count > static_cast<size_t>(MaxIndexEntries)) return;
-        if (file.size() - 2 < IndexEntrySize * count) RunError(100, name);
-        TRecordBuffer buffer;
-        std::memcpy(buffer.data(), file.data() + 2, IndexEntrySize * count);
-        FileTable(buffer.data(), count, name, report);
+        TIndexImage image = DecodeIndexImage(file);
+        if (image.Status == IndexImageShort) RunError(100, name);
+        for (TIndexEntry& entry : image.Entries)
+            FileRecord(entry, name, report);
     } catch (const std::bad_alloc&) {
         RunError(203, name);
     }
