@@ -40,13 +40,16 @@ class TUiHarness {
     // Starts the program's event loop.
     void StartProgram();
     // Lets the UI thread process everything queued; returns when it waits for more input or
-    // its body has returned.
+    // its body has returned. With a mouse button held it also stops at the wait for the next
+    // auto-repeat, and the scripted clock stands still until the test goes on: a pending
+    // Wait(ms) before RunUntilIdle lets that much time pass with the button still held.
     void RunUntilIdle();
     bool Finished() const;
     // Runs until idle and expects the body to have returned: otherwise the test fails with
     // "the script ended while a modal loop still waits".
     void ExpectFinished();
-    // Ends a body that still waits, without a failure (the test is done with it).
+    // Ends a body that still waits, without a failure (the test is done with it); input
+    // still queued is dropped at the next wait.
     void Abandon();
 
     // ---- input
