@@ -49,7 +49,7 @@ class TUiHarness {
     // "the script ended while a modal loop still waits".
     void ExpectFinished();
     // Ends a body that still waits, without a failure (the test is done with it); input
-    // still queued is dropped at the next wait.
+    // still queued is handled first, and the body ends at its next wait.
     void Abandon();
 
     // ---- input
