@@ -1,0 +1,57 @@
+#include "catalogue/catalogue.h"
+
+#include "../common/fixtures.h"
+#include "../common/tempdir.h"
+#include "catalogue/loader.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+// Runs in the magazine's directory, as the reader does, and returns to where it was.
+struct TInDirectory {
+    std::filesystem::path Before = std::filesystem::current_path();
+    explicit TInDirectory(const std::filesystem::path& dir) { std::filesystem::current_path(dir); }
+    ~TInDirectory() { std::filesystem::current_path(Before); }
+};
+
+} // namespace
+
+TEST(IsCatalogueFile, KnowsTheIndexFilesUnderAnyName) {
+    TTempDir dir;
+    dir.Write("DOFIRST.QWI", BuildIndexFile({MakeSource("A", "News"), MakeSource("B", "Games")}));
+    dir.Write("ISSUE2.QWI", BuildIndexFile({MakeSource("C", "News")}));
+    dir.Write("OTHER.TXT", {1, 2, 3});
+    std::filesystem::create_directory(dir.Path / "sub");
+    std::filesystem::create_symlink("ISSUE2.QWI", dir.Path / "link.txt");
+    std::filesystem::create_hard_link(dir.Path / "DOFIRST.QWI", dir.Path / "hard.txt");
+
+    TInDirectory inside(dir.Path);
+    ClearCatalogue();
+    LoadCatalogue(".");
+    struct Case {
+        std::string Path;
+        bool Catalogued;
+    } cases[] = {
+        {"DOFIRST.QWI", true},
+        {"ISSUE2.QWI", true},
+        {"./ISSUE2.QWI", true},
+        {"sub/../ISSUE2.QWI", true},
+        {dir.File("ISSUE2.QWI"), true},
+        {"link.txt", true},
+        {"hard.txt", true},
+        {"OTHER.TXT", false},
+        {"NEW.TXT", false},
+        {"sub", false},
+        {".", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Path);
+        EXPECT_EQ(IsCatalogueFile(c.Path), c.Catalogued);
+    }
+    ClearCatalogue();
+    EXPECT_FALSE(IsCatalogueFile("DOFIRST.QWI"));
+}
