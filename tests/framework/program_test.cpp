@@ -9,6 +9,8 @@
 #include "framework/dialog.h"
 #include "framework/keys.h"
 #include "framework/menubar.h"
+#include "framework/scrollbar.h"
+#include "framework/scroller.h"
 #include "framework/statusline.h"
 #include "framework/window.h"
 #include "support/uiharness.h"
@@ -123,6 +125,46 @@ TEST(Program, TerminalResizeLaysTheApplicationOutAgain) {
 
 // A dialog does not grow with the desktop, so a terminal that shrinks for a while must not
 // squash it: it keeps its bounds (clipped meanwhile) and is whole again afterwards.
+// Terminals can be made tiny for a moment: the views keep working and come back whole.
+TEST(Program, TinyTerminalSizesAndBack) {
+    TUiHarness h;
+    h.MakeProgram<TProgram>();
+    std::vector<TWindow*> windows;
+    for (int i = 0; i < 3; ++i) {
+        auto* w = new TWindow(TRect(i * 5, i * 2, 40 + i * 5, 12 + i * 2), "W", i + 1);
+        TScrollBar* hb = w->StandardScrollBar(sbHorizontal | sbHandleKeyboard);
+        TScrollBar* vb = w->StandardScrollBar(sbVertical | sbHandleKeyboard);
+        auto* s = new TScroller(TRect(1, 1, 39, 9), hb, vb);
+        s->GrowMode = gfGrowHiX | gfGrowHiY;
+        s->SetLimit(100, 100);
+        w->Insert(s);
+        TProgram::DeskTop->Insert(w);
+        windows.push_back(w);
+    }
+    h.StartProgram();
+    const TPoint sizes[] = {{1, 1}, {3, 2}, {10, 3}, {2, 30}, {200, 60}, {80, 25}};
+    for (TPoint size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.X << " x " << size.Y);
+        h.Resize(size);
+        h.RunUntilIdle();
+        h.Key(kbF5);
+        h.Key(kbDown);
+        h.Key(kbCtrlF5);
+        h.Key(kbRight, kbShift);
+        h.Key(kbEnter);
+        h.Click({0, 0});
+        h.Wheel({1, 1}, 1);
+        h.RunUntilIdle();
+        EXPECT_EQ(static_cast<TView*>(TProgram::StatusLine)->GetBounds(),
+                  TRect(0, std::max(0, size.Y - 1), size.X, size.Y));
+    }
+    EXPECT_EQ(h.ScreenText(24).substr(0, 11), " Alt-X Exit");
+    for (TWindow* w : windows)
+        EXPECT_GE(w->Size.X, TWindow::MinWinSize.X);
+    h.Key(kbAltX);
+    h.ExpectFinished();
+}
+
 TEST(Program, ADialogKeepsItsBoundsThroughAShrinkingTerminal) {
     struct Case {
         TPoint Small;
