@@ -1,6 +1,8 @@
 // ExtractArticle on the memory backend: the file dialog, the completion box, the error boxes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "articles/extract.h"
 #include "framework/desktop.h"
 #include "framework/keys.h"
@@ -146,7 +148,9 @@ TEST(ExtractDialog, TheMagazinesOwnIndexFilesAreNeverReplaced) {
     TMagazine m;
     WriteMagazine(m);
     const std::string before = m.ReadFile("ISSUE1.QWI");
-    for (const std::string target : {"ISSUE1.QWI", "./ISSUE1.QWI"}) {
+    // Also under another name: a link to it.
+    std::filesystem::create_symlink("ISSUE1.QWI", m.FilePath("NOTES.TXT"));
+    for (const std::string target : {"ISSUE1.QWI", "./ISSUE1.QWI", "NOTES.TXT"}) {
         SCOPED_TRACE(target);
         TUiHarness h;
         StartExtract(h);
@@ -158,7 +162,8 @@ TEST(ExtractDialog, TheMagazinesOwnIndexFilesAreNeverReplaced) {
         h.Key(kbEnter);
         h.ExpectFinished();
         EXPECT_EQ(m.ReadFile("ISSUE1.QWI"), before);
-        EXPECT_EQ(m.Entries().size(), 1u);
+        EXPECT_EQ(m.Entries(), (std::vector<std::string>{"ISSUE1.QWI", "NOTES.TXT"}));
+        EXPECT_TRUE(std::filesystem::is_symlink(m.FilePath("NOTES.TXT")));
     }
 }
 

@@ -211,3 +211,39 @@ TEST(WriteExtractedFile, ReadOnlyTargetsAreLeftAsTheyWere) {
         EXPECT_EQ(left, (std::vector<std::string>{"OUT.TXT"}));
     }
 }
+
+// A name that is a symbolic link stands for the file it links to: that file gets the article,
+// and the link stays a link (a rename over the link would replace the link instead).
+TEST(WriteExtractedFile, ALinkedNameReplacesTheFileItLinksTo) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* Name;
+        std::string LinkTo; // as stored in the link
+        bool RealExists;
+    } cases[] = {
+        {"relative link to an existing file", "SUB/REAL.TXT", true},
+        {"absolute link to an existing file", "", true},
+        {"link to a file not there yet", "SUB/REAL.TXT", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMagazine m;
+        m.WriteIssue("ISSUE1.QWI", {Article("New", "Dept", "N", "fresh\r\n")});
+        m.Load();
+        fs::create_directory(m.FilePath("SUB"));
+        if (c.RealExists) m.WriteFile("SUB/REAL.TXT", "old");
+        const std::string linkTo = c.LinkTo.empty() ? m.FilePath("SUB/REAL.TXT") : c.LinkTo;
+        fs::create_symlink(linkTo, m.FilePath("LINK.TXT"));
+        const TExtractResult r =
+            WriteExtractedFile(m.FilePath("LINK.TXT"), FieldsOf(Department(1).Article(1)), Notice);
+        EXPECT_EQ(r.Status, ExtractWritten) << r.Message;
+        EXPECT_TRUE(fs::is_symlink(m.FilePath("LINK.TXT")));
+        EXPECT_EQ(fs::read_symlink(m.FilePath("LINK.TXT")).string(), linkTo);
+        EXPECT_EQ(m.ReadFile("SUB/REAL.TXT"), Header("New", "N") + "fresh\r\n" + Trailer());
+        EXPECT_EQ(m.Entries(), (std::vector<std::string>{"ISSUE1.QWI", "LINK.TXT", "SUB"}));
+        std::vector<std::string> inSub;
+        for (const auto& e : fs::directory_iterator(m.FilePath("SUB")))
+            inSub.push_back(e.path().filename().string());
+        EXPECT_EQ(inSub, (std::vector<std::string>{"REAL.TXT"}));
+    }
+}
