@@ -32,8 +32,9 @@ void TGroup::Insert(TView* view) {
 void TGroup::InsertBefore(TView* view, TView* target) {
     if (view == nullptr || view->Owner != nullptr) return;
     if (target != nullptr && target->Owner != this) return;
-    if (view->Options & ofCenterX) view->Origin.X = (Size.X - view->Size.X) / 2;
-    if (view->Options & ofCenterY) view->Origin.Y = (Size.Y - view->Size.Y) / 2;
+    // Never above or left of the group: a view too big for it keeps its title on the screen.
+    if (view->Options & ofCenterX) view->Origin.X = std::max(0, (Size.X - view->Size.X) / 2);
+    if (view->Options & ofCenterY) view->Origin.Y = std::max(0, (Size.Y - view->Size.Y) / 2);
     const uint16_t saved = view->State;
     view->State = static_cast<uint16_t>(view->State & ~sfVisible);
     if (target == nullptr)

@@ -191,6 +191,28 @@ TEST(Program, ADialogKeepsItsBoundsThroughAShrinkingTerminal) {
     }
 }
 
+// A dialog bigger than the desktop opens at the desktop's top left corner rather than above or
+// left of it, so that its title and close icon stay on the screen.
+TEST(Program, ACentredDialogNeverStartsOffTheDesktop) {
+    struct Case {
+        TPoint Screen, Origin;
+    } cases[] = {{{80, 25}, {3, 1}}, {{60, 20}, {0, 0}}, {{100, 15}, {13, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Screen.X << "x" << c.Screen.Y);
+        TUiHarness h(c.Screen);
+        h.MakeProgram<TProgram>();
+        auto* d = new TDialog(TRect(0, 0, 74, 20), "Big");
+        TProgram::DeskTop->Insert(d);
+        EXPECT_EQ(d->Origin, c.Origin);
+        h.StartProgram();
+        const TPoint title = h.Find(" Big ");
+        EXPECT_EQ(title.Y, 1 + c.Origin.Y) << h.Screen();
+        EXPECT_EQ(h.CharAt(c.Origin.X + 3, 1 + c.Origin.Y), 0xFE) << "the close icon";
+        h.Key(kbAltX);
+        h.ExpectFinished();
+    }
+}
+
 // Records the commands that reach it while it runs modally.
 class TModalProbe : public TWindow {
   public:
