@@ -1,6 +1,7 @@
 // The reader's entry point: load the catalogue on the plain console, then run the
 // application on the terminal until the user quits.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 
@@ -15,6 +16,14 @@ namespace {
 int ReportLoadError(const TRunError& error) {
     std::fprintf(stderr, "%s\n", RunErrorLine(error).c_str());
     return error.Code;
+}
+
+// The running phase's report: through the application when it exists (terminal restored
+// first), else straight from the backend.
+[[noreturn]] void ShowRunningError(TBackend& backend, const TRunError& error) {
+    if (TProgram::Application != nullptr) TProgram::Application->ShowRunError(error);
+    backend.Suspend();
+    std::_Exit(ReportLoadError(error));
 }
 
 } // namespace
@@ -44,9 +53,9 @@ int main() {
         AfterStartup(report);
         ReaderApp().Run();
     } catch (const TRunError& error) {
-        ReaderApp().ShowRunError(error);
+        ShowRunningError(*backend, error);
     } catch (const std::bad_alloc&) {
-        ReaderApp().ShowRunError(TRunError(203, ""));
+        ShowRunningError(*backend, TRunError(203, ""));
     }
     DestroyReaderApp();
     backend.reset();

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -157,6 +158,10 @@ void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
         }
         done += static_cast<size_t>(put);
     }
+    // A replaced file keeps its permission bits (a private file stays private).
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        if (::fchmod(temp.Handle, old.st_mode & 07777) != 0) Fail(errno, path);
     if (::fsync(temp.Handle) != 0) Fail(errno, path);
     int handle = temp.Handle;
     temp.Handle = -1;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -154,6 +155,19 @@ TEST(WriteFileAtomically, WritesAndReplaces) {
         ++entries;
     }
     EXPECT_EQ(entries, 1u);
+}
+
+TEST(WriteFileAtomically, AReplacedFileKeepsItsPermissions) {
+    namespace fs = std::filesystem;
+    TTempDir dir;
+    for (fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                           fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read}) {
+        WriteFileAtomically(dir.File("P.TXT"), {1});
+        fs::permissions(dir.File("P.TXT"), mode);
+        WriteFileAtomically(dir.File("P.TXT"), {2, 3});
+        EXPECT_EQ(FileBytes(dir.File("P.TXT")), (std::vector<uint8_t>{2, 3}));
+        EXPECT_EQ(fs::status(dir.File("P.TXT")).permissions() & fs::perms::mask, mode);
+    }
 }
 
 TEST(WriteFileAtomically, FailureNamesTheFileAndLeavesNothing) {
