@@ -49,24 +49,6 @@ std::string WriteTarget(const std::string& path) {
     return p.string();
 }
 
-// The completion box is 40 x 10 with five rows of text; a file name too long for them
-// widens the box, then makes it taller, so that the whole name is shown.
-TPoint CompletionBoxSize(std::string_view text) {
-    constexpr TPoint Standard{40, 10};
-    constexpr int Frame = 2, BelowText = 4; // frame columns; rows of the button and frame
-    const TPoint desk = TProgram::DeskTop->Size;
-    const int maxWidth = std::max(Standard.X, std::min(desk.X - 2, 76));
-    const int maxHeight = std::max(Standard.Y, desk.Y);
-    auto linesAt = [&](int width) {
-        return static_cast<int>(WrapStaticText(text, width - Frame, maxHeight).size());
-    };
-    TPoint size = Standard;
-    while (size.X < maxWidth && linesAt(size.X) > Standard.Y - BelowText - 1)
-        size.X = std::min(maxWidth, size.X + 4);
-    size.Y = std::min(maxHeight, std::max(Standard.Y, linesAt(size.X) + BelowText + 1));
-    return size;
-}
-
 } // namespace
 
 std::string ExtractedFileText(const TExtractFields& article, TBodyOutcome outcome,
@@ -169,7 +151,8 @@ void ExtractArticle(const std::string& dataFileName, uint32_t offset, uint32_t l
 void ShowExtractionCompleted(const std::string& fileName) {
     const std::string text = std::string("\r\r") + CenterMark +
                              "The data has been successfully extracted to " + fileName + ".";
-    const TPoint size = CompletionBoxSize(text);
+    // 40 x 10 with five rows of text; a name too long for them widens, then heightens it.
+    const TPoint size = FitTextBox(text, {40, 10}, 2, 5, TProgram::DeskTop->Size);
     auto dialog = std::make_unique<TDialog>(TRect(0, 0, size.X, size.Y), "Extraction Completed!");
     dialog->Insert(new TStaticText(TRect(1, 1, size.X - 1, size.Y - 4), text));
     const int okLeft = (size.X - 10) / 2;

@@ -23,26 +23,11 @@ constexpr TButtonKind Kinds[4] = {{mfYesButton, "~Y~es", cmYes},
                                   {mfCancelButton, "Cancel", cmCancel}};
 constexpr int ButtonWidth = 10, ButtonGap = 2;
 
-// The box's size: the standard 40 x 9, wider and then taller when the text needs more than
-// its three lines, so that a long message (a long path) is shown whole.
-TPoint MessageBoxSize(const TGroup& owner, std::string_view text) {
-    const int maxWidth = std::max(MessageBoxWidth, std::min(owner.Size.X - 2, 76));
-    const int maxHeight = std::max(MessageBoxHeight, owner.Size.Y);
-    constexpr int TextLines = MessageBoxHeight - 6; // rows above the buttons
-    TPoint size{MessageBoxWidth, MessageBoxHeight};
-    auto linesAt = [&](int width) {
-        return static_cast<int>(WrapStaticText(text, width - 5, maxHeight).size());
-    };
-    while (size.X < maxWidth && linesAt(size.X) > TextLines)
-        size.X = std::min(maxWidth, size.X + 4);
-    size.Y = std::min(maxHeight, std::max(MessageBoxHeight, linesAt(size.X) + 6));
-    return size;
-}
-
 } // namespace
 
 uint16_t MessageBoxIn(TGroup& owner, std::string_view text, uint16_t options) {
-    const TPoint size = MessageBoxSize(owner, text);
+    // The standard 40 x 9 box; wider, then taller, when the text needs more than its 3 rows.
+    const TPoint size = FitTextBox(text, {MessageBoxWidth, MessageBoxHeight}, 5, 6, owner.Size);
     auto dialog = std::make_unique<TDialog>(TRect(0, 0, size.X, size.Y), Titles[options & 0x3]);
     dialog->Insert(
         new TStaticText(TRect(3, 2, dialog->Size.X - 2, dialog->Size.Y - 3), std::string(text)));

@@ -1,5 +1,7 @@
 #include "framework/statictext.h"
 
+#include <algorithm>
+
 TStaticText::TStaticText(const TRect& bounds, std::string text)
     : TView(bounds), Text(std::move(text)) {
     GrowMode |= gfGrowHiX;
@@ -46,6 +48,20 @@ std::vector<TTextLine> WrapStaticText(std::string_view s, int width, int maxLine
         }
     }
     return lines;
+}
+
+TPoint FitTextBox(std::string_view text, TPoint standard, int sideColumns, int otherRows,
+                  TPoint room) {
+    const int maxWidth = std::max(standard.X, std::min(room.X - 2, 76));
+    const int maxHeight = std::max(standard.Y, room.Y);
+    auto linesAt = [&](int width) {
+        return static_cast<int>(WrapStaticText(text, width - sideColumns, maxHeight).size());
+    };
+    TPoint size = standard;
+    while (size.X < maxWidth && linesAt(size.X) > standard.Y - otherRows)
+        size.X = std::min(maxWidth, size.X + 4);
+    size.Y = std::min(maxHeight, std::max(standard.Y, linesAt(size.X) + otherRows));
+    return size;
 }
 
 void TStaticText::Draw() {

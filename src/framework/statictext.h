@@ -21,6 +21,12 @@ struct TTextLine {
 // The lines a static text of this width shows, at most maxLines of them.
 std::vector<TTextLine> WrapStaticText(std::string_view s, int width, int maxLines);
 
+// The size of a box showing text in a static text that is `sideColumns` narrower and
+// `otherRows` lower than the box: `standard` when the text fits, else wider (up to `room`'s
+// width less 2, at most 76 columns), then taller (up to `room`'s height), so it shows whole.
+TPoint FitTextBox(std::string_view text, TPoint standard, int sideColumns, int otherRows,
+                  TPoint room);
+
 class TStaticText : public TView {
   public:
     TStaticText(const TRect& bounds, std::string text);
