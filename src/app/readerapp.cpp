@@ -57,17 +57,28 @@ void TReaderApp::Idle() {
         DisableCommands(WindowArrangeCommands());
 }
 
-bool RunReaderCommand(uint16_t command) {
+void RunReaderCommand(uint16_t command) {
     switch (command) {
-    case cmBrowseIndex: RunBrowseIndex(); return true;
-    case cmAbout: ShowAboutBox(); return true;
-    case cmHeapInfo: ShowHeapBox(); return true;
-    case cmTile: TileWindows(); return true;
-    case cmCascade: CascadeWindows(); return true;
-    case cmWindowList: ShowWindowList(); return true;
+    case cmBrowseIndex:
+        RunBrowseIndex();
+        break;
+    case cmAbout:
+        ShowAboutBox();
+        break;
+    case cmHeapInfo:
+        ShowHeapBox();
+        break;
+    case cmTile:
+        TileWindows();
+        break;
+    case cmCascade:
+        CascadeWindows();
+        break;
+    case cmWindowList:
+        ShowWindowList();
+        break;
     default:
-        // Commands whose operations are not part of the reader yet do nothing.
-        return command >= cmBrowseIndex && command <= cmAuthorStats;
+        break;
     }
 }
 

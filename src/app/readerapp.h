@@ -28,8 +28,9 @@ TReaderApp& ReaderApp();
 void ConstructReaderApp();
 void DestroyReaderApp();
 
-// Runs the operation of one of the reader's commands (101..118); false for other commands.
-bool RunReaderCommand(uint16_t command);
+// Runs the operation of one of the reader's commands (101..118); the commands whose operations
+// are not part of the reader yet do nothing.
+void RunReaderCommand(uint16_t command);
 
 void TileWindows();
 void CascadeWindows();

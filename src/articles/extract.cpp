@@ -3,10 +3,8 @@
 #include "catalogue/catalogue.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "catalogue/indexwriter.h"
@@ -32,21 +30,6 @@ void AppendLine(std::string& out, std::string_view line) {
 
 TExtractResult Result(TExtractStatus status, std::string message) {
     return TExtractResult{status, std::move(message)};
-}
-
-// The file a name stands for: a symbolic link is followed, so that the file it links to is
-// replaced and the link stays (the write renames a new file over its target).
-std::string WriteTarget(const std::string& path) {
-    namespace fs = std::filesystem;
-    constexpr int MaxLinkHops = 40;
-    std::error_code ec;
-    fs::path p(path);
-    for (int hops = 0; hops < MaxLinkHops && fs::is_symlink(p, ec); ++hops) {
-        const fs::path link = fs::read_symlink(p, ec);
-        if (ec) break;
-        p = link.is_absolute() ? link : p.parent_path() / link;
-    }
-    return p.string();
 }
 
 } // namespace
@@ -91,16 +74,10 @@ TExtractResult WriteExtractedFile(const std::string& path, const TExtractFields&
                       "Cannot open " + name + ": " + RunErrorMeaning(error.Code) + ".");
     }
 
-    const std::string target = WriteTarget(path);
-    // The rename would replace a read-only file without asking; refuse it as a write would.
-    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
-        return Result(ExtractWriteFailed, "Cannot write " + path + ": " +
-                                              std::generic_category().message(EACCES) + ".");
-    }
     const std::string content = ExtractedFileText(article, outcome, text, noticeLine);
     text.clear();
     try {
-        WriteFileAtomically(target, std::vector<uint8_t>(content.begin(), content.end()));
+        WriteFileAtomically(path, std::vector<uint8_t>(content.begin(), content.end()));
     } catch (const std::system_error& error) {
         return Result(ExtractWriteFailed,
                       "Cannot write " + path + ": " + error.code().message() + ".");

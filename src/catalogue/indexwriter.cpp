@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <system_error>
@@ -134,10 +135,28 @@ struct TTemporaryFile {
     throw std::system_error(err, std::generic_category(), path);
 }
 
+// The file a name stands for: a symbolic link is followed, so that the file it links to is
+// replaced and the link stays (the new file is renamed over its target).
+std::string ReplaceTarget(const std::string& path) {
+    namespace fs = std::filesystem;
+    constexpr int MaxLinkHops = 40;
+    std::error_code ec;
+    fs::path p(path);
+    for (int hops = 0; hops < MaxLinkHops && fs::is_symlink(p, ec); ++hops) {
+        const fs::path link = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = link.is_absolute() ? link : p.parent_path() / link;
+    }
+    return p.string();
+}
+
 } // namespace
 
-void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+void WriteFileAtomically(const std::string& name, const std::vector<uint8_t>& bytes) {
     static std::atomic<unsigned> serial{0};
+    const std::string path = ReplaceTarget(name);
+    // The rename would replace a read-only file without asking; refuse it as a write would.
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) Fail(EACCES, name);
     TTemporaryFile temp;
     for (int attempt = 0; temp.Handle < 0; ++attempt) {
         std::string candidate =

@@ -35,14 +35,18 @@ TBinaryFile::~TBinaryFile() {
     if (Handle >= 0) ::close(Handle);
 }
 
-size_t TBinaryFile::Read(void* buffer, size_t count) {
-    auto* out = static_cast<uint8_t*>(buffer);
+namespace {
+
+// Reads until count bytes are in or the file ends; `at` < 0 reads on from the file position.
+size_t ReadFully(int handle, const std::string& name, uint8_t* out, size_t count, int64_t at) {
     size_t done = 0;
     while (done < count) {
-        ssize_t got = ::read(Handle, out + done, count - done);
+        const ssize_t got =
+            at < 0 ? ::read(handle, out + done, count - done)
+                   : ::pread(handle, out + done, count - done, static_cast<off_t>(at + done));
         if (got < 0) {
             if (errno == EINTR) continue;
-            RunErrorFromErrno(errno, ReportName);
+            RunErrorFromErrno(errno, name);
         }
         if (got == 0) break;
         done += static_cast<size_t>(got);
@@ -50,19 +54,15 @@ size_t TBinaryFile::Read(void* buffer, size_t count) {
     return done;
 }
 
+} // namespace
+
+size_t TBinaryFile::Read(void* buffer, size_t count) {
+    return ReadFully(Handle, ReportName, static_cast<uint8_t*>(buffer), count, -1);
+}
+
 size_t TBinaryFile::ReadAt(void* buffer, size_t count, uint64_t offset) {
-    auto* out = static_cast<uint8_t*>(buffer);
-    size_t done = 0;
-    while (done < count) {
-        ssize_t got = ::pread(Handle, out + done, count - done, static_cast<off_t>(offset + done));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            RunErrorFromErrno(errno, ReportName);
-        }
-        if (got == 0) break;
-        done += static_cast<size_t>(got);
-    }
-    return done;
+    return ReadFully(Handle, ReportName, static_cast<uint8_t*>(buffer), count,
+                     static_cast<int64_t>(offset));
 }
 
 uint64_t TBinaryFile::Size() const {

@@ -291,16 +291,7 @@ bool TCursesBackend::RequestRows(int rows) {
 }
 
 void TCursesBackend::WriteRaw(const char* text) {
-    size_t length = std::strlen(text);
-    while (length > 0) {
-        const ssize_t n = ::write(Fd, text, length);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        text += n;
-        length -= static_cast<size_t>(n);
-    }
+    WriteAll(Fd, text, std::strlen(text));
 }
 
 void TCursesBackend::Suspend() {

@@ -25,18 +25,6 @@ int PreviousSignal[SignalSlots];
 int PreviousCount = 0;
 bool Installed = false;
 
-void WriteAll(int fd, const char* text, size_t length) {
-    while (length > 0) {
-        const ssize_t n = ::write(fd, text, length);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        text += n;
-        length -= static_cast<size_t>(n);
-    }
-}
-
 const struct sigaction* PreviousAction(int sig) {
     for (int i = 0; i < PreviousCount; ++i)
         if (PreviousSignal[i] == sig) return &Previous[i];
@@ -133,4 +121,16 @@ void RestoreTerminalNow() {
     Armed = 0;
     WriteAll(TtyFd, ResetText, ResetLength);
     tcsetattr(TtyFd, TCSANOW, &SavedModes);
+}
+
+void WriteAll(int fd, const char* text, size_t length) {
+    while (length > 0) {
+        const ssize_t n = ::write(fd, text, length);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        text += n;
+        length -= static_cast<size_t>(n);
+    }
 }

@@ -3,6 +3,8 @@
 
 #include <termios.h>
 
+#include <cstddef>
+
 #include <string_view>
 
 // Catches SIGINT, SIGTERM, SIGHUP (restore, then exit with 128 + the signal), the crash signals
@@ -16,6 +18,9 @@ void RemoveTerminalSignals();
 // reset is cut at 511 bytes.
 void ArmTerminalRestore(int fd, const termios& saved, std::string_view reset);
 void DisarmTerminalRestore();
+
+// Writes all of text to fd, going on after interruptions; safe inside a signal handler.
+void WriteAll(int fd, const char* text, size_t length);
 
 // Writes the reset sequences and restores the modes if armed; safe inside a signal handler.
 void RestoreTerminalNow();
