@@ -39,14 +39,13 @@ TMenuBar* TReaderApp::InitMenuBar(TRect r) {
 
 TStatusLine* TReaderApp::InitStatusLine(TRect r) {
     r.A.Y = r.B.Y - 1;
-    return new TStatusLine(r, *new TStatusDef(0, 0xFFFF) +
-                                  *new TStatusItem(nullptr, kbF10, cmMenu) +
-                                  *new TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit) +
-                                  *new TStatusItem(nullptr, kbAlt0, cmWindowList) +
-                                  *new TStatusItem(nullptr, kbF5, cmZoom) +
-                                  *new TStatusItem(nullptr, kbF6, cmNext) +
-                                  *new TStatusItem(nullptr, kbAltF3, cmClose) +
-                                  *new TStatusItem(nullptr, kbCtrlF5, cmResize) +
-                                  *new TStatusItem(nullptr, kbEsc, cmClose) +
-                                  *new TStatusItem(nullptr, kbAltF10, cmHeapInfo));
+    return new TStatusLine(
+        r, *new TStatusDef(0, 0xFFFF) + *new TStatusItem(nullptr, kbF10, cmMenu) +
+               *new TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit) +
+               *new TStatusItem(nullptr, kbAlt0, cmWindowList) +
+               *new TStatusItem(nullptr, kbF5, cmZoom) + *new TStatusItem(nullptr, kbF6, cmNext) +
+               *new TStatusItem(nullptr, kbAltF3, cmClose) +
+               *new TStatusItem(nullptr, kbCtrlF5, cmResize) +
+               *new TStatusItem(nullptr, kbEsc, cmClose) +
+               *new TStatusItem(nullptr, kbAltF10, cmHeapInfo));
 }

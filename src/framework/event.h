@@ -29,15 +29,15 @@ enum : uint8_t { mbLeftButton = 0x01, mbRightButton = 0x02 };
 enum : uint16_t { kbShift = 0x0003, kbCtrlShift = 0x0004, kbAltShift = 0x0008 };
 
 struct TMouseEvent {
-    TPoint Where;           // screen coordinates (views convert with MakeLocal)
-    uint8_t Buttons = 0;    // buttons held (for a release: those still held)
+    TPoint Where;        // screen coordinates (views convert with MakeLocal)
+    uint8_t Buttons = 0; // buttons held (for a release: those still held)
     bool DoubleClick = false;
-    int8_t Wheel = 0;       // evMouseWheel: -1 up, +1 down
+    int8_t Wheel = 0; // evMouseWheel: -1 up, +1 down
 };
 
 struct TKeyDownEvent {
-    uint16_t KeyCode = 0;   // scan code in the high byte, character in the low byte
-    uint16_t Shift = 0;     // kbShift / kbCtrlShift / kbAltShift
+    uint16_t KeyCode = 0; // scan code in the high byte, character in the low byte
+    uint16_t Shift = 0;   // kbShift / kbCtrlShift / kbAltShift
     uint8_t CharCode() const { return static_cast<uint8_t>(KeyCode & 0xFF); }
     uint8_t ScanCode() const { return static_cast<uint8_t>(KeyCode >> 8); }
 };

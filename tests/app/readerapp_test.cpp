@@ -37,7 +37,8 @@ TWindow* MakeWindow(const char* title, int number, bool tileable) {
 
 int WindowCount() {
     int n = 0;
-    for (TView* v : TProgram::DeskTop->Children()) n += dynamic_cast<TWindow*>(v) != nullptr;
+    for (TView* v : TProgram::DeskTop->Children())
+        n += dynamic_cast<TWindow*>(v) != nullptr;
     return n;
 }
 
@@ -89,7 +90,8 @@ TEST_F(ReaderAppTest, EachMenuOpensByItsAltKeyWithItsItems) {
         SCOPED_TRACE(c.Key);
         H.Key(c.Key);
         H.RunUntilIdle();
-        for (const char* item : c.Items) EXPECT_TRUE(H.Contains(item)) << item << "\n" << H.Screen();
+        for (const char* item : c.Items)
+            EXPECT_TRUE(H.Contains(item)) << item << "\n" << H.Screen();
         H.Key(kbEsc); // closes the menu box
         H.RunUntilIdle();
         EXPECT_FALSE(H.Contains(c.Items.front())) << H.Screen();
@@ -121,7 +123,8 @@ TEST_F(ReaderAppTest, VideoModeIsANestedSubmenuAndItsItemsIssueTheirCommands) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Command);
         App->Commands.clear();
-        for (uint16_t k : c.Keys) H.Key(k < 0x100 ? KeyCodeOfChar(static_cast<uint8_t>(k)) : k);
+        for (uint16_t k : c.Keys)
+            H.Key(k < 0x100 ? KeyCodeOfChar(static_cast<uint8_t>(k)) : k);
         H.RunUntilIdle();
         EXPECT_TRUE(App->Saw(c.Command)) << H.Screen();
         EXPECT_FALSE(H.Contains("Video Mode")) << "the menu stays open:\n" << H.Screen();
@@ -141,8 +144,8 @@ TEST_F(ReaderAppTest, StatusLineKeysIssueTheirCommands) {
         uint16_t Key;
         uint16_t Command;
     } cases[] = {
-        {kbAlt0, cmWindowList}, {kbF5, cmZoom}, {kbF6, cmNext}, {kbAltF10, cmHeapInfo},
-        {kbCtrlF5, cmResize},   {kbEnter, 0},   // Enter ends the keyboard move
+        {kbAlt0, cmWindowList}, {kbF5, cmZoom},       {kbF6, cmNext},
+        {kbAltF10, cmHeapInfo}, {kbCtrlF5, cmResize}, {kbEnter, 0}, // Enter ends the keyboard move
         {kbAltF3, cmClose},     {kbEsc, cmClose},
     };
     for (const Case& c : cases) {
@@ -318,8 +321,9 @@ TEST(Startup, SkippedRecordsAreExplained) {
         {0, 0, ""},
         {1, 0, "1 article could not be catalogued: the catalogue holds at most 25 departments."},
         {0, 3, "3 articles could not be catalogued: a department holds at most 64 articles."},
-        {2, 2, "4 articles could not be catalogued: the catalogue holds at most 25 departments "
-               "of at most 64 articles each."},
+        {2, 2,
+         "4 articles could not be catalogued: the catalogue holds at most 25 departments "
+         "of at most 64 articles each."},
     };
     for (const Case& c : cases) {
         TLoadReport report;

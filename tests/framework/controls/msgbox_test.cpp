@@ -102,7 +102,8 @@ TEST(MessageBox, ErrorBoxHelper) {
 namespace {
 TEST(MessageBox, GrowsToShowALongTextWhole) {
     const std::string path = "/a/rather/long/directory/name/that/goes/on/and/on/and/on/OUT.TXT";
-    const std::string text = "Cannot write " + path + ": Permission denied, and more words "
+    const std::string text = "Cannot write " + path +
+                             ": Permission denied, and more words "
                              "follow so that the message needs several lines.";
     TBoxRun r(text, mfError | mfOKButton);
     r.H.RunUntilIdle();
@@ -110,7 +111,8 @@ TEST(MessageBox, GrowsToShowALongTextWhole) {
     for (const char* word : {"Cannot", "Permission", "several", "lines."})
         EXPECT_TRUE(r.H.Contains(word)) << word << "\n" << r.H.Screen();
     std::string shown;
-    for (int y = 0; y < 25; ++y) shown += r.H.Row(y);
+    for (int y = 0; y < 25; ++y)
+        shown += r.H.Row(y);
     EXPECT_NE(shown.find(path.substr(0, 20)), std::string::npos) << r.H.Screen();
     EXPECT_TRUE(r.H.Contains("OK"));
     r.H.Key(kbEnter);
