@@ -49,6 +49,7 @@ fuzz: deps
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && $$b; done
+	python3 bench/pty_latency.py --magview $(BUILD)/src/app/magview --qwi $(BUILD)/tools/qwi/qwi
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
