@@ -1,12 +1,17 @@
-// The reader's entry point: load the catalogue on the plain console, then run the
-// application on the terminal until the user quits.
+// The reader's entry point: read the command line, load the catalogue on the plain console,
+// then run the application on the terminal until the user quits.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <new>
 
+#include "app/commandline.h"
 #include "app/readerapp.h"
 #include "app/startup.h"
+#include "build_settings.h"
 #include "catalogue/loader.h"
 #include "common/runerror.h"
 #include "framework/terminal/cursesbackend.h"
@@ -26,9 +31,36 @@ int ReportLoadError(const TRunError& error) {
     std::_Exit(ReportLoadError(error));
 }
 
+// Everything the command line asks for that ends before the terminal is touched; -1 to
+// go on and run the reader (in the directory asked for).
+int ActOnCommandLine(const TCommandLine& line) {
+    switch (line.Action) {
+    case TStartAction::ShowHelp:
+        std::fputs(UsageText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case TStartAction::ShowVersion:
+        std::printf("%s\n", VersionLine);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case TStartAction::UsageError:
+        std::fprintf(stderr, "magview: %s\n%s", line.Problem.c_str(), UsageText().c_str());
+        return 2;
+    case TStartAction::Run:
+        break;
+    }
+    if (!line.Dir.empty() && chdir(line.Dir.c_str()) != 0) {
+        std::fprintf(stderr, "%s\n", CannotOpenText(line.Dir, errno).c_str());
+        return 2;
+    }
+    return -1;
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int ended =
+        ActOnCommandLine(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
+    if (ended >= 0) return ended;
+
     PrepareStartup();
     TLoadReport report;
     try {

@@ -6,16 +6,6 @@
 
 namespace {
 
-// File names come from the directory and end up on the console: control bytes show as '?'.
-std::string VisibleName(const std::string& fileName) {
-    std::string name = fileName;
-    for (char& c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte == 127) c = '?';
-    }
-    return name;
-}
-
 std::string WhatText(int code, const std::string& fileName) {
     std::string what = "run-time error " + std::to_string(code);
     if (!fileName.empty()) what += " (" + VisibleName(fileName) + ")";
@@ -53,6 +43,15 @@ int DosCodeFor(int err) {
 }
 
 } // namespace
+
+std::string VisibleName(const std::string& fileName) {
+    std::string name = fileName;
+    for (char& c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) c = '?';
+    }
+    return name;
+}
 
 TRunError::TRunError(int code, std::string fileName)
     : std::runtime_error(WhatText(code, fileName)), Code(code), FileName(std::move(fileName)) {}

@@ -17,6 +17,10 @@ class TRunError : public std::runtime_error {
 [[noreturn]] void RunErrorFromErrno(int err, const std::string& fileName);
 [[noreturn]] void RunError(int code, const std::string& fileName);
 
+// A file name as it may go to the console: control bytes show as '?', so a name cannot
+// drive the terminal.
+std::string VisibleName(const std::string& fileName);
+
 // The meaning of a run-time error code ("File not found", "Read past end of file", ...).
 std::string RunErrorMeaning(int code);
 

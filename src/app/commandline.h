@@ -1,0 +1,22 @@
+// The reader's command line: `magview [DIR]`, `--help`, `--version`.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class TStartAction { Run, ShowHelp, ShowVersion, UsageError };
+
+struct TCommandLine {
+    TStartAction Action = TStartAction::Run;
+    std::string Dir;     // the magazine's directory; "" for the current one
+    std::string Problem; // what is wrong with a command line that is a usage error
+};
+
+// Reads the arguments after the program name.
+TCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The text of --help: usage, the keys, where the options are kept.
+std::string UsageText();
+
+// "magview: cannot open DIR: <reason>" for a directory that cannot be entered.
+std::string CannotOpenText(const std::string& dir, int err);
