@@ -34,6 +34,7 @@ bool IsLetter(uint8_t ch) {
 uint16_t GetAltCode(uint8_t ch) {
     if (IsLetter(ch)) return static_cast<uint16_t>(ScanOfLetter(ch) << 8);
     if (ch == '0') return kbAlt0;
+    if (ch == SystemMenuChar) return kbAltSpace;
     if (ch >= '1' && ch <= '9') return static_cast<uint16_t>(kbAlt1 + ((ch - '1') << 8));
     return 0;
 }
@@ -41,6 +42,7 @@ uint16_t GetAltCode(uint8_t ch) {
 uint8_t GetAltChar(uint16_t keyCode) {
     if ((keyCode & 0xFF) != 0 || keyCode == 0) return 0;
     if (keyCode == kbAlt0) return '0';
+    if (keyCode == kbAltSpace) return SystemMenuChar;
     if (keyCode >= kbAlt1 && keyCode <= kbAlt9)
         return static_cast<uint8_t>('1' + ((keyCode - kbAlt1) >> 8));
     for (uint8_t ch = 'A'; ch <= 'Z'; ++ch)

@@ -11,6 +11,7 @@ enum : uint16_t {
     kbShiftTab = 0x0F00,
     kbEnter = 0x1C0D,
     kbSpace = 0x3920,
+    kbAltSpace = 0x0200,
     kbF1 = 0x3B00,
     kbF2 = 0x3C00,
     kbF3 = 0x3D00,
@@ -78,9 +79,13 @@ enum : uint16_t {
     kbAltM = 0x3200,
 };
 
-// The Alt code of a letter or digit (kbAltA for 'a' or 'A', kbAlt0 for '0'); 0 for others.
+// The hot character of the system menu (the \xF0 at the left of the menu bar): Alt-Space.
+constexpr uint8_t SystemMenuChar = 0xF0;
+// The Alt code of a letter or digit (kbAltA for 'a' or 'A', kbAlt0 for '0'), kbAltSpace for
+// SystemMenuChar; 0 for others.
 uint16_t GetAltCode(uint8_t ch);
-// The letter or digit of an Alt code, upper case; 0 when the code is no Alt combination.
+// The letter or digit of an Alt code, upper case, SystemMenuChar for kbAltSpace; 0 when the
+// code is no Alt combination.
 uint8_t GetAltChar(uint16_t keyCode);
 // The PC key code of a printable ASCII character (US layout scan code + character).
 uint16_t KeyCodeOfChar(uint8_t ch);

@@ -239,6 +239,11 @@ uint16_t TMenuView::Execute() {
                 } else if (key == kbLeft && ParentMenu != nullptr) {
                     ParentMenu->ChildEscaped = true;
                     return 0;
+                } else if (key == kbEsc && parentIsBar) {
+                    // A box dropped from the bar: the bar gets the Esc too, so the whole menu
+                    // closes. A nested box closes alone and its parent box stays.
+                    PutEvent(e);
+                    return 0;
                 } else if (key == kbEsc) {
                     if (ParentMenu != nullptr) ParentMenu->ChildEscaped = true;
                     return 0;

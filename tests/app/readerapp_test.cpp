@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "framework/desktop.h"
 #include "framework/keys.h"
+#include "framework/menubar.h"
 #include "framework/window.h"
 #include "support/uiharness.h"
 
@@ -63,8 +64,7 @@ struct ReaderAppTest : ::testing::Test {
         return at.X >= 0 ? H.AttrAt(at.X + static_cast<int>(text.size()) - 1, at.Y) : 0;
     }
     void CloseMenus() {
-        H.Key(kbEsc); // the box
-        H.Key(kbEsc); // the bar
+        H.Key(kbEsc); // the box, and the bar with it
         H.RunUntilIdle();
     }
 };
@@ -92,11 +92,10 @@ TEST_F(ReaderAppTest, EachMenuOpensByItsAltKeyWithItsItems) {
         H.RunUntilIdle();
         for (const char* item : c.Items)
             EXPECT_TRUE(H.Contains(item)) << item << "\n" << H.Screen();
-        H.Key(kbEsc); // closes the menu box
+        H.Key(kbEsc); // closes the menu box and leaves the menu bar
         H.RunUntilIdle();
         EXPECT_FALSE(H.Contains(c.Items.front())) << H.Screen();
-        H.Key(kbEsc); // and leaves the menu bar
-        H.RunUntilIdle();
+        EXPECT_FALSE(static_cast<TView*>(TProgram::MenuBar)->GetState(sfModal));
     }
 }
 
@@ -119,6 +118,7 @@ TEST_F(ReaderAppTest, VideoModeIsANestedSubmenuAndItsItemsIssueTheirCommands) {
         {{kbAltS, 'i'}, cmIssueStats},
         {{kbAltS, 'a'}, cmAuthorStats},
         {{kbF10, kbEnter, kbEnter}, cmAbout},
+        {{kbAltSpace, 'a'}, cmAbout},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Command);
@@ -134,6 +134,23 @@ TEST_F(ReaderAppTest, VideoModeIsANestedSubmenuAndItsItemsIssueTheirCommands) {
             H.RunUntilIdle();
         }
     }
+}
+
+TEST_F(ReaderAppTest, EscInVideoModeReturnsToOptionsAndEscThereClosesTheMenu) {
+    H.Key(kbAltO);
+    H.Key(KeyCodeOfChar('v'));
+    H.RunUntilIdle();
+    ASSERT_TRUE(H.Contains("B&W 50 ln")) << H.Screen();
+    H.Key(kbEsc);
+    H.RunUntilIdle();
+    EXPECT_FALSE(H.Contains("B&W 50 ln")) << H.Screen();
+    EXPECT_TRUE(H.Contains("Retrieve options")) << "the Options box stays open";
+    H.Key(kbEsc);
+    H.RunUntilIdle();
+    EXPECT_FALSE(H.Contains("Retrieve options")) << H.Screen();
+    EXPECT_FALSE(static_cast<TView*>(TProgram::MenuBar)->GetState(sfModal));
+    for (uint16_t chosen : {cmVideoBW, cmVideoColor, cmVideoBW50, cmVideoColor50})
+        EXPECT_FALSE(App->Saw(chosen)) << chosen;
 }
 
 TEST_F(ReaderAppTest, StatusLineKeysIssueTheirCommands) {
@@ -171,7 +188,6 @@ TEST_F(ReaderAppTest, StatusLineKeysIssueTheirCommands) {
     H.Key(kbDown);
     H.RunUntilIdle();
     EXPECT_TRUE(H.Contains("Browse Index")) << H.Screen();
-    H.Key(kbEsc);
     H.Key(kbEsc);
     H.Key(kbAltX);
     H.ExpectFinished();

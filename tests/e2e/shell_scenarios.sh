@@ -7,7 +7,7 @@ DEMO=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"; tmx kill-server >/dev/null 2>&1 || true' EXIT
 
-# 1. The demo magazine: menu bar, status line, menus by F10 and Alt-R, Alt-X ends with 0.
+# 1. The demo magazine: menu bar, status line, menus by F10, Alt-R and Alt-Space, Alt-X ends with 0.
 cp -r "$DEMO" "$work/demo"
 e2e_start "$work/demo" "$MAGVIEW"
 e2e_wait_for "Read QW" && e2e_wait_for "Alt-X Exit"
@@ -19,6 +19,10 @@ sleep 0.3
 e2e_expect_absent "Browse Index"
 e2e_keys M-r
 e2e_wait_for "Browse Index"
+e2e_keys Escape
+sleep 0.3
+e2e_keys M-Space      # Alt-Space opens the system menu
+e2e_wait_for "About"
 e2e_keys Escape
 sleep 0.2
 e2e_keys M-x

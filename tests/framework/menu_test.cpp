@@ -86,27 +86,42 @@ TEST_F(TMenuFixture, BarShowsItemsWithHotCharactersInTheShortcutColour) {
     EXPECT_EQ(H.ScreenText(24).substr(0, 13), " Alt-X Exit  ");
 }
 
-TEST_F(TMenuFixture, F10HighlightsTheBarAndEscClosesOneLevelAtATime) {
+TEST_F(TMenuFixture, F10HighlightsTheBarWithoutOpeningABox) {
     H.Key(kbF10);
     H.RunUntilIdle();
     EXPECT_EQ(H.AttrAt(2, 0), ShortcutSelected); // the first item is current
     EXPECT_FALSE(H.Contains("About"));           // but no box yet
-
-    H.Key(kbRight);
-    H.Key(kbDown);
-    H.RunUntilIdle();
-    EXPECT_TRUE(H.Contains("Browse")) << H.Screen();
-    EXPECT_EQ(AttrOf("ead"), Selected);
-
     H.Key(kbEsc);
     H.RunUntilIdle();
-    EXPECT_FALSE(H.Contains("Browse"));
-    EXPECT_EQ(AttrOf("ead"), Selected); // the bar is still active
+    EXPECT_EQ(H.AttrAt(2, 0), Shortcut);
+}
 
-    H.Key(kbEsc);
-    H.RunUntilIdle();
-    EXPECT_EQ(AttrOf("ead"), Normal);
-    EXPECT_TRUE(App->Commands.empty());
+// One Esc leaves the menu, whether only the bar runs or a box dropped from it is open.
+TEST_F(TMenuFixture, EscInABoxDroppedFromTheBarClosesTheWholeMenu) {
+    struct Case {
+        const char* Name;
+        std::vector<uint16_t> Keys;
+        const char* Shown; // an item of the open box
+    } cases[] = {
+        {"box opened from the bar", {kbF10, kbRight, kbDown}, "Browse"},
+        {"box opened by its Alt key", {kbAltR}, "Browse"},
+        {"system menu opened by Alt-Space", {kbAltSpace}, "About"},
+        {"box reached with Left from another", {kbAltO, kbLeft}, "Browse"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (uint16_t k : c.Keys)
+            H.Key(k);
+        H.RunUntilIdle();
+        ASSERT_TRUE(H.Contains(c.Shown)) << H.Screen();
+        H.Key(kbEsc);
+        H.RunUntilIdle();
+        EXPECT_FALSE(H.Contains(c.Shown)) << H.Screen();
+        EXPECT_FALSE(static_cast<TView*>(TProgram::MenuBar)->GetState(sfModal));
+        for (int x : {2, 5, 11})
+            EXPECT_EQ(H.AttrAt(x, 0), Shortcut) << "no bar item stays highlighted at " << x;
+        EXPECT_TRUE(App->Commands.empty());
+    }
 }
 
 TEST_F(TMenuFixture, AltLetterOpensTheBoxAndItemsAreChosenByKey) {
@@ -121,6 +136,8 @@ TEST_F(TMenuFixture, AltLetterOpensTheBoxAndItemsAreChosenByKey) {
         {{kbAltR, kbLeft, kbEnter}, cmAboutT},      // left moves to the previous box
         {{kbAltO, kbEnd, kbEnter}, cmMouseT},
         {{kbF10, kbEnter, kbEnter}, cmAboutT},
+        {{kbAltSpace, kbEnter}, cmAboutT},
+        {{kbAltR, kbAltSpace, kbEnter}, cmAboutT}, // from another box
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Command);
@@ -146,7 +163,8 @@ TEST_F(TMenuFixture, NestedSubmenuOpensInsideItsBoxAndEscClosesOnlyIt) {
     H.Key(kbEsc);
     H.RunUntilIdle();
     EXPECT_FALSE(H.Contains("Color"));
-    EXPECT_TRUE(H.Contains("Mouse"));
+    EXPECT_TRUE(H.Contains("Mouse")); // its parent box stays open
+    EXPECT_EQ(AttrOf("ideo Mode"), Selected) << "and keeps its current item";
 
     H.Key(kbRight); // opens the nested box again
     H.Key(KeyCodeOfChar('c'));
@@ -171,7 +189,6 @@ TEST_F(TMenuFixture, DisabledItemIsDimmedAndCannotBeChosen) {
     H.RunUntilIdle();
     EXPECT_TRUE(App->Commands.empty());
     EXPECT_TRUE(H.Contains("Search")); // still open
-    H.Key(kbEsc);
     H.Key(kbEsc);
     H.Key(kbF2); // the hot key of a disabled item does nothing
     H.RunUntilIdle();

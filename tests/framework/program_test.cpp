@@ -435,8 +435,7 @@ TEST(StatusLine, EscBelongsToTheMenuOrTheMoveWhileTheyRun) {
     h.Key(kbAltW);
     h.RunUntilIdle();
     ASSERT_TRUE(h.Contains("Zoom")) << h.Screen();
-    h.Key(kbEsc);
-    h.Key(kbEsc);
+    h.Key(kbEsc); // the box and the bar with it
     h.RunUntilIdle();
     EXPECT_FALSE(h.Contains("Zoom"));
     EXPECT_EQ(w->Owner, TProgram::DeskTop);

@@ -50,8 +50,9 @@ uint16_t ShiftStateOf(uint8_t mods) {
     return shift;
 }
 
-// PC Alt codes of the two keys right of the digit row.
+// PC Alt codes of the other keys that have one: the two right of the digit row, the space bar.
 uint16_t AltPunctuation(uint8_t ch) {
+    if (ch == ' ') return kbAltSpace;
     if (ch == '-' || ch == '_') return 0x8200;
     if (ch == '=' || ch == '+') return 0x8300;
     return 0;

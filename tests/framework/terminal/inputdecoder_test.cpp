@@ -178,6 +178,7 @@ TEST(InputDecoder, TranslatesTheTableOfCases) {
         {"alt-1", Esc + "1", {K(kbAlt1, kbAltShift)}},
         {"alt-9", Esc + "9", {K(kbAlt9, kbAltShift)}},
         {"alt-minus", Esc + "-", {K(0x8200, kbAltShift)}},
+        {"alt-space", Esc + " ", {K(kbAltSpace, kbAltShift)}},
         {"alt-backspace", Esc + "\x7f", {K(0x0E00, kbAltShift)}},
         {"esc then ctrl-A", Esc + "\x01", {K(kbEsc), K(0x1E01, kbCtrlShift)}},
         // CSI u and modifyOtherKeys forms.
