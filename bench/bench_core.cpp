@@ -1,7 +1,7 @@
 // The two costs the reader pays on real data: loading the largest catalogue it can hold, and
 // turning a long packed, scrambled article into text.
 #include "../tests/common/tempdir.h"
-#include "articles/body.h"
+#include "body/body.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/indexfile.h"
 #include "catalogue/indexwriter.h"
@@ -119,8 +119,7 @@ void BM_ReadArticleBody(benchmark::State& state) {
     const std::string file = article.Dir.File("LONG.QWI");
     std::string text;
     for (auto _ : state) {
-        TBodyOutcome outcome = ReadArticleBody(file, article.Entry.Offset(), article.Entry.Length(),
-                                               true, true, article.Entry.Checksum, true, text);
+        TBodyOutcome outcome = ReadArticleBody(MakeBodyRef(file, article.Entry), text);
         if (outcome != BodyOk || text.size() != article.Text.size()) {
             state.SkipWithError("pipeline failed");
             break;

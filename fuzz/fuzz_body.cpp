@@ -1,6 +1,6 @@
 // Bytes as a stored article body: one flag byte (packed, scrambled, checksum tested), four
 // checksum bytes, then the stored block, through the whole pipeline after the read.
-#include "articles/body.h"
+#include "body/body.h"
 #include "catalogue/indexwriter.h"
 
 #include <cstddef>

@@ -1,10 +1,10 @@
 // The reader's menu bar and status line.
-#include "app/appcommands.h"
 #include "app/readerapp.h"
 #include "framework/keys.h"
 #include "framework/menubar.h"
 #include "framework/menuitem.h"
 #include "framework/statusline.h"
+#include "reader/commands.h"
 
 TMenuBar* TReaderApp::InitMenuBar(TRect r) {
     r.B.Y = r.A.Y + 1;

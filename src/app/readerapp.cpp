@@ -2,13 +2,13 @@
 
 #include <new>
 
-#include "app/appcommands.h"
 #include "app/infoboxes.h"
 #include "articles/windowlist.h"
 #include "browse/browseindex.h"
 #include "framework/desktop.h"
 #include "framework/menubar.h"
 #include "framework/statusline.h"
+#include "reader/commands.h"
 
 namespace {
 

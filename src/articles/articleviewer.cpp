@@ -2,23 +2,20 @@
 
 #include <algorithm>
 
-#include "articles/body.h"
+#include "body/body.h"
 #include "framework/drawbuffer.h"
 
 TArticleViewer::TArticleViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
-                               const std::string& fileName, uint32_t offset, uint32_t length,
-                               bool packed, bool scrambled, uint32_t checksum, bool hasChecksum)
+                               const TBodyRef& body)
     : TScroller(bounds, hScrollBar, vScrollBar) {
     GrowMode = gfGrowHiX | gfGrowHiY;
-    LoadText(fileName, offset, length, packed, scrambled, checksum, hasChecksum);
+    LoadText(body);
 }
 
-void TArticleViewer::LoadText(const std::string& fileName, uint32_t offset, uint32_t length,
-                              bool packed, bool scrambled, uint32_t checksum, bool hasChecksum) {
+void TArticleViewer::LoadText(const TBodyRef& body) {
     auto lines = std::make_unique<TLineCollection>();
     std::string text;
-    const TBodyOutcome outcome =
-        ReadArticleBody(fileName, offset, length, packed, scrambled, checksum, hasChecksum, text);
+    const TBodyOutcome outcome = ReadArticleBody(body, text);
     int limitX = 0, limitY = 0;
     switch (outcome) {
     case BodyOk: {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "articles/linecollection.h"
+#include "body/bodyref.h"
 #include "framework/scroller.h"
 
 // Narrowest text area the sideways scroll range is measured against.
@@ -19,12 +20,10 @@ class TArticleViewer : public TScroller {
   public:
     // Throws TRunError when the data file cannot be opened or read (nothing is kept then).
     TArticleViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
-                   const std::string& fileName, uint32_t offset, uint32_t length, bool packed,
-                   bool scrambled, uint32_t checksum, bool hasChecksum);
+                   const TBodyRef& body);
 
     // Fills Lines from the body and sets the scroll limit.
-    void LoadText(const std::string& fileName, uint32_t offset, uint32_t length, bool packed,
-                  bool scrambled, uint32_t checksum, bool hasChecksum);
+    void LoadText(const TBodyRef& body);
 
     void Draw() override;
     void SetState(uint16_t state, bool enable) override;

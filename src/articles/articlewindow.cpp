@@ -18,9 +18,7 @@ TRect DeskTopExtent() {
 
 } // namespace
 
-TArticleWindow::TArticleWindow(const std::string& fileName, uint32_t offset, uint32_t length,
-                               bool packed, bool scrambled, const std::string& title,
-                               uint32_t checksum, bool hasChecksum)
+TArticleWindow::TArticleWindow(const TBodyRef& body, const std::string& title)
     : TWindow(DeskTopExtent(), title, AllocateWindowSlot(title)) {
     SlotNumber = static_cast<int16_t>(Number);
     if (SlotNumber == 0) return;
@@ -30,8 +28,7 @@ TArticleWindow::TArticleWindow(const std::string& fileName, uint32_t offset, uin
     TScrollBar* h = StandardScrollBar(sbHorizontal | sbHandleKeyboard);
     TScrollBar* v = StandardScrollBar(sbVertical | sbHandleKeyboard);
     try {
-        Viewer = new TArticleViewer(r, h, v, fileName, offset, length, packed, scrambled, checksum,
-                                    hasChecksum);
+        Viewer = new TArticleViewer(r, h, v, body);
     } catch (...) {
         // No window comes of it: the slot goes back before the error travels on.
         ReleaseWindowSlot(SlotNumber);
@@ -47,9 +44,7 @@ TArticleWindow::~TArticleWindow() {
 TArticleWindow* TArticleWindow::Open(const TArticle& article) {
     std::unique_ptr<TArticleWindow> window;
     try {
-        window = std::make_unique<TArticleWindow>(article.FileName, article.Offset, article.Length,
-                                                  article.Packed, article.Scrambled, article.Title,
-                                                  article.Checksum, article.HasChecksum);
+        window = std::make_unique<TArticleWindow>(MakeBodyRef(article), article.Title);
     } catch (const TRunError& error) {
         if (error.Code == 203) throw; // heap exhausted stops the program
         ErrorBox("Cannot open " + article.FileName + ": " + RunErrorMeaning(error.Code) + ".");

@@ -16,8 +16,7 @@ class TArticleWindow : public TWindow {
     // Takes a window slot first; when none is free (the bell sounds) the window stays
     // empty with SlotNumber 0 and must not be inserted. Throws TRunError when the data file
     // cannot be opened or read; the slot is free again then.
-    TArticleWindow(const std::string& fileName, uint32_t offset, uint32_t length, bool packed,
-                   bool scrambled, const std::string& title, uint32_t checksum, bool hasChecksum);
+    TArticleWindow(const TBodyRef& body, const std::string& title);
     ~TArticleWindow() override;
 
     // Builds the window for an article and inserts it into the desktop. Returns null when no

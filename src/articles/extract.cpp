@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "catalogue/indexwriter.h"
+#include "common/filewriter.h"
 #include "common/runerror.h"
 #include "framework/button.h"
 #include "framework/desktop.h"
@@ -64,12 +64,10 @@ TExtractResult WriteExtractedFile(const std::string& path, const TExtractFields&
     std::string text;
     TBodyOutcome outcome;
     try {
-        outcome =
-            ReadArticleBody(article.DataFileName, article.Offset, article.Length, article.Packed,
-                            article.Scrambled, article.Checksum, article.HasChecksum, text);
+        outcome = ReadArticleBody(article.Body, text);
     } catch (const TRunError& error) {
         if (error.Code == 203) throw; // heap exhausted stops the program
-        const std::string& name = error.FileName.empty() ? article.DataFileName : error.FileName;
+        const std::string& name = error.FileName.empty() ? article.Body.FileName : error.FileName;
         return Result(ExtractDataUnopenable,
                       "Cannot open " + name + ": " + RunErrorMeaning(error.Code) + ".");
     }
@@ -89,19 +87,18 @@ TExtractResult WriteExtractedFile(const std::string& path, const TExtractFields&
     case BodyChecksumFailed:
         return Result(ExtractChecksumFailed, ExtractChecksumLine);
     case BodyDamaged:
-        return Result(ExtractBodyUnreadable, "The article in " + article.DataFileName +
+        return Result(ExtractBodyUnreadable, "The article in " + article.Body.FileName +
                                                  " is damaged; only its header was extracted.");
     case BodyReadFailed:
         break;
     }
     return Result(ExtractBodyUnreadable, "The article could not be read from " +
-                                             article.DataFileName +
+                                             article.Body.FileName +
                                              "; only its header was extracted.");
 }
 
-void ExtractArticle(const std::string& dataFileName, uint32_t offset, uint32_t length, bool packed,
-                    bool scrambled, const std::string& title, const std::string& author,
-                    uint32_t checksum, bool hasChecksum, const std::string& noticeLine) {
+void ExtractArticle(const TBodyRef& body, const std::string& title, const std::string& author,
+                    const std::string& noticeLine) {
     if (TProgram::DeskTop == nullptr) return;
     std::string fileName;
     {
@@ -115,8 +112,7 @@ void ExtractArticle(const std::string& dataFileName, uint32_t offset, uint32_t l
         ErrorBox("Cannot write " + fileName + ": it is one of the magazine's index files.");
         return;
     }
-    const TExtractFields article{dataFileName, offset, length,   packed,     scrambled,
-                                 title,        author, checksum, hasChecksum};
+    const TExtractFields article{body, title, author};
     const TExtractResult result = WriteExtractedFile(fileName, article, noticeLine);
     if (result.Status == ExtractWritten) {
         ShowExtractionCompleted(fileName);

@@ -6,19 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "articles/body.h"
+#include "body/body.h"
 
-// The article fields extraction uses, in the order the callers pass them.
+// The article fields extraction uses: where the body is, and the header's two lines.
 struct TExtractFields {
-    std::string DataFileName;
-    uint32_t Offset = 0;
-    uint32_t Length = 0;
-    bool Packed = false;
-    bool Scrambled = false;
+    TBodyRef Body;
     std::string Title;
     std::string Author;
-    uint32_t Checksum = 0;
-    bool HasChecksum = false;
 };
 
 enum TExtractStatus {
@@ -47,9 +41,8 @@ TExtractResult WriteExtractedFile(const std::string& path, const TExtractFields&
 
 // Asks for a file name ("Extract to File"), writes the file, then shows the completion box,
 // or an error box naming the file and the problem. Cancelling the file dialog does nothing.
-void ExtractArticle(const std::string& dataFileName, uint32_t offset, uint32_t length, bool packed,
-                    bool scrambled, const std::string& title, const std::string& author,
-                    uint32_t checksum, bool hasChecksum, const std::string& noticeLine);
+void ExtractArticle(const TBodyRef& body, const std::string& title, const std::string& author,
+                    const std::string& noticeLine);
 
 // The modal "Extraction Completed!" box naming the file.
 void ShowExtractionCompleted(const std::string& fileName);

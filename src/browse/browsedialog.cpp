@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
-#include "browse/selection.h"
 #include "catalogue/catalogue.h"
 #include "framework/button.h"
 #include "framework/commands.h"
 #include "framework/drawbuffer.h"
 #include "framework/group.h"
 #include "framework/label.h"
-#include "framework/program.h"
 #include "framework/scrollbar.h"
+#include "reader/commands.h"
 
 namespace {
 
@@ -80,7 +79,8 @@ std::string TTopicList::GetText(int item, int) {
 
 // ---- info pane
 
-TArticleInfoPane::TArticleInfoPane(const TRect& bounds) : TView(bounds) {
+TArticleInfoPane::TArticleInfoPane(const TRect& bounds, TSelection& selection)
+    : TView(bounds), Selection(selection) {
     EventMask |= evBroadcast;
 }
 
@@ -92,8 +92,6 @@ const TPalette& TArticleInfoPane::GetPalette() const {
 void TArticleInfoPane::Draw() {
     std::string lines[3];
     if (Department != 0 && Article != 0 && IsCatalogued(Department, Article)) {
-        SelectedDepartment = Department;
-        SelectedArticle = Article;
         const TArticle& a = ::Department(Department).Article(Article);
         lines[0] = " Author: " + a.Author;
         lines[1] = "   Date: " + a.Date;
@@ -115,38 +113,28 @@ void TArticleInfoPane::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     if (event.What == evBroadcast && event.Message.Command == cmArticleFocused) {
         const auto key = static_cast<uint16_t>(event.Message.InfoLong & 0xFFFF);
-        Department = static_cast<uint8_t>(key & 0xFF);
-        Article = static_cast<uint8_t>(key >> 8);
-        Refresh();
+        SetArticle(static_cast<uint8_t>(key & 0xFF), static_cast<uint8_t>(key >> 8));
     }
 }
 
 void TArticleInfoPane::SetArticle(uint8_t department, uint8_t article) {
     Department = department;
     Article = article;
-    Refresh();
-}
-
-void TArticleInfoPane::Refresh() {
-    // Only a pane inside the application draws: a dialog still being built is not on the
-    // screen yet, and its first drawing comes with the first repaint.
-    const TView* top = this;
-    while (top->Owner != nullptr)
-        top = top->Owner;
-    if (top == TProgram::Application && Exposed()) Draw();
+    Selection.Select(department, article);
     DrawView();
 }
 
 // ---- dialog
 
-TBrowseDialog::TBrowseDialog(TDeptNode* tree) : TDialog(TRect(0, 0, 74, 20), "Browse Index") {
+TBrowseDialog::TBrowseDialog(TDeptNode* tree, TSelection& selection)
+    : TDialog(TRect(0, 0, 74, 20), "Browse Index"), Selection(selection) {
     auto* departmentBar = new TScrollBar(TRect(40, 3, 41, 8));
     Insert(departmentBar);
     DepartmentList = new TDepartmentList(TRect(3, 3, 40, 8), departmentBar, tree);
     Insert(DepartmentList);
     Insert(new TLabel(TRect(2, 2, 13, 3), "~D~epartment", DepartmentList));
 
-    auto* pane = new TArticleInfoPane(TRect(45, 3, 71, 6));
+    auto* pane = new TArticleInfoPane(TRect(45, 3, 71, 6), Selection);
     pane->SetArticle(1, 1);
     Insert(pane);
 

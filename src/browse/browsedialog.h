@@ -8,6 +8,7 @@
 #include "browse/browsetree.h"
 #include "framework/dialog.h"
 #include "framework/listviewer.h"
+#include "reader/selection.h"
 
 class TScrollBar;
 
@@ -35,10 +36,11 @@ class TTopicList : public TListViewer {
     TTopicNode* Topics;
 };
 
-// Author, date and length of one article (Department or Article 0: blank rows).
+// Author, date and length of one article (Department or Article 0: blank rows). The article
+// it is given is selected at once, so that a Read or Extract typed ahead acts on it.
 class TArticleInfoPane : public TView {
   public:
-    explicit TArticleInfoPane(const TRect& bounds);
+    TArticleInfoPane(const TRect& bounds, TSelection& selection);
     ~TArticleInfoPane() override = default;
 
     void Draw() override;
@@ -48,20 +50,18 @@ class TArticleInfoPane : public TView {
 
     uint8_t Department = 0;
     uint8_t Article = 0;
-
-  private:
-    // Draws at once when on the screen, so that the selected pair always names what the
-    // pane shows, even when keys arrive faster than the screen is redrawn.
-    void Refresh();
+    TSelection& Selection;
 };
 
 class TBrowseDialog : public TDialog {
   public:
     // Takes a tree made by BuildDepartmentTree (null for an empty catalogue); the
-    // department list owns it from here on.
-    explicit TBrowseDialog(TDeptNode* tree);
+    // department list owns it from here on. The selection belongs to the caller and outlives
+    // the dialog.
+    TBrowseDialog(TDeptNode* tree, TSelection& selection);
 
     void HandleEvent(TEvent& event) override;
 
     TDepartmentList* DepartmentList;
+    TSelection& Selection;
 };

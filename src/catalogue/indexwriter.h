@@ -28,9 +28,3 @@ uint32_t ByteSum(const std::vector<uint8_t>& bytes);
 // Throws std::invalid_argument when a 16-bit record cannot describe its body or there are more than
 // 50 articles.
 std::vector<uint8_t> BuildIndexFile(const std::vector<TArticleSource>& articles);
-
-// Writes bytes to a file through a temporary file in the same directory, renamed over the
-// target when complete. A symbolic link is followed (the file it names is replaced, the link
-// stays), a replaced file keeps its permission bits, and an existing file that may not be
-// written is refused. Throws std::system_error naming the file on failure.
-void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);

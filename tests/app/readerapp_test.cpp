@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/appcommands.h"
 #include "app/readerapp.h"
 #include "app/startup.h"
 #include "framework/desktop.h"
 #include "framework/keys.h"
 #include "framework/menubar.h"
 #include "framework/window.h"
+#include "reader/commands.h"
 #include "support/uiharness.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "articles/body.h"
+#include "body/body.h"
 
 #include "../common/fixtures.h"
 #include "../common/tempdir.h"
@@ -162,9 +162,9 @@ TStoredArticle StoreArticle(const TTempDir& dir, const TArticleSource& source) {
 }
 
 TBodyOutcome Read(const TStoredArticle& s, std::string& text) {
-    const TArticle& a = s.Article;
-    return ReadArticleBody(s.File, a.Offset, a.Length, a.Packed, a.Scrambled, a.Checksum,
-                           a.HasChecksum, text);
+    TBodyRef body = MakeBodyRef(s.Article);
+    body.FileName = s.File;
+    return ReadArticleBody(body, text);
 }
 
 std::string LongBody(size_t size) {
@@ -220,8 +220,9 @@ TEST(ReadArticleBody, DescramblesBeforeExpanding) {
     TTempDir dir;
     dir.Write("H.QWI", file);
     std::string text;
-    ASSERT_EQ(ReadArticleBody(dir.File("H.QWI"), 2, static_cast<uint32_t>(stored.size()), true,
-                              true, 0, false, text),
+    ASSERT_EQ(ReadArticleBody({dir.File("H.QWI"), 2, static_cast<uint32_t>(stored.size()), true,
+                               true, 0, false},
+                              text),
               BodyOk);
     EXPECT_EQ(text, body);
 }
@@ -243,9 +244,10 @@ TEST(ReadArticleBody, TestsTheChecksumOnStoredBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.Length) + " " + std::to_string(c.Sum));
         std::string text = "stale";
-        EXPECT_EQ(ReadArticleBody(dir.File("ABC.QWI"), c.Offset, c.Length, false, false, c.Sum,
-                                  c.Tested, text),
-                  c.Outcome);
+        EXPECT_EQ(
+            ReadArticleBody(
+                {dir.File("ABC.QWI"), c.Offset, c.Length, false, false, c.Sum, c.Tested}, text),
+            c.Outcome);
         if (c.Outcome == BodyOk) {
             EXPECT_EQ(text, std::string("abc").substr(0, c.Length));
             EXPECT_EQ(SplitArticleLines(text).size(), c.Length ? 1u : 0u);
@@ -277,7 +279,7 @@ TEST(ReadArticleBody, ShortReadsFailWithoutStopping) {
         SCOPED_TRACE(std::to_string(c.Offset) + "+" + std::to_string(c.Length));
         std::string text = "stale";
         EXPECT_EQ(
-            ReadArticleBody(dir.File("TEN.QWI"), c.Offset, c.Length, true, true, 0, false, text),
+            ReadArticleBody({dir.File("TEN.QWI"), c.Offset, c.Length, true, true, 0, false}, text),
             c.Outcome);
         if (c.Outcome != BodyOk) {
             EXPECT_EQ(text, "stale");
@@ -292,8 +294,9 @@ TEST(ReadArticleBody, ExpansionPast16MiBIsDamage) {
     file.insert(file.end(), stream.begin(), stream.end());
     dir.Write("BIG.QWI", file);
     std::string text = "stale";
-    EXPECT_EQ(ReadArticleBody(dir.File("BIG.QWI"), 2, static_cast<uint32_t>(stream.size()), true,
-                              false, 0, false, text),
+    EXPECT_EQ(ReadArticleBody({dir.File("BIG.QWI"), 2, static_cast<uint32_t>(stream.size()), true,
+                               false, 0, false},
+                              text),
               BodyDamaged);
     EXPECT_EQ(text, "stale");
 }
@@ -309,7 +312,7 @@ TEST(ReadArticleBody, UnopenableDataFileStops) {
         SCOPED_TRACE(c.File);
         std::string text;
         try {
-            ReadArticleBody(c.File, 0, 1, false, false, 0, false, text);
+            ReadArticleBody({c.File, 0, 1, false, false, 0, false}, text);
             ADD_FAILURE() << "read";
         } catch (const TRunError& error) {
             EXPECT_EQ(error.Code, c.Code);

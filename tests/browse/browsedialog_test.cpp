@@ -5,13 +5,11 @@
 #include <cstring>
 #include <typeinfo>
 
-#include "app/appcommands.h"
 #include "app/readerapp.h"
 #include "articles/articlewindow.h"
 #include "articles/extract/magazinefixture.h"
 #include "browse/browsedialog.h"
 #include "browse/browseindex.h"
-#include "browse/selection.h"
 #include "build_settings.h"
 #include "framework/button.h"
 #include "framework/desktop.h"
@@ -19,6 +17,8 @@
 #include "framework/keys.h"
 #include "framework/label.h"
 #include "framework/scrollbar.h"
+#include "reader/commands.h"
+#include "reader/selection.h"
 #include "support/uiharness.h"
 
 namespace {
@@ -72,7 +72,6 @@ struct BrowseTest : ::testing::Test {
     TUiHarness H;
 
     void SetUp() override {
-        SelectedDepartment = SelectedArticle = 0;
         WriteMagazine();
         H.MakeProgram<TBrowsingApp>();
         H.StartProgram();
@@ -133,8 +132,8 @@ struct BrowseTest : ::testing::Test {
             << H.Screen();
         EXPECT_EQ(PaneRow(d, 1), Padded("   Date: 05/94", PaneWidth));
         EXPECT_EQ(PaneRow(d, 2), Padded(" Length: " + LengthOf(department, article), PaneWidth));
-        EXPECT_EQ(SelectedDepartment, department);
-        EXPECT_EQ(SelectedArticle, article);
+        EXPECT_EQ(d->Selection.SelectedDepartment(), department);
+        EXPECT_EQ(d->Selection.SelectedArticle(), article);
     }
     std::vector<TArticleWindow*> ArticleWindows() const {
         std::vector<TArticleWindow*> windows;
@@ -353,6 +352,48 @@ TEST_F(BrowseTest, ReadOpensTheArticleThePaneShowsFromEitherList) {
     }
 }
 
+TEST_F(BrowseTest, KeysTypedAheadActOnTheArticleFocusedNotTheOneDrawn) {
+    // Opening the dialog by its menu keys and choosing in the same burst: nothing is drawn
+    // before the last key, so only the focus can say which article is meant.
+    struct Case {
+        const char* Name;
+        std::vector<uint16_t> Keys;
+        const char* Title;
+    } cases[] = {
+        {"Read at once", {kbEnter}, "Disk Care"},
+        {"next department", {kbDown, kbEnter}, "Editors"},
+        {"topic of another department", {kbDown, kbTab, kbDown, kbAltR}, "Compilers"},
+        {"back to the first department",
+         {kbDown, kbDown, kbHome, kbTab, kbEnd, kbEnter},
+         "Printers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        H.Key(kbAltR);
+        H.Text("b");
+        for (uint16_t k : c.Keys)
+            H.Key(k);
+        H.RunUntilIdle();
+        EXPECT_FALSE(H.Contains(" Browse Index ")) << H.Screen();
+        ASSERT_EQ(ArticleWindows().size(), 1u) << H.Screen();
+        EXPECT_EQ(ArticleWindows().front()->Title(), c.Title);
+        H.Command(cmClose);
+        H.RunUntilIdle();
+        EXPECT_TRUE(ArticleWindows().empty());
+    }
+    // Extract typed ahead writes the article focused.
+    H.Key(kbAltR);
+    H.Text("b");
+    H.Key(kbDown);
+    H.Key(kbTab);
+    H.Key(kbDown);
+    H.Key(kbAltE);
+    H.RunUntilIdle();
+    ExtractTo("TYPED.TXT");
+    EXPECT_EQ(M.ReadFile("TYPED.TXT"),
+              ExtractedText("Compilers", "Di Evans", "Compilers compile.\r\n"));
+}
+
 TEST_F(BrowseTest, ExtractWritesTheArticleThePaneShowsFromEitherList) {
     struct Case {
         const char* Name;
@@ -455,7 +496,8 @@ TEST_F(EmptyBrowseTest, BothListsAreEmptyAndReadOrExtractDoNothing) {
         EXPECT_EQ(Nth<TTopicList>(d)->Range, 0);
         for (int y = 0; y < 3; ++y)
             EXPECT_EQ(PaneRow(d, y), std::string(PaneWidth, ' '));
-        EXPECT_EQ(SelectedDepartment, 0);
+        EXPECT_FALSE(d->Selection.HasArticle());
+        EXPECT_EQ(d->Selection.SelectedDepartment(), 0);
         H.Key(kbDown);
         H.Key(ending);
         H.RunUntilIdle();
@@ -467,25 +509,27 @@ TEST_F(EmptyBrowseTest, BothListsAreEmptyAndReadOrExtractDoNothing) {
 
 } // namespace
 
-TEST(BrowseDialogBuild, PaneStartsOnTheFirstArticleAndDrawsOnlyOnTheScreen) {
+TEST(BrowseDialogBuild, PaneSelectsWhatItIsGivenBeforeAnythingIsDrawn) {
     TMagazine m;
     m.WriteIssue("A.QWI",
                  {Article("One", "Dept", "Au", "x\r\n"), Article("Two", "Dept", "Au", "y\r\n")});
     m.Load();
-    SelectedDepartment = SelectedArticle = 0;
-    TBrowseDialog dialog(BuildDepartmentTree());
+    TSelection selection;
+    TBrowseDialog dialog(BuildDepartmentTree(), selection);
     TArticleInfoPane* pane = nullptr;
     for (TView* v : dialog.Children())
         if (auto* p = dynamic_cast<TArticleInfoPane*>(v)) pane = p;
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->Department, 1);
     EXPECT_EQ(pane->Article, 1);
-    // Not on the screen yet: nothing was drawn, so nothing is selected.
+    // Not on the screen, never drawn: the first article is selected all the same.
+    EXPECT_TRUE(selection.HasArticle());
+    EXPECT_EQ(selection.SelectedDepartment(), 1);
+    EXPECT_EQ(selection.SelectedArticle(), 1);
     pane->SetArticle(1, 2);
-    EXPECT_EQ(SelectedDepartment, 0);
-    EXPECT_EQ(SelectedArticle, 0);
-    // Drawing is what selects.
-    pane->Draw();
-    EXPECT_EQ(SelectedDepartment, 1);
-    EXPECT_EQ(SelectedArticle, 2);
+    EXPECT_EQ(selection.SelectedArticle(), 2);
+    // A pair naming no article blanks the pane and keeps the last article selected.
+    pane->SetArticle(1, 3);
+    EXPECT_EQ(selection.SelectedDepartment(), 1);
+    EXPECT_EQ(selection.SelectedArticle(), 2);
 }

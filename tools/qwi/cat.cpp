@@ -1,5 +1,5 @@
 // qwi cat FILE N: the lines of one record as the reader's article window holds them.
-#include "articles/body.h"
+#include "body/body.h"
 #include "cli.h"
 #include "common/runerror.h"
 #include "cp437.h"
@@ -47,8 +47,7 @@ int RunCat(const TArguments& args) {
     std::string text;
     TBodyOutcome outcome;
     try {
-        outcome = ReadArticleBody(path, entry.Offset(), entry.Length(), entry.Packed != 0,
-                                  entry.Plain == 0, entry.Checksum, entry.Extended != 0, text);
+        outcome = ReadArticleBody(MakeBodyRef(path, entry), text);
     } catch (const TRunError& error) {
         throw TQwiError(path + ": " + ReadFailureText(error.Code));
     }

@@ -3,6 +3,7 @@
 #include "catalogue/indexfile.h"
 #include "catalogue/indexwriter.h"
 #include "cli.h"
+#include "common/filewriter.h"
 #include "indexreader.h"
 #include "qwierror.h"
 

@@ -1,8 +1,9 @@
 // qwi unpack FILE -d DIR: every record as an article text file that packs back the same.
-#include "articles/body.h"
 #include "articletext.h"
+#include "body/body.h"
 #include "catalogue/indexwriter.h"
 #include "cli.h"
+#include "common/filewriter.h"
 #include "common/runerror.h"
 #include "indexreader.h"
 #include "qwierror.h"
@@ -70,9 +71,7 @@ std::vector<TArticleSource> SourcesOf(const TIndexRecords& records) {
 
         TBodyOutcome outcome;
         try {
-            outcome =
-                ReadArticleBody(records.Path, entry.Offset(), entry.Length(), entry.Packed != 0,
-                                entry.Plain == 0, entry.Checksum, entry.Extended != 0, source.Body);
+            outcome = ReadArticleBody(MakeBodyRef(records.Path, entry), source.Body);
         } catch (const TRunError& error) {
             throw TQwiError(records.Path + ": " + ReadFailureText(error.Code));
         }

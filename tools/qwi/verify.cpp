@@ -1,5 +1,5 @@
 // qwi verify FILE...: checks every record and reports each problem.
-#include "articles/body.h"
+#include "body/body.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/indexwriter.h"
 #include "catalogue/scramble.h"

@@ -17,10 +17,7 @@ constexpr char Notice[] = "Notice of the Test Gazette";
 void StartExtract(TUiHarness& h) {
     h.MakeBareProgram();
     const TArticle& a = Department(1).Article(1);
-    h.Start([a] {
-        ExtractArticle(a.FileName, a.Offset, a.Length, a.Packed, a.Scrambled, a.Title, a.Author,
-                       a.Checksum, a.HasChecksum, Notice);
-    });
+    h.Start([a] { ExtractArticle(MakeBodyRef(a), a.Title, a.Author, Notice); });
 }
 
 std::string Expected(const std::string& body) {

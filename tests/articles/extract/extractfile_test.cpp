@@ -20,8 +20,7 @@ std::string Trailer() {
 }
 
 TExtractFields FieldsOf(const TArticle& a) {
-    return {a.FileName, a.Offset, a.Length,   a.Packed,     a.Scrambled,
-            a.Title,    a.Author, a.Checksum, a.HasChecksum};
+    return {MakeBodyRef(a), a.Title, a.Author};
 }
 
 // Flips one stored byte of article 1 of department 1, so its checksum fails.

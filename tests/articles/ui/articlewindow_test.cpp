@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/appcommands.h"
 #include "articles/articlewindow.h"
-#include "articles/body.h"
 #include "articles/ui/readerfixture.h"
 #include "articles/windowslots.h"
+#include "body/body.h"
 #include "framework/desktop.h"
 #include "framework/keys.h"
 #include "framework/scrollbar.h"
+#include "reader/commands.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/appcommands.h"
 #include "app/infoboxes.h"
 #include "articles/ui/readerfixture.h"
 #include "build_settings.h"
 #include "framework/keys.h"
+#include "reader/commands.h"
 
 namespace {
 

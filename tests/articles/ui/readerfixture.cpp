@@ -1,11 +1,11 @@
 #include "articles/ui/readerfixture.h"
 
-#include "app/appcommands.h"
 #include "app/infoboxes.h"
 #include "articles/windowlist.h"
 #include "articles/windowslots.h"
 #include "catalogue/loader.h"
 #include "framework/desktop.h"
+#include "reader/commands.h"
 
 void TTestReaderApp::HandleEvent(TEvent& event) {
     if (event.What == evCommand) {

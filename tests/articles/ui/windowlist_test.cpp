@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/appcommands.h"
 #include "articles/ui/readerfixture.h"
 #include "articles/windowlist.h"
 #include "articles/windowslots.h"
 #include "framework/desktop.h"
 #include "framework/keys.h"
+#include "reader/commands.h"
 
 namespace {
 

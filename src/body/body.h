@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "body/bodyref.h"
+
 enum TBodyOutcome {
     BodyOk,
     BodyReadFailed,     // short or failed read, or a length running past the end of the file
@@ -31,9 +33,7 @@ TBodyOutcome DecodeArticleBody(std::string& stored, bool packed, bool scrambled,
 
 // The whole pipeline. `text` receives the body on BodyOk. A data file that cannot be opened
 // or positioned throws TRunError naming the file (callers in the running phase show a box).
-TBodyOutcome ReadArticleBody(const std::string& dataFileName, uint32_t offset, uint32_t length,
-                             bool packed, bool scrambled, uint32_t checksum, bool hasChecksum,
-                             std::string& text);
+TBodyOutcome ReadArticleBody(const TBodyRef& body, std::string& text);
 
 // CR ends a line, LF is ignored; the text after the last CR is a final line unless it is
 // empty or only the end-of-file mark (26). Lines are delivered whole, in order.

@@ -1,4 +1,4 @@
-#include "articles/body.h"
+#include "body/body.h"
 
 #include "catalogue/scramble.h"
 #include "common/binaryfile.h"
@@ -88,22 +88,22 @@ TBodyOutcome DecodeArticleBody(std::string& stored, bool packed, bool scrambled,
     return BodyOk;
 }
 
-TBodyOutcome ReadArticleBody(const std::string& dataFileName, uint32_t offset, uint32_t length,
-                             bool packed, bool scrambled, uint32_t checksum, bool hasChecksum,
-                             std::string& text) {
+TBodyOutcome ReadArticleBody(const TBodyRef& body, std::string& text) {
     try {
         std::string stored;
         {
-            TBinaryFile file(dataFileName, dataFileName);
+            TBinaryFile file(body.FileName, body.FileName);
             // A length past the end is a short read, found before its buffer is allocated.
             const uint64_t size = file.Size();
-            if (offset > size || length > size - offset) return BodyReadFailed;
-            stored.resize(length);
-            if (file.ReadAt(stored.data(), length, offset) != length) return BodyReadFailed;
+            if (body.Offset > size || body.Length > size - body.Offset) return BodyReadFailed;
+            stored.resize(body.Length);
+            if (file.ReadAt(stored.data(), body.Length, body.Offset) != body.Length)
+                return BodyReadFailed;
         }
-        return DecodeArticleBody(stored, packed, scrambled, checksum, hasChecksum, text);
+        return DecodeArticleBody(stored, body.Packed, body.Scrambled, body.Checksum,
+                                 body.HasChecksum, text);
     } catch (const std::bad_alloc&) {
-        RunError(203, dataFileName);
+        RunError(203, body.FileName);
     }
 }
 
