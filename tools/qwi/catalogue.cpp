@@ -1,8 +1,7 @@
 // qwi catalogue [DIR]: the catalogue exactly as the reader loads it, one article a line.
 #include "catalogue/catalogue.h"
-#include "catalogue/loader.h"
+#include "catalogueload.h"
 #include "cli.h"
-#include "common/runerror.h"
 #include "cp437.h"
 
 #include <string>
@@ -24,19 +23,6 @@ std::string FieldText(const std::string& bytes) {
     return Cp437ToUtf8(bytes, TControlBytes::Glyphs);
 }
 
-// File names are the host's own; only their control bytes are made visible.
-std::string FileNameText(const std::string& name) {
-    std::string text;
-    for (char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte == 127)
-            AppendUtf8(text, Cp437Glyph(byte));
-        else
-            text += c;
-    }
-    return text;
-}
-
 } // namespace
 
 int RunCatalogue(const TArguments& args) {
@@ -46,13 +32,7 @@ int RunCatalogue(const TArguments& args) {
         return UsageError("catalogue", "unknown option '" + args[0] + "'");
     const std::string directory = args.empty() ? "." : args[0];
 
-    TLoadReport report;
-    try {
-        report = LoadCatalogue(directory);
-    } catch (const TRunError& error) {
-        Complain(RunErrorLine(error));
-        return error.Code;
-    }
+    if (const int status = LoadCatalogueFor("catalogue", directory); status != 0) return status;
 
     std::string out;
     for (int d = 1; d <= DepartmentCount; ++d) {
@@ -73,15 +53,5 @@ int RunCatalogue(const TArguments& args) {
         }
     }
     Print(out);
-    if (report.SkippedForDepartments > 0)
-        Complain("qwi catalogue: " + std::to_string(report.SkippedForDepartments) +
-                 (report.SkippedForDepartments == 1 ? " record" : " records") +
-                 " skipped: the catalogue holds at most " + std::to_string(MaxDepartments) +
-                 " departments");
-    if (report.SkippedForArticles > 0)
-        Complain("qwi catalogue: " + std::to_string(report.SkippedForArticles) +
-                 (report.SkippedForArticles == 1 ? " record" : " records") +
-                 " skipped: a department holds at most " + std::to_string(MaxArticles) +
-                 " articles");
     return 0;
 }

@@ -56,6 +56,18 @@ std::string Cp437ToUtf8(std::string_view bytes, TControlBytes controls) {
     return out;
 }
 
+std::string FileNameText(std::string_view name) {
+    std::string text;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127)
+            AppendUtf8(text, Cp437Glyph(byte));
+        else
+            text += c;
+    }
+    return text;
+}
+
 std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos) {
     if (pos >= text.size()) return std::nullopt;
     const auto lead = static_cast<unsigned char>(text[pos]);

@@ -21,6 +21,10 @@ std::optional<unsigned char> Cp437Byte(char32_t codePoint);
 
 std::string Cp437ToUtf8(std::string_view bytes, TControlBytes controls);
 
+// A host file name as printed: its bytes as they stand, control bytes as their PC glyphs,
+// so one name stays on one line and in one TAB-separated field.
+std::string FileNameText(std::string_view name);
+
 // Appends the UTF-8 form of one character.
 void AppendUtf8(std::string& out, char32_t codePoint);
 

@@ -22,6 +22,7 @@ constexpr char Help[] =
     "  verify FILE...           check every record; exit 0 only when all is clean\n"
     "  pack -o OUT FILE...      build an index file from article text files\n"
     "  unpack FILE -d DIR       write every record of FILE as an article text file\n"
+    "  stats DIR [REPORT]       the reader's statistics reports for the magazine in DIR\n"
     "\n"
     "Text outside the files is UTF-8; inside it is the PC character set (code page 437).\n"
     "Run qwi <command> --help for the details of a command.\n";
@@ -32,8 +33,8 @@ struct TCommand {
 };
 
 constexpr TCommand Commands[] = {
-    {"catalogue", RunCatalogue}, {"cat", RunCat},   {"list", RunList},
-    {"verify", RunVerify},       {"pack", RunPack}, {"unpack", RunUnpack},
+    {"catalogue", RunCatalogue}, {"cat", RunCat},       {"list", RunList},   {"verify", RunVerify},
+    {"pack", RunPack},           {"unpack", RunUnpack}, {"stats", RunStats},
 };
 
 } // namespace

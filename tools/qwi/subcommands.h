@@ -12,3 +12,4 @@ int RunList(const TArguments& args);
 int RunVerify(const TArguments& args);
 int RunPack(const TArguments& args);
 int RunUnpack(const TArguments& args);
+int RunStats(const TArguments& args);

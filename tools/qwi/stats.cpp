@@ -1,0 +1,84 @@
+// qwi stats DIR [REPORT]: the reader's statistics reports as TAB-separated lines.
+#include "catalogueload.h"
+#include "cli.h"
+#include "cp437.h"
+#include "stats/core/statcount.h"
+
+#include <string>
+
+namespace {
+
+constexpr char Help[] =
+    "usage: qwi stats DIR [departments|issues|authors|misc]\n"
+    "\n"
+    "Loads the index files of DIR as the reader does and prints its statistics reports,\n"
+    "counted by the reader's own code:\n"
+    "  departments, issues, authors: one line per row in the reader's order (largest byte\n"
+    "    sum first), with TAB-separated fields: label, articles, bytes\n"
+    "  misc: the lines Departments, Articles and Bytes, each with its total\n"
+    "Without a report name prints all four, each headed by its title and followed by an\n"
+    "empty line. Control bytes print as their PC glyphs, so every line is one row.\n"
+    "On a load failure prints the run-time error report and exits with its code.\n";
+
+enum class TLabels { Magazine, FileNames };
+
+std::string RowLines(const TStatRowList& rows, TLabels labels) {
+    std::string out;
+    for (const TStatRow& row : rows.All()) {
+        out += labels == TLabels::FileNames ? FileNameText(row.Label)
+                                            : Cp437ToUtf8(row.Label, TControlBytes::Glyphs);
+        out += '\t' + std::to_string(row.Count) + '\t' + SumText(row.Bytes) + '\n';
+    }
+    return out;
+}
+
+std::string MiscLines() {
+    const TMiscTotals totals = CountMisc();
+    return "Departments\t" + std::to_string(totals.Departments) + "\nArticles\t" +
+           std::to_string(totals.Articles) + "\nBytes\t" + SumText(totals.Bytes) + '\n';
+}
+
+struct TReport {
+    const char* Name;
+    const char* Title;
+    std::string (*Lines)();
+};
+
+constexpr TReport Reports[] = {
+    {"departments", DeptStatsTitle, [] { return RowLines(CountDepartments(), TLabels::Magazine); }},
+    {"issues", IssueStatsTitle, [] { return RowLines(CountIssues(), TLabels::FileNames); }},
+    {"authors", AuthorStatsTitle, [] { return RowLines(CountAuthors(), TLabels::Magazine); }},
+    {"misc", MiscStatsTitle, MiscLines},
+};
+
+} // namespace
+
+int RunStats(const TArguments& args) {
+    if (WantsHelp(args)) return PrintHelp(Help);
+    if (args.empty()) return UsageError("stats", "needs a directory");
+    if (args.size() > 2) return UsageError("stats", "takes a directory and at most one report");
+    for (const std::string& arg : args)
+        if (arg.size() > 1 && arg[0] == '-')
+            return UsageError("stats", "unknown option '" + arg + "'");
+
+    const TReport* chosen = nullptr;
+    if (args.size() == 2) {
+        for (const TReport& report : Reports)
+            if (args[1] == report.Name) chosen = &report;
+        if (chosen == nullptr)
+            return UsageError("stats", "unknown report '" + args[1] +
+                                           "' (departments, issues, authors or misc)");
+    }
+
+    if (const int status = LoadCatalogueFor("stats", args[0]); status != 0) return status;
+
+    std::string out;
+    if (chosen != nullptr) {
+        out = chosen->Lines();
+    } else {
+        for (const TReport& report : Reports)
+            out += std::string(report.Title) + '\n' + report.Lines() + '\n';
+    }
+    Print(out);
+    return 0;
+}
