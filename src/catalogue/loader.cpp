@@ -134,11 +134,11 @@ int DofirstExtensionValue(const std::string& extension) {
 int FindOrCreateDepartment(const std::string& name) {
     // Compare the name as it would be stored, so a long name finds its own department again.
     std::string_view stored(name.data(), std::min<size_t>(name.size(), MaxDepartmentName));
-    int found = 0;
-    for (int i = 1; i <= DepartmentCount; ++i) {
-        if (SameUpper(Department(i).Name, stored)) found = i;
+    // Names are unique ignoring case (a new one is only made when none matches).
+    for (int i = 0; i < DepartmentCount; ++i) {
+        const std::string& known = Departments[static_cast<size_t>(i)]->Name;
+        if (known.size() == stored.size() && SameUpper(known, stored)) return i + 1;
     }
-    if (found != 0) return found;
     if (DepartmentCount >= MaxDepartments) return 0;
     auto department = std::make_unique<TDepartment>();
     department->Name = std::string(stored);

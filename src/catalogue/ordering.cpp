@@ -4,73 +4,63 @@
 #include "common/text.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
-// Keys from here on are outside the range; they stand for "nothing chosen yet".
+// Keys from here on are outside the range: their articles go last, in loaded order.
 constexpr uint16_t NoKey = 999;
 
-// Byte-wise unsigned comparison; a leading part of a longer title is the smaller.
-bool TitleLess(const std::string& a, const std::string& b) {
-    size_t common = std::min(a.size(), b.size());
-    int order = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
-    return order < 0 || (order == 0 && a.size() < b.size());
+// Byte-wise unsigned comparison of the upper-cased titles, without making upper-case copies;
+// a leading part of a longer title is the smaller.
+bool UpperTitleLess(const std::string& a, const std::string& b) {
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        if (a[i] == b[i]) continue;
+        const auto x = static_cast<unsigned char>(UpperChar(a[i]));
+        const auto y = static_cast<unsigned char>(UpperChar(b[i]));
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
 }
 
 } // namespace
 
-// Repeated selection passes: each pass takes the best article not yet taken, and among
-// equals the one at the lower position, so equal articles keep their loaded order.
+// The rule is the one repeated selection passes give (each pass takes the best article not
+// yet taken, the lower position among equals), which is a stable sort by these keys.
 void SortDepartment(int number) {
     TDepartment& department = Department(number);
     const size_t count = static_cast<size_t>(department.Count);
-    std::array<std::string, MaxArticles> upperTitles;
-    std::array<bool, MaxArticles> taken{};
-    for (size_t i = 0; i < count; ++i)
-        upperTitles[i] = UpperCopy(department.Articles[i].Title);
-
     std::array<size_t, MaxArticles> order{};
-    size_t placed = 0;
-    for (;;) {
-        bool chosen = false;
-        size_t best = 0;
-        uint16_t bestKey = NoKey;
-        const std::string* bestTitle = nullptr;
-        uint16_t bestWeight = 0;
-        for (size_t i = 0; i < count; ++i) {
-            if (taken[i]) continue;
-            const TArticle& article = department.Articles[i];
-            bool better;
-            if (article.OrderKey < bestKey) {
-                better = true;
-            } else if (!chosen || article.OrderKey != bestKey) {
-                better = false;
-            } else if (department.OrderByWeight) {
-                better = article.OrderWeight > bestWeight;
-            } else {
-                better = TitleLess(upperTitles[i], *bestTitle);
-            }
-            if (better) {
-                chosen = true;
-                best = i;
-                bestKey = article.OrderKey;
-                bestTitle = &upperTitles[i];
-                bestWeight = article.OrderWeight;
-            }
-        }
-        if (!chosen) break;
-        taken[best] = true;
-        order[placed++] = best;
-    }
-    // What no pass could choose (keys of 999 and above) follows in loaded order.
-    for (size_t i = 0; i < count; ++i) {
-        if (!taken[i]) order[placed++] = i;
-    }
+    for (size_t i = 0; i < count; ++i)
+        order[i] = i;
+    const bool byWeight = department.OrderByWeight;
+    std::stable_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count),
+                     [&](size_t x, size_t y) {
+                         const TArticle& a = department.Articles[x];
+                         const TArticle& b = department.Articles[y];
+                         // What no pass could choose (keys of 999 and above) follows in
+                         // loaded order.
+                         const uint16_t keyA = std::min(a.OrderKey, NoKey);
+                         const uint16_t keyB = std::min(b.OrderKey, NoKey);
+                         if (keyA != keyB) return keyA < keyB;
+                         if (keyA == NoKey) return false;
+                         if (byWeight) return a.OrderWeight > b.OrderWeight;
+                         return UpperTitleLess(a.Title, b.Title);
+                     });
 
-    std::array<TArticle, MaxArticles> result;
-    for (size_t p = 0; p < count; ++p)
-        result[p] = std::move(department.Articles[order[p]]);
-    for (size_t p = 0; p < count; ++p)
-        department.Articles[p] = std::move(result[p]);
+    // Position p takes the article loaded at order[p]: follow each cycle of the permutation,
+    // moving every article once.
+    std::array<bool, MaxArticles> placed{};
+    for (size_t start = 0; start < count; ++start) {
+        if (placed[start] || order[start] == start) continue;
+        TArticle held = std::move(department.Articles[start]);
+        size_t at = start;
+        while (order[at] != start) {
+            department.Articles[at] = std::move(department.Articles[order[at]]);
+            placed[at] = true;
+            at = order[at];
+        }
+        department.Articles[at] = std::move(held);
+        placed[at] = true;
+    }
 }

@@ -1,5 +1,7 @@
 #include "common/text.h"
 
+#include <cstring>
+
 std::string WordText(uint16_t value) {
     return std::to_string(value);
 }
@@ -17,8 +19,12 @@ std::string UpperCopy(std::string_view text) {
 
 bool SameUpper(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (UpperChar(a[i]) != UpperChar(b[i])) return false;
+    // Equal bytes need no case test: skip the equal words first, then go byte by byte.
+    size_t i = 0;
+    while (i + 8 <= a.size() && std::memcmp(a.data() + i, b.data() + i, 8) == 0)
+        i += 8;
+    for (; i < a.size(); ++i) {
+        if (a[i] != b[i] && UpperChar(a[i]) != UpperChar(b[i])) return false;
     }
     return true;
 }
