@@ -1,12 +1,13 @@
-# Thin wrapper over CMake. `make run` opens the reader on the demo magazine, `make test` runs the suite.
+# Thin wrapper over CMake. `make run` opens the reader on the demo magazine, `make test` runs the suite,
+# `make install` and `make package` install it or build its Debian package.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
-PACKAGES   := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev groff-base
+PACKAGES   := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev groff-base dpkg-dev
 
-.PHONY: all deps build run test test-asan fuzz bench clean
+.PHONY: all deps build run test test-asan fuzz bench install package clean
 
 all: build
 
@@ -24,8 +25,7 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD)/src/app/magview ]; then cd $(BUILD)/demo/magazine && ../../src/app/magview; \
-	else $(BUILD)/tools/qwi/qwi catalogue $(BUILD)/demo/magazine; fi
+	$(BUILD)/src/app/magview $(BUILD)/demo/magazine
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -50,6 +50,14 @@ fuzz: deps
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && $$b; done
 	python3 bench/pty_latency.py --magview $(BUILD)/src/app/magview --qwi $(BUILD)/tools/qwi/qwi
+
+# `make install [PREFIX=/usr] [DESTDIR=/staging]`: the programs, manual pages, demo magazine, README.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+# The Debian package magview_<version>_<arch>.deb, in $(BUILD).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
