@@ -47,7 +47,7 @@ TArticleWindow* TArticleWindow::Open(const TArticle& article) {
         window = std::make_unique<TArticleWindow>(MakeBodyRef(article), article.Title);
     } catch (const TRunError& error) {
         if (error.Code == 203) throw; // heap exhausted stops the program
-        ErrorBox("Cannot open " + article.FileName + ": " + RunErrorMeaning(error.Code) + ".");
+        ErrorBox("Cannot open " + article.FileName + ": " + RunErrorReason(error) + ".");
         return nullptr;
     }
     if (window->SlotNumber == 0 || TProgram::Application == nullptr) return nullptr;

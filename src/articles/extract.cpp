@@ -69,7 +69,7 @@ TExtractResult WriteExtractedFile(const std::string& path, const TExtractFields&
         if (error.Code == 203) throw; // heap exhausted stops the program
         const std::string& name = error.FileName.empty() ? article.Body.FileName : error.FileName;
         return Result(ExtractDataUnopenable,
-                      "Cannot open " + name + ": " + RunErrorMeaning(error.Code) + ".");
+                      "Cannot open " + name + ": " + RunErrorReason(error) + ".");
     }
 
     const std::string content = ExtractedFileText(article, outcome, text, noticeLine);

@@ -29,8 +29,10 @@ bool EndsUpper(std::string_view name, std::string_view suffix) {
            SameUpper(name.substr(name.size() - suffix.size()), suffix);
 }
 
+// The name a file of the directory is opened and reported under ("DIR/X.QWI", also for "DIR/").
 std::string ReportName(const std::string& directory, const std::string& name) {
-    return directory.empty() || directory == "." ? name : directory + "/" + name;
+    if (directory.empty() || directory == ".") return name;
+    return directory.back() == '/' ? directory + name : directory + "/" + name;
 }
 
 // Regular files of the directory (symbolic links followed), in the directory's own order.
@@ -187,7 +189,7 @@ void ReadIndexFile(const std::string& directory, const std::string& name, TLoadR
         TRecordBuffer buffer;
         size_t count;
         {
-            TBinaryFile file(directory.empty() ? name : directory + "/" + name, reportName);
+            TBinaryFile file(reportName, reportName);
             uint8_t countBytes[2];
             if (file.Read(countBytes, 2) != 2) RunError(100, reportName);
             count = static_cast<size_t>(countBytes[0] | (countBytes[1] << 8));

@@ -57,7 +57,9 @@ TRunError::TRunError(int code, std::string fileName)
     : std::runtime_error(WhatText(code, fileName)), Code(code), FileName(std::move(fileName)) {}
 
 void RunErrorFromErrno(int err, const std::string& fileName) {
-    throw TRunError(DosCodeFor(err), fileName);
+    TRunError error(DosCodeFor(err), fileName);
+    error.OsError = err;
+    throw error;
 }
 
 void RunError(int code, const std::string& fileName) {
@@ -87,6 +89,11 @@ std::string RunErrorMeaning(int code) {
     default:
         return std::strerror(code);
     }
+}
+
+std::string RunErrorReason(const TRunError& error) {
+    if (error.OsError == EISDIR) return "it is a directory";
+    return RunErrorMeaning(error.Code);
 }
 
 std::string RunErrorLine(const TRunError& error) {

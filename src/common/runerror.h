@@ -10,6 +10,7 @@ class TRunError : public std::runtime_error {
     TRunError(int code, std::string fileName);
     int Code;             // exit status and reported error number
     std::string FileName; // the file the failure concerns ("" when none)
+    int OsError = 0;      // the OS error number (errno) behind it, 0 when none
 };
 
 // Throws TRunError for an OS error number (errno), mapped to the DOS-style codes
@@ -23,6 +24,10 @@ std::string VisibleName(const std::string& fileName);
 
 // The meaning of a run-time error code ("File not found", "Read past end of file", ...).
 std::string RunErrorMeaning(int code);
+
+// What went wrong, for a message naming the file: the code's meaning, except where the code
+// alone would mislead ("it is a directory", not "Access denied").
+std::string RunErrorReason(const TRunError& error);
 
 // "Runtime error N: <meaning> (<file name>)" - the one line written to stderr; control bytes
 // of the name show as '?'.

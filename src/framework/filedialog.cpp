@@ -255,10 +255,17 @@ TFileDialog::TFileDialog(std::string pattern, std::string title, std::string inp
     SelectNext(true);
 
     if ((options & fdNoLoadDir) == 0) {
+        // Without the current directory's path, list nothing rather than another directory
+        // that a typed name would silently go to.
         std::error_code ec;
-        fs::path cwd = fs::current_path(ec);
-        if (ec) cwd = "/";
-        ChangeDirectory(cwd);
+        const fs::path cwd = fs::current_path(ec);
+        if (ec) {
+            NoDirectory = "Cannot find the current directory: " + ec.message();
+            InfoPane->Heading = "Cannot find the current directory:";
+            InfoPane->Message = ec.message();
+        } else {
+            ChangeDirectory(cwd);
+        }
     }
 }
 
@@ -290,10 +297,13 @@ bool TFileDialog::ChangeDirectory(const fs::path& directory) {
     std::vector<TFileEntry> entries;
     std::string error;
     if (!ReadDirectoryEntries(target, Pattern, entries, error)) {
-        Complain("Cannot read directory " + target.string() + ": " + error);
+        const std::string text = "Cannot read directory " + target.string() + ": " + error;
+        if (Dir.empty()) NoDirectory = text;
+        Complain(text);
         return false;
     }
     Dir = target;
+    NoDirectory.clear();
     FileList->NewList(std::move(entries));
     // The name line starts with the pattern, not the first file's name: Enter alone must
     // never pick a file that is already there (it may be about to be replaced).
@@ -332,6 +342,10 @@ bool TFileDialog::Valid(uint16_t command) {
         Pattern = pattern;
         if (!ChangeDirectory(where.empty() ? Dir : (where.is_absolute() ? where : Dir / where)))
             Pattern = old;
+        return false;
+    }
+    if (!typed.is_absolute() && Dir.empty() && !NoDirectory.empty()) {
+        Complain(NoDirectory);
         return false;
     }
     fs::path full = (typed.is_absolute() ? typed : Dir / typed).lexically_normal();

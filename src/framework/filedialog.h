@@ -106,4 +106,6 @@ class TFileDialog : public TDialog {
 
     std::filesystem::path Dir;
     std::string FileName;
+    // Why no directory is listed (then a typed name without a directory has no place).
+    std::string NoDirectory;
 };

@@ -89,14 +89,18 @@ TEST(QwiCatalogue, LoadFailuresGiveTheRunTimeErrorReport) {
         TTempDir dir;
         for (const auto& [name, bytes] : c.Files)
             WriteBytes(dir / name, bytes);
-        TRunResult run = RunQwi({"catalogue", dir.Path().string()});
-        EXPECT_EQ(run.Status, c.Status);
-        // The report names the file as the loader opened it, under the directory given.
-        EXPECT_EQ(run.Err.rfind(c.Err.substr(0, c.Err.find('(') + 1), 0), 0u) << run.Err;
-        const std::string tail = c.Err.substr(c.Err.find('(') + 1);
-        ASSERT_GE(run.Err.size(), tail.size());
-        EXPECT_EQ(run.Err.substr(run.Err.size() - tail.size()), tail) << run.Err;
-        EXPECT_EQ(run.Out, "");
+        // The report names the file as the loader opened it, under the directory given (one
+        // slash between them, also when the directory is given with one at its end).
+        const size_t open = c.Err.find('(') + 1;
+        const std::string expected =
+            c.Err.substr(0, open) + dir.Path().string() + "/" + c.Err.substr(open);
+        for (const std::string& given : {dir.Path().string(), dir.Path().string() + "/"}) {
+            SCOPED_TRACE(given);
+            TRunResult run = RunQwi({"catalogue", given});
+            EXPECT_EQ(run.Status, c.Status);
+            EXPECT_EQ(run.Err, expected);
+            EXPECT_EQ(run.Out, "");
+        }
     }
 }
 

@@ -136,21 +136,37 @@ TEST(WriteExtractedFile, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(m.Entries(), (std::vector<std::string>{"ISSUE1.QWI", "OUT.TXT"}));
 }
 
-TEST(WriteExtractedFile, MissingDataFileWritesNothing) {
-    TMagazine m;
-    m.WriteIssue("ISSUE1.QWI", {Article("Gone", "Dept", "G", "text\r\n")});
-    m.Load();
-    m.WriteFile("OLD.TXT", "old bytes");
-    std::filesystem::remove(m.FilePath("ISSUE1.QWI"));
-    for (const char* target : {"NEW.TXT", "OLD.TXT"}) {
-        SCOPED_TRACE(target);
-        const TExtractResult r =
-            WriteExtractedFile(target, FieldsOf(Department(1).Article(1)), Notice);
-        EXPECT_EQ(r.Status, ExtractDataUnopenable);
-        EXPECT_EQ(r.Message, "Cannot open ISSUE1.QWI: File not found.");
+TEST(WriteExtractedFile, UnopenableDataFileWritesNothing) {
+    struct Case {
+        const char* Name;
+        bool Directory; // the index file is replaced by a directory, else removed
+        std::string Message;
+        std::vector<std::string> Left;
+    } cases[] = {
+        {"data file removed", false, "Cannot open ISSUE1.QWI: File not found.", {"OLD.TXT"}},
+        {"data file replaced by a directory",
+         true,
+         "Cannot open ISSUE1.QWI: it is a directory.",
+         {"ISSUE1.QWI", "OLD.TXT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMagazine m;
+        m.WriteIssue("ISSUE1.QWI", {Article("Gone", "Dept", "G", "text\r\n")});
+        m.Load();
+        m.WriteFile("OLD.TXT", "old bytes");
+        std::filesystem::remove(m.FilePath("ISSUE1.QWI"));
+        if (c.Directory) std::filesystem::create_directory(m.FilePath("ISSUE1.QWI"));
+        for (const char* target : {"NEW.TXT", "OLD.TXT"}) {
+            SCOPED_TRACE(target);
+            const TExtractResult r =
+                WriteExtractedFile(target, FieldsOf(Department(1).Article(1)), Notice);
+            EXPECT_EQ(r.Status, ExtractDataUnopenable);
+            EXPECT_EQ(r.Message, c.Message);
+        }
+        EXPECT_EQ(m.Entries(), c.Left);
+        EXPECT_EQ(m.ReadFile("OLD.TXT"), "old bytes");
     }
-    EXPECT_EQ(m.Entries(), (std::vector<std::string>{"OLD.TXT"}));
-    EXPECT_EQ(m.ReadFile("OLD.TXT"), "old bytes");
 }
 
 TEST(WriteExtractedFile, UnwritableTargetsNameTheFileAndChangeNothing) {

@@ -232,7 +232,7 @@ TEST_F(ArticleWindowTest, AnUnopenableDataFileShowsTheErrorBoxAndOpensNothing) {
         const char* Reason;
     } cases[] = {
         {"GONE.QWI", "File not found."},
-        {"FOLDER.QWI", "Access denied."},
+        {"FOLDER.QWI", "it is a directory."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.FileName);

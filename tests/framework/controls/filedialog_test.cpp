@@ -238,3 +238,49 @@ TEST(FileDialog, TheNameLineStartsWithThePatternAndFollowsTheList) {
     }
 }
 } // namespace
+
+namespace {
+
+// A current directory that was removed has no path: the dialog says so and lists nothing,
+// rather than another directory that a typed name would silently go to.
+TEST(FileDialog, ACurrentDirectoryWithoutAPathIsNamedAndNoOtherIsUsed) {
+    const fs::path before = fs::current_path();
+    TTree tree;
+    const fs::path gone = tree.Root / "gone";
+    fs::create_directory(gone);
+    fs::current_path(gone);
+    fs::remove(gone);
+    auto* d = new TFileDialog("", "Extract to File", "Extract to File", fdOKButton, 0);
+    fs::current_path(before);
+    EXPECT_TRUE(d->Directory().empty()) << d->Directory();
+    EXPECT_TRUE(d->FileList->Entries().empty());
+    TDialogRun run(d);
+    run.Start();
+    run.H.RunUntilIdle();
+    const int paneRow = TDialogRun::At(d->InfoPane, 0, 0).Y;
+    EXPECT_EQ(run.Text(d->InfoPane, 1, 0, 34), "Cannot find the current directory:")
+        << run.H.Screen();
+    EXPECT_EQ(run.Text(d->InfoPane, 1, 1, 25), "No such file or directory");
+    for (const char* typed : {"x.txt", "sub/x.txt"}) {
+        SCOPED_TRACE(typed);
+        run.H.Key(KeyCodeOfChar(0x19)); // Ctrl-Y clears the line
+        run.H.Text(typed);
+        run.H.Key(kbEnter);
+        run.H.RunUntilIdle();
+        // The error box says it, above the info pane that says it too.
+        EXPECT_TRUE(run.H.Contains(" Error ")) << run.H.Screen();
+        EXPECT_LT(run.H.Find("Cannot find the current directory:").Y, paneRow);
+        EXPECT_FALSE(run.H.Contains("No such directory"));
+        run.H.Key(kbEnter); // closes the box
+        run.H.RunUntilIdle();
+        EXPECT_FALSE(run.H.Finished());
+    }
+    // A full path still names its place.
+    run.H.Key(KeyCodeOfChar(0x19));
+    run.H.Text((tree.Root / "x.txt").string());
+    run.H.Key(kbEnter);
+    EXPECT_EQ(run.Finish(), cmFileOpen);
+    EXPECT_EQ(d->GetFileName(), (tree.Root / "x.txt").string());
+}
+
+} // namespace
