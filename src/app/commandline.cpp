@@ -38,7 +38,7 @@ std::string UsageText() {
            "  --help     show this text\n"
            "  --version  show the version line\n"
            "\n"
-           "Keys: F10 menu bar, Alt-R Read QW, Alt-S Statistics, Alt-W Window, Alt-O Options,\n"
+           "Keys: F10 menu bar (Alt-Space, Alt-R, Alt-S, Alt-W, Alt-O open one of its menus),\n"
            "      F6 next window, F5 zoom, Ctrl-F5 move or size, Esc or Alt-F3 close,\n"
            "      Alt-0 window list, Alt-1..Alt-9 window by number, Alt-F10 memory, Alt-X exit.\n"
            "Options saved from the Options menu are kept in MAGVIEW.CFG in DIR.\n";
