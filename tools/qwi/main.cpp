@@ -23,6 +23,7 @@ constexpr char Help[] =
     "  pack -o OUT FILE...      build an index file from article text files\n"
     "  unpack FILE -d DIR       write every record of FILE as an article text file\n"
     "  stats DIR [REPORT]       the reader's statistics reports for the magazine in DIR\n"
+    "  search DIR PHRASE        the articles of DIR that hold PHRASE, as the reader finds them\n"
     "\n"
     "Text outside the files is UTF-8; inside it is the PC character set (code page 437).\n"
     "Run qwi <command> --help for the details of a command.\n";
@@ -34,7 +35,7 @@ struct TCommand {
 
 constexpr TCommand Commands[] = {
     {"catalogue", RunCatalogue}, {"cat", RunCat},       {"list", RunList},   {"verify", RunVerify},
-    {"pack", RunPack},           {"unpack", RunUnpack}, {"stats", RunStats},
+    {"pack", RunPack},           {"unpack", RunUnpack}, {"stats", RunStats}, {"search", RunSearch},
 };
 
 } // namespace

@@ -13,3 +13,4 @@ int RunVerify(const TArguments& args);
 int RunPack(const TArguments& args);
 int RunUnpack(const TArguments& args);
 int RunStats(const TArguments& args);
+int RunSearch(const TArguments& args);

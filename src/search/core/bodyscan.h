@@ -1,0 +1,54 @@
+// Finding a phrase in field texts and article bodies, letter case folded (ASCII only).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+inline constexpr size_t MaxPhrase = 128; // characters the Search dialog takes
+inline constexpr size_t MaxContext = 85; // characters kept of each context text
+
+// The phrase as the search compares it: UpperCopy of the text, cut to MaxPhrase.
+std::string SearchPhrase(std::string_view typed);
+
+// True when upperPhrase occurs in the upper-case copy of text. The empty phrase is contained
+// in every non-empty text and in no empty one.
+bool ContainsPhrase(std::string_view text, std::string_view upperPhrase);
+
+// Finds an upper-case phrase in article bodies. Built once per search: it picks two rarely
+// seen bytes of the phrase and tests them sixteen positions at a time, so most of a body is
+// passed over without looking at each byte on its own.
+class TPhraseScanner {
+  public:
+    explicit TPhraseScanner(std::string_view upperPhrase);
+
+    // The 0-based position of the first match in text, or npos. The empty phrase matches at
+    // 0 of a non-empty text; a phrase never matches where it would run past the end.
+    size_t Find(std::string_view text) const;
+
+    static constexpr size_t npos = std::string_view::npos;
+
+  private:
+    bool MatchesAt(const char* at) const;
+    size_t FindScalar(std::string_view text, size_t from) const;
+
+    std::string Phrase;
+    // The two bytes tested first: their offsets in the phrase, and a byte compared with
+    // (b | Fold) so that a letter's two cases count alike.
+    size_t Offset1 = 0, Offset2 = 0;
+    uint8_t Byte1 = 0, Byte2 = 0, Fold1 = 0, Fold2 = 0;
+};
+
+// Where a body matched: the line before the line of the match, that line, and the text of
+// the line after it, each cut to MaxContext characters.
+struct TBodyMatch {
+    std::string Before, Line, After;
+};
+
+// The context of a match at 0-based position `at` of text. Lines end at CR; an LF right after
+// a CR belongs to the line break. After takes no character at the body's last position.
+TBodyMatch MatchContext(std::string_view text, size_t at);
+
+// The scan of one body: true on a match, with its context in match.
+bool ScanBody(std::string_view text, const TPhraseScanner& scanner, TBodyMatch& match);

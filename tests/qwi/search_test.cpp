@@ -1,0 +1,122 @@
+// qwi search: the hit lines, the choice of fields, and grep's exit statuses.
+#include "catalogue/indexfile.h"
+#include "catalogue/indexwriter.h"
+#include "qwirun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TArticleSource Source(const std::string& title, const std::string& author,
+                      const std::string& keywords, const std::string& body, uint16_t key) {
+    TArticleSource s = SampleArticle(title);
+    s.Department = "News";
+    s.Author = author;
+    s.Keywords = keywords;
+    s.Body = body;
+    s.OrderKey = key;
+    return s;
+}
+
+struct QwiSearch : ::testing::Test {
+    TTempDir Dir;
+    void SetUp() override {
+        WriteBytes(Dir / "ISSUE1.QWI",
+                   BuildIndexFile({
+                       Source("Modems", "Zed Ray", "zed", "Zed wrote it.\r\n", 1),
+                       Source("Zed Notes", "Bob", "notes", "none\r\n", 2),
+                       Source("Editors", "Cy", "editing, zed", "none\r\n", 3),
+                       Source("Caf\x82 life", "Di", "food", "start\r\n\x01 zed \x82t\x82\r\n", 4),
+                       Source("Plain", "Eve", "x", "nothing\r\n", 5),
+                   }));
+    }
+    TRunResult Search(std::vector<std::string> args) {
+        args.insert(args.begin(), "search");
+        return RunQwi(args);
+    }
+};
+
+TEST_F(QwiSearch, OneLinePerHitWithItsKind) {
+    const TRunResult run = Search({Dir.Path().string(), "ZED"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "1\t1\tauthor\tModems\n"
+                       "1\t2\ttitle\tZed Notes\n"
+                       "1\t3\tkeywords\tEditors\n"
+                       "1\t4\tbody\tCafé life\t☺ zed été\n");
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST_F(QwiSearch, FieldsChosenWithIn) {
+    const std::string dir = Dir.Path().string();
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Out;
+    } cases[] = {
+        {{dir, "zed", "--in", "body"},
+         "1\t1\tbody\tModems\tZed wrote it.\n"
+         "1\t4\tbody\tCafé life\t☺ zed été\n"},
+        {{"--in=keywords,title", dir, "zed"},
+         "1\t1\tkeywords\tModems\n"
+         "1\t2\ttitle\tZed Notes\n"
+         "1\t3\tkeywords\tEditors\n"},
+        {{dir, "--in", "author", "zed"}, "1\t1\tauthor\tModems\n"},
+        {{dir, "été", "--in", "body"}, "1\t4\tbody\tCafé life\t☺ zed été\n"},
+        {{dir, "ÉTÉ", "--in", "body"}, ""}, // accented letters keep their case
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args[0] + " " + c.Args[1]);
+        const TRunResult run = Search(c.Args);
+        EXPECT_EQ(run.Status, c.Out.empty() ? 1 : 0) << run.Err;
+        EXPECT_EQ(run.Out, c.Out);
+    }
+}
+
+TEST_F(QwiSearch, ExitStatusesLikeGrep) {
+    const std::string dir = Dir.Path().string();
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Args;
+        int Status;
+        std::string ErrPart;
+    } cases[] = {
+        {"nothing found", {dir, "quux"}, 1, ""},
+        {"missing directory", {dir + "/none", "zed"}, 2, "Runtime error"},
+        {"unknown field", {dir, "zed", "--in", "body,date"}, 2, "--in takes"},
+        {"no phrase", {dir}, 2, "needs a directory and a phrase"},
+        {"unknown option", {dir, "zed", "-x"}, 2, "unknown option '-x'"},
+        {"phrase outside the PC character set", {dir, "\xE2\x82\xAC"}, 2, "U+20AC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TRunResult run = Search(c.Args);
+        EXPECT_EQ(run.Status, c.Status);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_NE(run.Err.find(c.ErrPart), std::string::npos) << run.Err;
+    }
+}
+
+TEST_F(QwiSearch, UnsearchedArticlesAreNamedWithoutChangingTheStatus) {
+    // A body stored as it stands but marked packed: its runs would expand far too far.
+    TArticleSource runs = Source("Runs", "Fay", "r", "", 6);
+    for (int i = 0; i < 150000; ++i)
+        runs.Body += "\xFFq";
+    runs.Scramble = runs.Pack = false;
+    std::vector<uint8_t> file = BuildIndexFile({runs, Source("Found", "Gus", "g", "zed\r\n", 7)});
+    std::vector<uint8_t> table = TableOf(file);
+    TIndexEntry entry = DecodeIndexEntry(table.data());
+    entry.Packed = 1;
+    EncodeIndexEntry(entry, table.data());
+    PutTable(file, table);
+    WriteBytes(Dir / "ISSUE2.QWI", file);
+
+    for (const char* phrase : {"zed", "quux"}) {
+        SCOPED_TRACE(phrase);
+        const TRunResult run = Search({Dir.Path().string(), phrase, "--in", "body"});
+        EXPECT_EQ(run.Status, std::string(phrase) == "zed" ? 0 : 1);
+        EXPECT_NE(run.Err.find("article 1.6 not searched: An article body in "), std::string::npos)
+            << run.Err;
+        EXPECT_NE(run.Err.find("ISSUE2.QWI is damaged."), std::string::npos) << run.Err;
+    }
+}
+
+} // namespace
