@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -50,6 +51,15 @@ TPoint WindowSizeOf(int fd) {
 }
 
 } // namespace
+
+// What a cell byte and an attribute byte become in curses, worked out once each: a frame
+// then costs a table look-up per changed cell, not a colour mapping and a glyph check.
+struct TCursesBackend::TLooks {
+    std::array<cchar_t, 256> ByAttr{}; // a blank in each attribute's colours and video flags
+    std::array<bool, 256> HasAttr{};
+    std::array<wchar_t, 256> Glyph{};
+    std::vector<cchar_t> Run; // one row of cells on their way to curses
+};
 
 TCursesBackend::TCursesBackend(const TCursesOptions& options) {
     Fd = options.Fd;
@@ -103,6 +113,13 @@ TCursesBackend::TCursesBackend(const TCursesOptions& options) {
             Colors > 0 && COLOR_PAIRS > Colors * Colors && use_default_colors() == OK;
     }
     Pairs.fill(-1);
+    Looks = std::make_unique<TLooks>();
+    for (int ch = 0; ch < 256; ++ch)
+        Looks->Glyph[static_cast<size_t>(ch)] =
+            Unicode ? static_cast<wchar_t>(PcGlyph(static_cast<uint8_t>(ch)))
+                    : static_cast<wchar_t>(PcAsciiFallback(static_cast<uint8_t>(ch)));
+    // An update runs to its end: curses need not look for typed-ahead keys between lines.
+    typeahead(-1);
     Mouse = !Capability("kmous").empty();
 
     ArmTerminalRestore(Fd, SavedModes, ResetSequence(Mouse));
@@ -148,20 +165,29 @@ short TCursesBackend::PairOf(int16_t fg, int16_t bg) {
     return Pairs[key];
 }
 
-void TCursesBackend::DrawCell(int x, int y, TCell cell) {
-    const TTermStyle style = MapPcAttr(cell.Attr, Colors);
-    attr_t attrs = A_NORMAL;
-    if (style.Flags & tsBold) attrs |= A_BOLD;
-    if (style.Flags & tsReverse) attrs |= A_REVERSE;
-    if (style.Flags & tsDim) attrs |= A_DIM;
-    const short pair = Colors > 0 ? PairOf(style.Fg, style.Bg) : 0;
-    wchar_t text[2] = {Unicode ? static_cast<wchar_t>(PcGlyph(cell.Ch))
-                               : static_cast<wchar_t>(PcAsciiFallback(cell.Ch)),
-                       0};
-    cchar_t wide;
-    setcchar(&wide, text, attrs, pair, nullptr);
-    // The bottom-right cell reports an error (the cursor cannot advance) but is drawn.
-    mvwadd_wch(stdscr, y, x, &wide);
+void TCursesBackend::DrawRun(int x, int y, const TCell* cells, int count) {
+    TLooks& looks = *Looks;
+    looks.Run.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const TCell cell = cells[i];
+        if (!looks.HasAttr[cell.Attr]) {
+            const TTermStyle style = MapPcAttr(cell.Attr, Colors);
+            attr_t attrs = A_NORMAL;
+            if (style.Flags & tsBold) attrs |= A_BOLD;
+            if (style.Flags & tsReverse) attrs |= A_REVERSE;
+            if (style.Flags & tsDim) attrs |= A_DIM;
+            const short pair = Colors > 0 ? PairOf(style.Fg, style.Bg) : 0;
+            const wchar_t blank[2] = {L' ', 0};
+            setcchar(&looks.ByAttr[cell.Attr], blank, attrs, pair, nullptr);
+            looks.HasAttr[cell.Attr] = true;
+        }
+        cchar_t& out = looks.Run[static_cast<size_t>(i)];
+        out = looks.ByAttr[cell.Attr];
+        out.chars[0] = looks.Glyph[cell.Ch];
+    }
+    // Copied into the window as they are: no cursor movement, so the bottom-right cell is
+    // no different from the others.
+    mvwadd_wchnstr(stdscr, y, x, looks.Run.data(), count);
 }
 
 void TCursesBackend::Present(const TCell* cells, TPoint size, TPoint cursor, bool cursorVisible) {
@@ -177,11 +203,17 @@ void TCursesBackend::Present(const TCell* cells, TPoint size, TPoint cursor, boo
     for (int y = 0; y < height; ++y) {
         const TCell* row = cells + static_cast<size_t>(y) * static_cast<size_t>(size.X);
         TCell* shown = LastFrame.data() + static_cast<size_t>(y) * static_cast<size_t>(screen.X);
-        for (int x = 0; x < width; ++x) {
-            if (!RepaintAll && row[x] == shown[x]) continue;
-            shown[x] = row[x];
-            DrawCell(x, y, row[x]);
+        // The row's changed cells from the first to the last, in one copy.
+        int first = 0, last = width;
+        if (!RepaintAll) {
+            while (first < width && row[first] == shown[first])
+                ++first;
+            while (last > first && row[last - 1] == shown[last - 1])
+                --last;
         }
+        if (first == last) continue;
+        std::copy(row + first, row + last, shown + first);
+        DrawRun(first, y, row + first, last - first);
     }
     RepaintAll = false;
     const bool showCursor = cursorVisible && cursor.X >= 0 && cursor.Y >= 0 &&

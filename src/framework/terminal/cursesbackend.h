@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "framework/terminal/backend.h"
@@ -43,7 +44,8 @@ class TCursesBackend : public TBackend {
     int ColorCount() const { return Colors; }
 
   private:
-    void DrawCell(int x, int y, TCell cell);
+    struct TLooks;
+    void DrawRun(int x, int y, const TCell* cells, int count);
     short PairOf(int16_t fg, int16_t bg);
     bool TakeResize();
     void DrainWake();
@@ -65,7 +67,8 @@ class TCursesBackend : public TBackend {
     int NextPair = 1;
     int WakePipe[2] = {-1, -1};
     TInputDecoder Decoder;
-    std::vector<TCell> LastFrame; // what the terminal shows, GetSize() cells
+    std::unique_ptr<TLooks> Looks; // curses cells for each attribute and glyph, made once
+    std::vector<TCell> LastFrame;  // what the terminal shows, GetSize() cells
     TPoint LastSize;
     bool RepaintAll = true;
     int CursorShown = -1;
