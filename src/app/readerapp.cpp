@@ -9,6 +9,7 @@
 #include "framework/menubar.h"
 #include "framework/statusline.h"
 #include "reader/commands.h"
+#include "stats/statsreports.h"
 
 namespace {
 
@@ -76,6 +77,18 @@ void RunReaderCommand(uint16_t command) {
         break;
     case cmWindowList:
         ShowWindowList();
+        break;
+    case cmDeptStats:
+        ShowDeptStats();
+        break;
+    case cmMiscStats:
+        ShowMiscStats();
+        break;
+    case cmIssueStats:
+        ShowIssueStats();
+        break;
+    case cmAuthorStats:
+        ShowAuthorStats();
         break;
     default:
         break;

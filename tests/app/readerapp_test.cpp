@@ -103,6 +103,7 @@ TEST_F(ReaderAppTest, VideoModeIsANestedSubmenuAndItsItemsIssueTheirCommands) {
     struct Case {
         std::vector<uint16_t> Keys;
         uint16_t Command;
+        const char* Dialog = nullptr; // the title of the dialog the command opens
     } cases[] = {
         {{kbAltO, 'v', 'b'}, cmVideoBW},
         {{kbAltO, 'v', 'c'}, cmVideoColor},
@@ -111,14 +112,14 @@ TEST_F(ReaderAppTest, VideoModeIsANestedSubmenuAndItsItemsIssueTheirCommands) {
         {{kbAltO, 'm'}, cmMouseOptions},
         {{kbAltO, 's'}, cmSaveOptions},
         {{kbAltO, 'r'}, cmRetrieveOptions},
-        {{kbAltR, 'b'}, cmBrowseIndex},
+        {{kbAltR, 'b'}, cmBrowseIndex, " Browse Index "},
         {{kbAltR, 's'}, cmSearch},
-        {{kbAltS, 'm'}, cmMiscStats},
-        {{kbAltS, 'd'}, cmDeptStats},
-        {{kbAltS, 'i'}, cmIssueStats},
-        {{kbAltS, 'a'}, cmAuthorStats},
-        {{kbF10, kbEnter, kbEnter}, cmAbout},
-        {{kbAltSpace, 'a'}, cmAbout},
+        {{kbAltS, 'm'}, cmMiscStats, " Misc Statistics "},
+        {{kbAltS, 'd'}, cmDeptStats, " Department Statistics "},
+        {{kbAltS, 'i'}, cmIssueStats, " Issue Statistics "},
+        {{kbAltS, 'a'}, cmAuthorStats, " Author Statistics "},
+        {{kbF10, kbEnter, kbEnter}, cmAbout, " Info "},
+        {{kbAltSpace, 'a'}, cmAbout, " Info "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Command);
@@ -128,8 +129,8 @@ TEST_F(ReaderAppTest, VideoModeIsANestedSubmenuAndItsItemsIssueTheirCommands) {
         H.RunUntilIdle();
         EXPECT_TRUE(App->Saw(c.Command)) << H.Screen();
         EXPECT_FALSE(H.Contains("Video Mode")) << "the menu stays open:\n" << H.Screen();
-        if (c.Command == cmAbout || c.Command == cmBrowseIndex) {
-            EXPECT_TRUE(H.Contains(c.Command == cmAbout ? "Info" : "Browse Index")) << H.Screen();
+        if (c.Dialog != nullptr) {
+            EXPECT_TRUE(H.Contains(c.Dialog)) << H.Screen();
             H.Key(kbEsc); // the dialog the command opened
             H.RunUntilIdle();
         }

@@ -1,0 +1,8 @@
+// The reader's four statistics commands. Each recounts the catalogue, shows its report
+// modally and frees all it made when the report closes.
+#pragma once
+
+void ShowDeptStats();
+void ShowMiscStats();
+void ShowIssueStats();
+void ShowAuthorStats();
