@@ -3,6 +3,8 @@
 #include <new>
 
 #include "app/infoboxes.h"
+#include "app/mouseoptions.h"
+#include "app/options.h"
 #include "articles/windowlist.h"
 #include "browse/browseindex.h"
 #include "framework/desktop.h"
@@ -65,6 +67,21 @@ void RunReaderCommand(uint16_t command) {
         break;
     case cmAbout:
         ShowAboutBox();
+        break;
+    case cmVideoBW:
+    case cmVideoColor:
+    case cmVideoBW50:
+    case cmVideoColor50:
+        ApplyVideoMode(VideoModeOf(command));
+        break;
+    case cmSaveOptions:
+        SaveOptions();
+        break;
+    case cmRetrieveOptions:
+        RetrieveOptions();
+        break;
+    case cmMouseOptions:
+        RunMouseOptions();
         break;
     case cmHeapInfo:
         ShowHeapBox();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/options.h"
 #include "articles/windowslots.h"
 #include "catalogue/catalogue.h"
 #include "common/text.h"
@@ -27,6 +28,7 @@ std::string SkippedRecordsText(const TLoadReport& report) {
 }
 
 void AfterStartup(const TLoadReport& report) {
+    RetrieveOptionsAtStartup();
     const std::string text = SkippedRecordsText(report);
     if (!text.empty()) MessageBox(text, mfInformation | mfOKButton);
 }

@@ -6,7 +6,8 @@
 // Before anything else: every window slot is free.
 void PrepareStartup();
 
-// Once the application exists: tells the user about records the catalogue had no room for.
+// Once the application exists: applies MAGVIEW.CFG when there is one, then tells the user about
+// records the catalogue had no room for.
 void AfterStartup(const TLoadReport& report);
 
 // The message shown when loading skipped records ("" when none were skipped).

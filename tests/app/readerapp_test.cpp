@@ -7,6 +7,7 @@
 
 #include "app/readerapp.h"
 #include "app/startup.h"
+#include "common/tempdir.h"
 #include "framework/desktop.h"
 #include "framework/keys.h"
 #include "framework/menubar.h"
@@ -109,7 +110,7 @@ TEST_F(ReaderAppTest, VideoModeIsANestedSubmenuAndItsItemsIssueTheirCommands) {
         {{kbAltO, 'v', 'c'}, cmVideoColor},
         {{kbAltO, 'v', kbDown, kbDown, kbEnter}, cmVideoBW50},
         {{kbAltO, 'v', kbDown, kbDown, kbDown, kbEnter}, cmVideoColor50},
-        {{kbAltO, 'm'}, cmMouseOptions},
+        {{kbAltO, 'm'}, cmMouseOptions, " Mouse options "},
         {{kbAltO, 's'}, cmSaveOptions},
         {{kbAltO, 'r'}, cmRetrieveOptions},
         {{kbAltR, 'b'}, cmBrowseIndex, " Browse Index "},
@@ -121,6 +122,7 @@ TEST_F(ReaderAppTest, VideoModeIsANestedSubmenuAndItsItemsIssueTheirCommands) {
         {{kbF10, kbEnter, kbEnter}, cmAbout, " Info "},
         {{kbAltSpace, 'a'}, cmAbout, " Info "},
     };
+    const TWorkingDir dir; // where Save options writes its file, which Retrieve then reads
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Command);
         App->Commands.clear();

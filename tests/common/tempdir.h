@@ -34,3 +34,16 @@ class TTempDir {
 
     std::filesystem::path Path;
 };
+
+// A fresh directory that is the current directory while it lives.
+class TWorkingDir : public TTempDir {
+  public:
+    TWorkingDir() : OldDir(std::filesystem::current_path()) { std::filesystem::current_path(Path); }
+    ~TWorkingDir() {
+        std::error_code ignored;
+        std::filesystem::current_path(OldDir, ignored);
+    }
+
+  private:
+    std::filesystem::path OldDir;
+};

@@ -1,0 +1,74 @@
+#include "app/options.h"
+
+#include <system_error>
+
+#include "common/filewriter.h"
+#include "framework/eventqueue.h"
+#include "framework/msgbox.h"
+#include "framework/program.h"
+#include "reader/commands.h"
+
+namespace {
+
+struct TVideoCommand {
+    uint16_t Command;
+    uint16_t Mode;
+};
+
+constexpr TVideoCommand VideoCommands[] = {
+    {cmVideoBW, smBW80},
+    {cmVideoColor, smCO80},
+    {cmVideoBW50, smBW80 | smFont8x8},
+    {cmVideoColor50, smCO80 | smFont8x8},
+};
+
+void RetrieveOptionsFrom(const TOptionsRead& read) {
+    if (read.Status == TOptionsStatus::Valid)
+        ApplyOptions(read.Options);
+    else
+        ErrorBox(read.Message);
+}
+
+} // namespace
+
+TOptions CurrentOptions() {
+    return TOptions{TProgram::ScreenMode, TEventQueue::DoubleDelay, TEventQueue::MouseReverse};
+}
+
+void ApplyOptions(const TOptions& options) {
+    TEventQueue::DoubleDelay = options.DoubleDelay;
+    TEventQueue::MouseReverse = options.MouseReverse;
+    ApplyVideoMode(options.ScreenMode);
+}
+
+uint16_t VideoModeOf(uint16_t command) {
+    for (const TVideoCommand& video : VideoCommands)
+        if (video.Command == command) return video.Mode;
+    return TProgram::ScreenMode;
+}
+
+void ApplyVideoMode(uint16_t mode) {
+    if (TProgram::Application == nullptr) return;
+    TProgram::Application->SetScreenMode(mode);
+    TProgram::Application->Redraw();
+}
+
+void SaveOptions(TOptionsWriter write) {
+    if (write == nullptr) write = &WriteFileAtomically;
+    const auto bytes = OptionsFileBytes(CurrentOptions());
+    try {
+        write(OptionsFileName, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    } catch (const std::system_error& error) {
+        ErrorBox(std::string("Cannot write ") + OptionsFileName + ": " + error.code().message() +
+                 ".");
+    }
+}
+
+void RetrieveOptions() {
+    RetrieveOptionsFrom(ReadOptionsFile(OptionsFileName));
+}
+
+void RetrieveOptionsAtStartup() {
+    const TOptionsRead read = ReadOptionsFile(OptionsFileName);
+    if (read.Status != TOptionsStatus::Missing) RetrieveOptionsFrom(read);
+}
