@@ -1,6 +1,6 @@
-// Terminal input bytes in timed chunks through the decoder: byte 0 picks UTF-8 or Latin-1,
-// then each chunk is one control byte (low 5 bits: length - 1, high 3 bits: tens of
-// milliseconds since the last chunk) and its bytes.
+// Terminal input bytes in timed chunks through the decoder: byte 0 picks UTF-8 or Latin-1
+// (bit 0) and the ESC delay (the other bits, in 2 ms steps), then each chunk is one control byte
+// (low 5 bits: length - 1, high 3 bits: tens of milliseconds since the last chunk) and its bytes.
 #include "framework/terminal/inputdecoder.h"
 
 #include <algorithm>
@@ -37,7 +37,8 @@ void CheckEvent(const TEvent& ev) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    TInputDecoder decoder((data[0] & 1) == 0);
+    const int delay = (data[0] >> 1) * 2;
+    TInputDecoder decoder((data[0] & 1) == 0, delay);
     size_t fed = 0, events = 0, i = 1;
     uint64_t now = 0;
     TEvent ev;
@@ -53,10 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Check(++events <= fed); // every event takes at least one byte
         }
         const int wait = decoder.WaitMs(now);
-        Check(wait <= TInputDecoder::EscDelayMs);
+        Check(wait <= delay);
         Check(decoder.Pending() <= TInputDecoder::MaxSequence + 1); // a partial (Alt-)sequence
     }
-    now += TInputDecoder::EscDelayMs;
+    now += static_cast<uint64_t>(delay);
     while (decoder.Next(ev, now)) {
         CheckEvent(ev);
         Check(++events <= fed);

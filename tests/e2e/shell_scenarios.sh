@@ -39,4 +39,12 @@ e2e_wait_for "Runtime error 2"
 e2e_wait_for "EXIT=2"
 e2e_keys "echo typed-after" Enter   # the terminal echoes again: not left in curses mode
 e2e_wait_for "typed-after"
+tmx kill-server >/dev/null 2>&1 || true
+
+# 3. A terminal that cannot position the cursor is refused before anything is drawn.
+E2E_SOCKET="magview-e2e-$$-c"
+e2e_start "$work/demo" env TERM=dumb "$MAGVIEW"
+e2e_wait_for "magview: the terminal type 'dumb' cannot position the cursor"
+e2e_wait_for "EXIT=1"
+e2e_expect_absent "Alt-X Exit"
 e2e_finish

@@ -70,11 +70,25 @@ int TPtyChild::Finish() {
     }
     while (ReadSome(20)) {
     }
+    TakeReports();
+    return Status;
+}
+
+bool TPtyChild::WaitReported(const std::string& text) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (Reported.find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        ReadSome(10); // keeps the terminal output flowing meanwhile
+        TakeReports();
+    }
+    return true;
+}
+
+void TPtyChild::TakeReports() {
     char buf[256];
     ssize_t n;
     while ((n = read(Report, buf, sizeof buf)) > 0)
         Reported.append(buf, static_cast<size_t>(n));
-    return Status;
 }
 
 bool TPtyChild::ReadSome(int timeoutMs) {

@@ -19,6 +19,8 @@ class TPtyChild {
 
     // Reads the terminal output until it holds text (from the offset on); false after 5 s.
     bool WaitFor(const std::string& text, size_t from = 0);
+    // Reads the report pipe until it holds text, the terminal output meanwhile; false after 5 s.
+    bool WaitReported(const std::string& text);
     void Send(const std::string& bytes);
     // Waits for the child to end (at most 5 s), reading what it writes meanwhile; the
     // raw wait status, -1 when it did not end.
@@ -30,10 +32,11 @@ class TPtyChild {
     bool Done = false;
     int Status = -1;
     std::string Output;   // everything written to the terminal
-    std::string Reported; // everything written to the report pipe (after Finish)
+    std::string Reported; // what the report pipe brought (by Finish or WaitReported)
 
   private:
     bool ReadSome(int timeoutMs);
+    void TakeReports();
 };
 
 // Writes one line to a report pipe.

@@ -17,6 +17,7 @@
 #include <string>
 
 #include <ncursesw/curses.h>
+#include <ncursesw/term.h>
 
 #include "framework/terminal/pcattr.h"
 #include "framework/terminal/pcglyphs.h"
@@ -31,17 +32,43 @@ constexpr const char* MouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 constexpr const char* MetaOn = "\x1b[?1036s\x1b[?1036h";
 constexpr const char* MetaOff = "\x1b[?1036r";
 
+std::string* Collected = nullptr;
+int CollectByte(int c) {
+    Collected->push_back(static_cast<char>(c));
+    return c;
+}
+
+// A string capability of the terminal set up last, as the bytes to write (padding expanded);
+// empty when it has none.
 std::string Capability(const char* name) {
     char* value = tigetstr(const_cast<char*>(name));
     if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-    return value;
+    std::string bytes;
+    Collected = &bytes;
+    tputs(value, 1, CollectByte);
+    Collected = nullptr;
+    return bytes;
 }
 
-// What puts the terminal back from any state we leave it in, for the restore on a signal.
-std::string ResetSequence(bool mouse) {
-    std::string reset = "\x18"; // cancels a sequence cut short
-    if (mouse) reset += std::string(MouseOff) + MetaOff;
-    return reset + Capability("sgr0") + Capability("cnorm") + Capability("rmcup");
+// A terminal type as it may be shown in a message: printable, not overlong.
+std::string ShownName(const char* term) {
+    std::string name;
+    for (const char* c = term; *c != '\0' && name.size() < 64; ++c)
+        name += *c > ' ' && *c < 0x7F ? *c : '?';
+    return name;
+}
+
+// Refuses, before anything is written, a terminal the reader cannot run on.
+void CheckTerminalType(const char* term, int fd) {
+    if (term == nullptr || *term == '\0') throw std::runtime_error("TERM is not set");
+    int status = 0;
+    if (setupterm(term, fd, &status) != OK)
+        throw std::runtime_error("unknown terminal type '" + ShownName(term) + "'");
+    const bool addressable = !Capability("cup").empty();
+    del_curterm(cur_term);
+    if (!addressable)
+        throw std::runtime_error("the terminal type '" + ShownName(term) +
+                                 "' cannot position the cursor");
 }
 
 TPoint WindowSizeOf(int fd) {
@@ -58,7 +85,8 @@ struct TCursesBackend::TLooks {
     std::array<cchar_t, 256> ByAttr{}; // a blank in each attribute's colours and video flags
     std::array<bool, 256> HasAttr{};
     std::array<wchar_t, 256> Glyph{};
-    std::vector<cchar_t> Run; // one row of cells on their way to curses
+    std::array<bool, 256> LineDrawing{}; // the glyph is of the terminal's line-drawing set
+    std::vector<cchar_t> Run;            // one row of cells on their way to curses
 };
 
 TCursesBackend::TCursesBackend(const TCursesOptions& options) {
@@ -72,9 +100,16 @@ TCursesBackend::TCursesBackend(const TCursesOptions& options) {
         if (OwnFd) ::close(Fd);
         throw std::runtime_error("no terminal to run on");
     }
+    const char* term = options.Term != nullptr ? options.Term : std::getenv("TERM");
+    try {
+        CheckTerminalType(term, Fd);
+    } catch (...) {
+        if (OwnFd) ::close(Fd);
+        throw;
+    }
     std::setlocale(LC_CTYPE, "");
     Unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    Decoder = TInputDecoder(Unicode);
+    Decoder = TInputDecoder(Unicode, EscDelayFrom(std::getenv("ESCDELAY")));
 
     if (pipe2(WakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
         if (OwnFd) ::close(Fd);
@@ -85,7 +120,7 @@ TCursesBackend::TCursesBackend(const TCursesOptions& options) {
 
     FILE* out = fdopen(dup(Fd), "w");
     FILE* in = fdopen(dup(Fd), "r");
-    Screen = out && in ? newterm(options.Term, out, in) : nullptr;
+    Screen = out && in ? newterm(term, out, in) : nullptr;
     if (Screen == nullptr) {
         if (out) std::fclose(out);
         if (in) std::fclose(in);
@@ -93,10 +128,17 @@ TCursesBackend::TCursesBackend(const TCursesOptions& options) {
         ::close(WakePipe[0]);
         ::close(WakePipe[1]);
         if (OwnFd) ::close(Fd);
-        throw std::runtime_error("unknown terminal type");
+        throw std::runtime_error("unknown terminal type '" + ShownName(term) + "'");
     }
     OutFile = out;
     InFile = in;
+    Mouse = !Capability("kmous").empty();
+    // A terminal with a meta key can be asked how to send it.
+    Meta = tigetflag(const_cast<char*>("km")) > 0;
+    Alternate = !Capability("smcup").empty() && !Capability("rmcup").empty();
+    ClearText = Capability("clear");
+    ArmTerminalRestore(Fd, SavedModes, ResetSequence(), TakeBackSequence());
+
     raw();
     noecho();
     nonl();
@@ -105,6 +147,7 @@ TCursesBackend::TCursesBackend(const TCursesOptions& options) {
     scrollok(stdscr, FALSE);
     curs_set(0);
     CursorShown = 0;
+    tcgetattr(Fd, &ProgramModes);
     if (has_colors() && start_color() == OK) {
         Colors = COLORS >= 16 && COLOR_PAIRS >= 256 ? 16 : COLORS >= 8 ? 8 : 0;
         // With a pair to spare for every colour combination, pair 0 can stay the terminal's
@@ -114,24 +157,51 @@ TCursesBackend::TCursesBackend(const TCursesOptions& options) {
     }
     Pairs.fill(-1);
     Looks = std::make_unique<TLooks>();
-    for (int ch = 0; ch < 256; ++ch)
-        Looks->Glyph[static_cast<size_t>(ch)] =
-            Unicode ? static_cast<wchar_t>(PcGlyph(static_cast<uint8_t>(ch)))
-                    : static_cast<wchar_t>(PcAsciiFallback(static_cast<uint8_t>(ch)));
+    const TLineDrawingSet lineDrawing(Capability("acsc"));
+    for (int ch = 0; ch < 256; ++ch) {
+        const auto byte = static_cast<uint8_t>(ch);
+        wchar_t& glyph = Looks->Glyph[static_cast<size_t>(ch)];
+        glyph = static_cast<wchar_t>(PcGlyph(byte));
+        if (Unicode) continue;
+        const TNarrowGlyph narrow = PcNarrowGlyph(byte, lineDrawing);
+        glyph = static_cast<wchar_t>(static_cast<unsigned char>(narrow.Ch));
+        Looks->LineDrawing[static_cast<size_t>(ch)] = narrow.LineDrawing;
+    }
     // An update runs to its end: curses need not look for typed-ahead keys between lines.
     typeahead(-1);
-    Mouse = !Capability("kmous").empty();
-
-    ArmTerminalRestore(Fd, SavedModes, ResetSequence(Mouse));
 
     erase();
     refresh();
-    if (Mouse) {
-        WriteRaw(MouseOn);
-        WriteRaw(MetaOn);
-    }
+    WriteModesOn();
     Active = true;
     OriginalSize = GetSize();
+}
+
+// What puts the terminal back from any state we leave it in, for the restore on a signal.
+std::string TCursesBackend::ResetSequence() const {
+    std::string reset = "\x18"; // cancels a sequence cut short
+    if (Mouse) reset += MouseOff;
+    if (Meta) reset += MetaOff;
+    reset += Capability("sgr0") + Capability("cnorm");
+    return reset + (Alternate ? Capability("rmcup") : ClearText);
+}
+
+// What takes the terminal again after a stop, before the screen is drawn anew.
+std::string TCursesBackend::TakeBackSequence() const {
+    std::string retake = Capability("smcup");
+    if (Mouse) retake += MouseOn;
+    if (Meta) retake += MetaOn;
+    return retake;
+}
+
+void TCursesBackend::WriteModesOn() {
+    if (Mouse) WriteRaw(MouseOn);
+    if (Meta) WriteRaw(MetaOn);
+}
+
+void TCursesBackend::WriteModesOff() {
+    if (Mouse) WriteRaw(MouseOff);
+    if (Meta) WriteRaw(MetaOff);
 }
 
 TCursesBackend::~TCursesBackend() {
@@ -184,6 +254,7 @@ void TCursesBackend::DrawRun(int x, int y, const TCell* cells, int count) {
         cchar_t& out = looks.Run[static_cast<size_t>(i)];
         out = looks.ByAttr[cell.Attr];
         out.chars[0] = looks.Glyph[cell.Ch];
+        if (looks.LineDrawing[cell.Ch]) out.attr |= A_ALTCHARSET;
     }
     // Copied into the window as they are: no cursor movement, so the bottom-right cell is
     // no different from the others.
@@ -281,6 +352,7 @@ bool TCursesBackend::WaitInput(TEvent& event, int timeoutMs) {
         }
         if (Active && (fds[1].revents & POLLIN)) {
             DrainWake();
+            if (TakeTerminalContinued()) TakeBackAfterStop();
             if (TakeResize()) ResizeEventDue = true;
         }
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -296,8 +368,7 @@ bool TCursesBackend::WaitInput(TEvent& event, int timeoutMs) {
 
 void TCursesBackend::HangUp() {
     // The terminal is gone: nothing more can be read or shown.
-    RestoreTerminalNow();
-    _exit(128 + SIGHUP);
+    EndProgramBySignal(SIGHUP);
 }
 
 bool TCursesBackend::RequestRows(int rows) {
@@ -329,28 +400,35 @@ void TCursesBackend::WriteRaw(const char* text) {
 void TCursesBackend::Suspend() {
     if (!Active) return;
     Active = false;
-    if (Mouse) {
-        WriteRaw(MouseOff);
-        WriteRaw(MetaOff);
-    }
+    WriteModesOff();
     curs_set(1);
     endwin();
+    // Without a screen of its own to leave, the terminal is handed back blank.
+    if (!Alternate) WriteRaw(ClearText.c_str());
     DisarmTerminalRestore();
     tcsetattr(Fd, TCSANOW, &SavedModes);
 }
 
 void TCursesBackend::Resume() {
     if (Active) return;
-    ArmTerminalRestore(Fd, SavedModes, ResetSequence(Mouse));
+    ArmTerminalRestore(Fd, SavedModes, ResetSequence(), TakeBackSequence());
     Active = true;
     Decoder.Reset();
     DrainWake();
+    TakeTerminalContinued();
     if (TakeResize()) ResizeEventDue = true;
     clearok(curscr, TRUE);
     CursorShown = -1;
     refresh();
-    if (Mouse) {
-        WriteRaw(MouseOn);
-        WriteRaw(MetaOn);
-    }
+    WriteModesOn();
+}
+
+// After a stop: the modes as the program keeps them, and the whole screen drawn again.
+void TCursesBackend::TakeBackAfterStop() {
+    tcsetattr(Fd, TCSANOW, &ProgramModes);
+    RepaintAll = true;
+    clearok(curscr, TRUE);
+    curs_set(1); // as the restore left it
+    CursorShown = -1;
+    ResizeEventDue = true;
 }

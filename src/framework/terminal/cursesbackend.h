@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/terminal/backend.h"
@@ -21,7 +22,8 @@ struct TCursesOptions {
 class TCursesBackend : public TBackend {
   public:
     // Takes the terminal over: alternate screen, raw input, mouse reporting. Throws
-    // std::runtime_error when there is no terminal or its type is unknown.
+    // std::runtime_error, with the terminal untouched, when there is no terminal, TERM is not
+    // set, its type is unknown or it cannot position the cursor.
     explicit TCursesBackend(const TCursesOptions& options = {});
     ~TCursesBackend() override;
     TCursesBackend(const TCursesBackend&) = delete;
@@ -38,8 +40,11 @@ class TCursesBackend : public TBackend {
     void Suspend() override;
     void Resume() override;
 
-    // Whether glyphs are drawn as Unicode (UTF-8 locale) rather than their ASCII stand-ins.
+    // Whether glyphs are drawn as Unicode (UTF-8 locale) rather than with the terminal's line
+    // drawing and ASCII stand-ins.
     bool DrawsUnicode() const { return Unicode; }
+    // Milliseconds a lone ESC waits for the rest of a sequence.
+    int EscDelayMs() const { return Decoder.EscDelayMs(); }
     // Colours in use: 16, 8 or 0 (reverse/bold only).
     int ColorCount() const { return Colors; }
 
@@ -50,6 +55,11 @@ class TCursesBackend : public TBackend {
     bool TakeResize();
     void DrainWake();
     void WriteRaw(const char* text);
+    void WriteModesOn();
+    void WriteModesOff();
+    std::string ResetSequence() const;
+    std::string TakeBackSequence() const;
+    void TakeBackAfterStop();
     [[noreturn]] void HangUp();
 
     int Fd = -1;
@@ -61,6 +71,10 @@ class TCursesBackend : public TBackend {
     bool Active = false;
     bool Unicode = false;
     bool Mouse = false;
+    bool Meta = false;      // Alt is asked to send ESC before the key
+    bool Alternate = false; // the terminal has a screen of its own to leave
+    std::string ClearText;
+    termios ProgramModes{};
     int Colors = 0;
     bool UseDefaultColors = false;
     std::array<short, 256> Pairs{};

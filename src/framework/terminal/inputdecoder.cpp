@@ -170,6 +170,16 @@ bool Utf8Continues(uint8_t lead, size_t i, uint8_t c) {
 
 } // namespace
 
+int EscDelayFrom(const char* value) {
+    if (value == nullptr || *value == '\0') return TInputDecoder::DefaultEscDelayMs;
+    long ms = 0;
+    for (const char* c = value; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') return TInputDecoder::DefaultEscDelayMs;
+        ms = std::min<long>(ms * 10 + (*c - '0'), TInputDecoder::MaxEscDelayMs);
+    }
+    return static_cast<int>(ms);
+}
+
 void TInputDecoder::Feed(const uint8_t* data, size_t size, uint64_t nowMs) {
     if (size == 0) return;
     if (Head > 0 && (Head == Buffer.size() || Head >= 4096)) {
@@ -178,14 +188,15 @@ void TInputDecoder::Feed(const uint8_t* data, size_t size, uint64_t nowMs) {
         Head = 0;
     }
     // Bytes that waited past the delay are decoded as they stand, whatever follows now.
-    if (Head < Buffer.size() && nowMs >= LastFeedMs + EscDelayMs) ForceEnd = Buffer.size();
+    if (Head < Buffer.size() && nowMs >= LastFeedMs + static_cast<uint64_t>(EscDelay))
+        ForceEnd = Buffer.size();
     Buffer.append(reinterpret_cast<const char*>(data), size);
     LastFeedMs = nowMs;
     Waiting = false;
 }
 
 bool TInputDecoder::Next(TEvent& event, uint64_t nowMs) {
-    const bool timedOut = nowMs >= LastFeedMs + EscDelayMs;
+    const bool timedOut = nowMs >= LastFeedMs + static_cast<uint64_t>(EscDelay);
     while (Head < Buffer.size()) {
         const auto* p = reinterpret_cast<const uint8_t*>(Buffer.data()) + Head;
         if (SkippingCsi) { // the rest of an overlong sequence, up to its final byte
@@ -220,7 +231,7 @@ bool TInputDecoder::Next(TEvent& event, uint64_t nowMs) {
 
 int TInputDecoder::WaitMs(uint64_t nowMs) const {
     if (!Waiting || Head >= Buffer.size()) return -1;
-    const uint64_t due = LastFeedMs + EscDelayMs;
+    const uint64_t due = LastFeedMs + static_cast<uint64_t>(EscDelay);
     return nowMs >= due ? 0 : static_cast<int>(due - nowMs);
 }
 
@@ -237,7 +248,12 @@ TParse TInputDecoder::ParseAt(const uint8_t* p, size_t n, bool force) {
     const uint8_t c = p[0];
     if (c == 0x1B) return ParseEscape(p, n, force);
     if (c < 0x80) return CharKey(1, c);
-    if (!Utf8) return CharKey(1, c);
+    if (!Utf8) {
+        const auto low = static_cast<uint8_t>(c & 0x7F);
+        const bool alnum =
+            (low >= '0' && low <= '9') || (low >= 'A' && low <= 'Z') || (low >= 'a' && low <= 'z');
+        return alnum ? CharKey(1, low, tmAlt) : CharKey(1, c);
+    }
     return ParseUtf8(p, n, force);
 }
 

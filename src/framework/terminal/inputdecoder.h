@@ -7,15 +7,27 @@
 
 #include "framework/event.h"
 
+class TInputDecoder;
+
+// The ESC delay the user set in the curses way: ESCDELAY in milliseconds (value may be null).
+// Anything but a plain number gives the default; a number past the maximum is cut to it.
+int EscDelayFrom(const char* value);
+
 class TInputDecoder {
   public:
-    // An escape byte with nothing after it for this long is the Esc key itself.
-    static constexpr int EscDelayMs = 25;
+    // An escape byte with nothing after it for this long is the Esc key itself; long enough
+    // for the rest of a key's sequence to come over a slow link.
+    static constexpr int DefaultEscDelayMs = 100;
+    static constexpr int MaxEscDelayMs = 10000;
     // A sequence longer than this is junk and dropped.
     static constexpr size_t MaxSequence = 64;
 
-    // utf8: the terminal sends UTF-8; otherwise bytes of 0x80 and above are Latin-1.
-    explicit TInputDecoder(bool utf8 = true) : Utf8(utf8) {}
+    // utf8: the terminal sends UTF-8; otherwise a byte 0x80 | c, for c a letter or digit, is
+    // Alt-c sent as 8-bit meta, and other bytes of 0x80 and above are Latin-1.
+    explicit TInputDecoder(bool utf8 = true, int escDelayMs = DefaultEscDelayMs)
+        : Utf8(utf8), EscDelay(escDelayMs) {}
+
+    int EscDelayMs() const { return EscDelay; }
 
     // Appends bytes that arrived at nowMs.
     void Feed(const uint8_t* data, size_t size, uint64_t nowMs);
@@ -49,6 +61,7 @@ class TInputDecoder {
     bool DecodeMouse(int code, int x, int y, bool sgrRelease, TEvent& event);
 
     bool Utf8;
+    int EscDelay;
     std::string Buffer;
     size_t Head = 0;
     uint64_t LastFeedMs = 0;

@@ -10,66 +10,148 @@ namespace {
 
 // Everything a signal handler reads is set up front, in static storage.
 volatile sig_atomic_t Armed = 0;
+volatile sig_atomic_t Stopped = 0;   // given back for a stop, to be taken again
+volatile sig_atomic_t Continued = 0; // went on after a stop; the screen is to be drawn anew
 int TtyFd = -1;
 termios SavedModes{};
-char ResetText[512];
-size_t ResetLength = 0;
+struct TText {
+    char Bytes[512];
+    size_t Length = 0;
+    void Set(std::string_view text) {
+        Length = text.size() < sizeof Bytes ? text.size() : sizeof Bytes - 1;
+        std::memcpy(Bytes, text.data(), Length);
+    }
+};
+TText ResetText;
+TText RetakeText;
 int WakeFd = -1;
 bool AtExitDone = false;
 
-constexpr int ExitSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int CrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
-constexpr int SignalSlots = 8;
-struct sigaction Previous[SignalSlots];
-int PreviousSignal[SignalSlots];
-int PreviousCount = 0;
+// Default action: the program ends.
+constexpr int PlainEndSignals[] = {
+    SIGHUP,    SIGINT, SIGTERM, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// Default action: the program ends with a core.
+constexpr int CoreSignals[] = {SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                               SIGFPE,  SIGSEGV, SIGSYS,  SIGXCPU, SIGXFSZ};
+
+struct sigaction Previous[NSIG];
+bool Caught[NSIG];
 bool Installed = false;
+sigset_t HandlerMask; // what waits while a handler runs: every signal caught here
 
-const struct sigaction* PreviousAction(int sig) {
-    for (int i = 0; i < PreviousCount; ++i)
-        if (PreviousSignal[i] == sig) return &Previous[i];
-    return nullptr;
-}
-
-void OnExitSignal(int sig) {
-    if (Armed) {
-        RestoreTerminalNow();
-        _exit(128 + sig);
+void WakeUp() {
+    if (WakeFd >= 0) {
+        const char byte = 'w';
+        [[maybe_unused]] ssize_t n = ::write(WakeFd, &byte, 1);
     }
-    // Not drawing: behave as if we had never caught it.
-    const struct sigaction* previous = PreviousAction(sig);
-    if (previous) sigaction(sig, previous, nullptr);
-    raise(sig);
 }
 
-void OnCrashSignal(int sig) {
-    const int saved = errno;
+// Everything that must not outlive the program when a signal ends it. Safe inside a
+// signal handler; the one place on the way out by a signal.
+void BeforeSignalEnd() {
     RestoreTerminalNow();
-    const struct sigaction* previous = PreviousAction(sig);
-    if (previous)
-        sigaction(sig, previous, nullptr);
+}
+
+void OnPlainEndSignal(int sig) {
+    if (Armed || Stopped) EndProgramBySignal(sig);
+    // Not drawing: behave as if we had never caught it.
+    const int saved = errno;
+    if (Previous[sig].sa_handler == SIG_DFL) BeforeSignalEnd();
+    struct sigaction ours {};
+    sigaction(sig, &Previous[sig], &ours);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(sig);
+    sigaction(sig, &ours, nullptr);
+    errno = saved;
+}
+
+void OnCoreSignal(int sig) {
+    const int saved = errno;
+    BeforeSignalEnd();
+    if (Caught[sig])
+        sigaction(sig, &Previous[sig], nullptr);
     else
         signal(sig, SIG_DFL);
     errno = saved;
     raise(sig);
 }
 
+void OnStop(int) {
+    const int saved = errno;
+    termios program{};
+    const bool held = Armed && tcgetattr(TtyFd, &program) == 0;
+    if (held) {
+        Stopped = 1;
+        RestoreTerminalNow();
+    }
+    // Stop as the default action would, where a job-control shell can let us go on.
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction ours {};
+    sigaction(SIGTSTP, &stop, &ours);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(SIGTSTP);
+    sigprocmask(SIG_BLOCK, &only, nullptr);
+    sigaction(SIGTSTP, &ours, nullptr);
+    if (held) {
+        tcsetattr(TtyFd, TCSANOW, &program);
+        WriteAll(TtyFd, RetakeText.Bytes, RetakeText.Length);
+        Armed = 1;
+        Stopped = 0;
+    }
+    errno = saved;
+}
+
+void OnContinue(int) {
+    const int saved = errno;
+    if (Armed) {
+        Continued = 1;
+        WakeUp();
+    }
+    errno = saved;
+}
+
 void OnResize(int) {
     const int saved = errno;
-    if (WakeFd >= 0) {
-        const char byte = 'w';
-        [[maybe_unused]] ssize_t n = ::write(WakeFd, &byte, 1);
-    }
+    WakeUp();
     errno = saved;
 }
 
 void Catch(int sig, void (*handler)(int), int flags) {
     struct sigaction action {};
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
+    action.sa_mask = HandlerMask;
     action.sa_flags = flags;
-    if (PreviousCount < SignalSlots && sigaction(sig, &action, &Previous[PreviousCount]) == 0)
-        PreviousSignal[PreviousCount++] = sig;
+    if (sigaction(sig, &action, &Previous[sig]) == 0) Caught[sig] = true;
+}
+
+// A signal someone chose to ignore (nohup, a background job) stays ignored.
+bool Ignored(int sig) {
+    struct sigaction now {};
+    return sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+}
+
+template <typename F> void ForEndSignals(F&& f) {
+    for (int sig : PlainEndSignals)
+        f(sig, false);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < NSIG; ++sig)
+        f(sig, false);
+    for (int sig : CoreSignals)
+        f(sig, true);
 }
 
 void RestoreAtExit() {
@@ -82,11 +164,20 @@ void InstallTerminalSignals(int wakeFd) {
     WakeFd = wakeFd;
     if (Installed) return;
     Installed = true;
-    PreviousCount = 0;
-    for (int sig : ExitSignals)
-        Catch(sig, OnExitSignal, 0);
-    for (int sig : CrashSignals)
-        Catch(sig, OnCrashSignal, SA_NODEFER);
+    sigemptyset(&HandlerMask);
+    ForEndSignals([](int sig, bool) { sigaddset(&HandlerMask, sig); });
+    sigaddset(&HandlerMask, SIGTSTP);
+    sigaddset(&HandlerMask, SIGCONT);
+    sigaddset(&HandlerMask, SIGWINCH);
+    ForEndSignals([](int sig, bool core) {
+        if (Ignored(sig)) return;
+        if (core)
+            Catch(sig, OnCoreSignal, SA_NODEFER);
+        else
+            Catch(sig, OnPlainEndSignal, 0);
+    });
+    if (!Ignored(SIGTSTP)) Catch(SIGTSTP, OnStop, SA_RESTART);
+    Catch(SIGCONT, OnContinue, SA_RESTART);
     Catch(SIGWINCH, OnResize, SA_RESTART);
     if (!AtExitDone) {
         AtExitDone = true;
@@ -96,19 +187,23 @@ void InstallTerminalSignals(int wakeFd) {
 
 void RemoveTerminalSignals() {
     if (!Installed) return;
-    for (int i = 0; i < PreviousCount; ++i)
-        sigaction(PreviousSignal[i], &Previous[i], nullptr);
-    PreviousCount = 0;
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (Caught[sig]) {
+            sigaction(sig, &Previous[sig], nullptr);
+            Caught[sig] = false;
+        }
     Installed = false;
     WakeFd = -1;
 }
 
-void ArmTerminalRestore(int fd, const termios& saved, std::string_view reset) {
+void ArmTerminalRestore(int fd, const termios& saved, std::string_view reset,
+                        std::string_view retake) {
     Armed = 0;
     TtyFd = fd;
     SavedModes = saved;
-    ResetLength = reset.size() < sizeof ResetText ? reset.size() : sizeof ResetText - 1;
-    std::memcpy(ResetText, reset.data(), ResetLength);
+    ResetText.Set(reset);
+    RetakeText.Set(retake);
+    Continued = 0;
     Armed = 1;
 }
 
@@ -116,11 +211,25 @@ void DisarmTerminalRestore() {
     Armed = 0;
 }
 
+bool TakeTerminalContinued() {
+    if (!Continued) return false;
+    Continued = 0;
+    return true;
+}
+
 void RestoreTerminalNow() {
     if (!Armed) return;
     Armed = 0;
-    WriteAll(TtyFd, ResetText, ResetLength);
+    WriteAll(TtyFd, ResetText.Bytes, ResetText.Length);
     tcsetattr(TtyFd, TCSANOW, &SavedModes);
+}
+
+void EndProgramBySignal(int sig) {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, nullptr);
+    BeforeSignalEnd();
+    _exit(128 + sig);
 }
 
 void WriteAll(int fd, const char* text, size_t length) {

@@ -1,4 +1,5 @@
-// Gives the terminal back however the program ends: normal exit, a fatal signal or a crash.
+// Gives the terminal back however the program ends: normal exit, a fatal signal or a crash,
+// and for the time it is stopped.
 #pragma once
 
 #include <termios.h>
@@ -7,20 +8,33 @@
 
 #include <string_view>
 
-// Catches SIGINT, SIGTERM, SIGHUP (restore, then exit with 128 + the signal), the crash signals
-// SIGSEGV, SIGABRT, SIGBUS, SIGFPE (restore, then the signal's previous action) and SIGWINCH
-// (one byte to wakeFd). Must run before curses starts, so curses keeps its hands off them.
+// Catches every signal whose default action ends the program, unless it is ignored already.
+// Those that end it plainly (SIGHUP, SIGINT, SIGTERM, SIGPIPE, SIGUSR1, SIGALRM, ...) restore,
+// then exit with 128 + the signal; those that end it with a core (SIGQUIT, SIGSEGV, SIGABRT,
+// SIGILL, SIGXCPU, ...) restore, then take the signal's previous action. SIGTSTP gives the
+// terminal back before the program stops and takes it again when it goes on; SIGCONT and
+// SIGWINCH write one byte to wakeFd. Must run before curses starts, so curses keeps its hands
+// off them.
 void InstallTerminalSignals(int wakeFd);
 // Puts back the signal actions that were in force before.
 void RemoveTerminalSignals();
 
-// From now on a restore writes reset to fd and sets the terminal modes saved.
-// reset is cut at 511 bytes.
-void ArmTerminalRestore(int fd, const termios& saved, std::string_view reset);
+// From now on a restore writes reset to fd and sets the terminal modes saved; after a stop,
+// retake is written to take the terminal again. Each text is cut at 511 bytes.
+void ArmTerminalRestore(int fd, const termios& saved, std::string_view reset,
+                        std::string_view retake);
 void DisarmTerminalRestore();
+
+// Whether the program went on after a stop since the last call: the terminal may show
+// anything now and its modes may have been changed.
+bool TakeTerminalContinued();
 
 // Writes all of text to fd, going on after interruptions; safe inside a signal handler.
 void WriteAll(int fd, const char* text, size_t length);
 
 // Writes the reset sequences and restores the modes if armed; safe inside a signal handler.
 void RestoreTerminalNow();
+
+// Ends the program as the signal would when caught while drawing: restores, then exits with
+// 128 + sig. No other signal can change the ending once this has begun.
+[[noreturn]] void EndProgramBySignal(int sig);

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -162,15 +164,24 @@ TEST(CursesBackend, ReportsATerminalResize) {
     EXPECT_EQ(child.Reported, "event 0040 100x30\n");
 }
 
-TEST(CursesBackend, ExitSignalsRestoreTheTerminalAndExitWith128PlusTheSignal) {
+TEST(CursesBackend, EverySignalThatEndsTheProgramRestoresTheTerminalFirst) {
     struct Case {
         int Signal;
-        int Status;
+        bool Core;                           // ends by the signal itself, else exits 128 + it
+        const char* Term = "xterm-256color"; // linux: no alternate screen, so it is cleared
     };
-    const Case cases[] = {{SIGTERM, 143}, {SIGINT, 130}, {SIGHUP, 129}};
+    const Case cases[] = {
+        {SIGTERM, false},          {SIGINT, false},          {SIGHUP, false},  {SIGPIPE, false},
+        {SIGUSR1, false},          {SIGUSR2, false},         {SIGALRM, false}, {SIGVTALRM, false},
+        {SIGPROF, false},          {SIGRTMIN + 1, false},    {SIGQUIT, true},  {SIGILL, true},
+        {SIGTRAP, true},           {SIGSYS, true},           {SIGXCPU, true},  {SIGXFSZ, true},
+        {SIGTERM, false, "linux"}, {SIGQUIT, true, "linux"},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Signal);
-        TPtyChild child([](int) {
+        SCOPED_TRACE(testing::Message() << strsignal(c.Signal) << " on " << c.Term);
+        TPtyChild child([&c](int) {
+            prctl(PR_SET_DUMPABLE, 0); // no core file
+            setenv("TERM", c.Term, 1);
             TCursesBackend backend;
             ShowGlyphs(backend);
             TEvent ev;
@@ -181,14 +192,97 @@ TEST(CursesBackend, ExitSignalsRestoreTheTerminalAndExitWith128PlusTheSignal) {
         const size_t shown = child.Output.size();
         kill(child.Pid, c.Signal);
         const int status = child.Finish();
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), c.Status);
-        EXPECT_NE(child.Output.find(LeaveAlternate, shown), std::string::npos);
+        if (c.Core) {
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(WTERMSIG(status), c.Signal);
+        } else {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signal);
+        }
+        const bool alternate = std::string(c.Term) != "linux";
+        EXPECT_NE(child.Output.find(alternate ? LeaveAlternate : "\x1b[H\x1b[J", shown),
+                  std::string::npos);
         EXPECT_NE(child.Output.find(MouseOff, shown), std::string::npos);
         termios modes{};
         ASSERT_EQ(tcgetattr(child.Master, &modes), 0);
         EXPECT_TRUE(modes.c_lflag & ICANON);
     }
+}
+
+TEST(CursesBackend, ASignalIgnoredBeforeStaysIgnored) {
+    TPtyChild child([](int report) {
+        signal(SIGPIPE, SIG_IGN);
+        TCursesBackend backend;
+        ShowGlyphs(backend);
+        TEvent ev;
+        if (!backend.WaitInput(ev, 5000)) return 3;
+        ReportLine(report, Describe(ev));
+        return 0;
+    });
+    ASSERT_TRUE(child.WaitFor(GlyphUtf8[0]));
+    kill(child.Pid, SIGPIPE);
+    child.Send("z");
+    const int status = child.Finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(child.Reported, "key 2C7A\n");
+}
+
+// The child plays a job-control shell: the reader runs as a job of its own in the
+// foreground, so that a stop stops it, and the test lets it go on as "fg" would.
+TEST(CursesBackend, AStopGivesTheTerminalBackAndGoingOnTakesItAndRedraws) {
+    TPtyChild child([](int report) {
+        const pid_t job = fork();
+        if (job == 0) {
+            setpgid(0, 0);
+            signal(SIGTTOU, SIG_IGN);
+            tcsetpgrp(STDIN_FILENO, getpid());
+            signal(SIGTTOU, SIG_DFL);
+            TCursesBackend backend;
+            ShowGlyphs(backend);
+            ReportLine(report, "job " + std::to_string(getpid()));
+            for (;;) {
+                TEvent ev;
+                if (!backend.WaitInput(ev, 5000)) _exit(3);
+                ReportLine(report, Describe(ev));
+                if (ev.What == evScreenResized) ShowGlyphs(backend);
+                if (ev.What == evKeyDown && (ev.KeyDown.KeyCode & 0xFF) == 'q') _exit(0);
+            }
+        }
+        setpgid(job, job);
+        int status = 0;
+        if (waitpid(job, &status, WUNTRACED) != job) return 4;
+        ReportLine(report, WIFSTOPPED(status) ? "stopped" : "ended");
+        if (waitpid(job, &status, 0) != job) return 4;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 5;
+    });
+    ASSERT_TRUE(child.WaitReported("job "));
+    const pid_t job = std::atoi(child.Reported.c_str() + child.Reported.find("job ") + 4);
+    ASSERT_TRUE(child.WaitFor(GlyphUtf8[0]));
+    const size_t shown = child.Output.size();
+    kill(job, SIGTSTP);
+    ASSERT_TRUE(child.WaitReported("stopped"));
+    ASSERT_TRUE(child.WaitFor(LeaveAlternate, shown));
+    EXPECT_TRUE(child.WaitFor(MouseOff, shown));
+    termios modes{};
+    ASSERT_EQ(tcgetattr(child.Master, &modes), 0);
+    EXPECT_TRUE(modes.c_lflag & ICANON);
+
+    const size_t stopped = child.Output.size();
+    kill(job, SIGCONT);
+    ASSERT_TRUE(child.WaitReported("event 0040"));
+    EXPECT_TRUE(child.WaitFor(EnterAlternate, stopped));
+    EXPECT_TRUE(child.WaitFor(MouseOn, stopped));
+    // Every glyph is drawn again, though the picture did not change.
+    for (const std::string& glyph : GlyphUtf8)
+        EXPECT_TRUE(child.WaitFor(glyph, stopped)) << glyph;
+    ASSERT_EQ(tcgetattr(child.Master, &modes), 0);
+    EXPECT_FALSE(modes.c_lflag & ICANON);
+    child.Send("q");
+    const int status = child.Finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(child.Reported.find("event 0040\nkey 1071\n"), std::string::npos) << child.Reported;
 }
 
 TEST(CursesBackend, ACrashRestoresTheTerminalAndStillEndsByTheSignal) {
@@ -341,10 +435,16 @@ class CursesOnPty : public testing::Test {
         options.Fd = Slave;
         options.Term = term;
         Backend = std::make_unique<TCursesBackend>(options);
-        Drain(Master);
+        Started = Drain(Master);
+    }
+    // What giving the terminal back writes.
+    std::string Close() {
+        Backend.reset();
+        return Drain(Master);
     }
     void TearDown() override {
         Backend.reset();
+        unsetenv("ESCDELAY");
         if (Master >= 0) close(Master);
         if (Slave >= 0) close(Slave);
         unsetenv("LC_ALL");
@@ -356,6 +456,7 @@ class CursesOnPty : public testing::Test {
     int Master = -1;
     int Slave = -1;
     std::unique_ptr<TCursesBackend> Backend;
+    std::string Started; // what taking the terminal over wrote
 };
 
 TEST_F(CursesOnPty, AnUnchangedFrameWritesNothing) {
@@ -383,11 +484,43 @@ TEST_F(CursesOnPty, BeepWritesTheBellAndNothingElse) {
     EXPECT_EQ(Drain(Master), "\a");
 }
 
-TEST_F(CursesOnPty, WithoutUtf8TheAsciiStandInsAreDrawn) {
+// Output with the attribute changes (ESC [ ... m) taken out.
+std::string WithoutAttributes(const std::string& out) {
+    std::string text;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out.compare(i, 2, "\x1b[") == 0) {
+            size_t end = i + 2;
+            while (end < out.size() && ((out[end] >= '0' && out[end] <= '9') || out[end] == ';'))
+                ++end;
+            if (end < out.size() && out[end] == 'm') {
+                i = end;
+                continue;
+            }
+        }
+        text += out[i];
+    }
+    return text;
+}
+
+// ╔═╗≡░▄▀: a frame, the menu's sign, the desktop pattern and a button's shadow.
+const std::vector<uint8_t> NarrowText = {0xC9, 0xCD, 0xBB, 0xF0, 0xB0, 0xDC, 0xDF};
+
+TEST_F(CursesOnPty, WithoutUtf8LinesAreDrawnWithTheTerminalsLineDrawingSet) {
     Open("xterm-256color", "C");
     EXPECT_FALSE(Backend->DrawsUnicode());
-    const std::string out = Show(Frame({0xC9, 0xCD, 0xBB, 0xF0, 0xB0}, 0, 0));
-    EXPECT_NE(out.find("+=+=."), std::string::npos);
+    const std::string out = Show(Frame(NarrowText, 0, 0));
+    // xterm's line drawing is switched in by ESC ( 0 and out by ESC ( B.
+    EXPECT_NE(WithoutAttributes(out).find("\x1b(0lqk\x1b(B=\x1b(0aso\x1b(B"), std::string::npos)
+        << out;
+    for (unsigned char c : out)
+        EXPECT_LT(c, 0x80);
+}
+
+TEST_F(CursesOnPty, WithoutUtf8NorLineDrawingTheAsciiStandInsAreDrawn) {
+    Open("xterm-r5", "C");
+    const std::string out = Show(Frame(NarrowText, 0, 0));
+    EXPECT_NE(out.find("+=+=._~"), std::string::npos) << out;
+    EXPECT_EQ(out.find("\x1b(0"), std::string::npos);
     for (unsigned char c : out)
         EXPECT_LT(c, 0x80);
 }
@@ -439,6 +572,118 @@ TEST_F(CursesOnPty, RowsAreKeptWhenTheTerminalIgnoresTheRequest) {
     EXPECT_EQ(Backend->GetSize(), (TPoint{80, 25}));
     EXPECT_TRUE(Backend->RequestRows(25));
     EXPECT_NE(Drain(Master).find("\x1b[8;50;80t"), std::string::npos);
+}
+
+TEST_F(CursesOnPty, TerminalsThatCannotRunTheReaderAreRefusedUntouched) {
+    struct Case {
+        const char* Term; // nullptr: TERM unset
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"dumb", "the terminal type 'dumb' cannot position the cursor"},
+        {"nosuchterm", "unknown terminal type 'nosuchterm'"},
+        {"no\x1b]such", "unknown terminal type 'no?]such'"},
+        {"", "TERM is not set"},
+        {nullptr, "TERM is not set"},
+    };
+    const char* const term = std::getenv("TERM");
+    const std::string savedTerm = term ? term : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Term ? c.Term : "unset");
+        winsize ws{};
+        ws.ws_row = 25;
+        ws.ws_col = 80;
+        ASSERT_EQ(openpty(&Master, &Slave, nullptr, nullptr, &ws), 0);
+        termios before{};
+        ASSERT_EQ(tcgetattr(Slave, &before), 0);
+        unsetenv("TERM");
+        TCursesOptions options;
+        options.Fd = Slave;
+        options.Term = c.Term;
+        std::string message;
+        try {
+            TCursesBackend backend(options);
+        } catch (const std::runtime_error& error) {
+            message = error.what();
+        }
+        if (term) setenv("TERM", savedTerm.c_str(), 1);
+        EXPECT_EQ(message, c.Message);
+        EXPECT_EQ(Drain(Master, 20), "");
+        termios after{};
+        ASSERT_EQ(tcgetattr(Slave, &after), 0);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(after.c_iflag, before.c_iflag);
+        EXPECT_EQ(after.c_oflag, before.c_oflag);
+        TearDown();
+        Master = Slave = -1;
+    }
+}
+
+TEST_F(CursesOnPty, WithoutAnAlternateScreenTheTerminalIsHandedBackBlank) {
+    struct Case {
+        const char* Term;
+        const char* Clear; // nullptr: the alternate screen is left instead
+    };
+    const Case cases[] = {
+        {"linux", "\x1b[H\x1b[J"},
+        {"vt100", "\x1b[H\x1b[J"}, // its padding is not written as text
+        {"xterm-256color", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Term);
+        Open(c.Term);
+        Show(Frame(GlyphText, 10, 5));
+        const std::string out = Close();
+        if (c.Clear) {
+            const size_t clear = out.rfind(c.Clear);
+            ASSERT_NE(clear, std::string::npos) << out;
+            // Nothing after it but the cursor and attributes made plain.
+            EXPECT_EQ(out.find_first_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", clear + 6),
+                      std::string::npos)
+                << out;
+        } else {
+            EXPECT_NE(out.find(LeaveAlternate), std::string::npos);
+        }
+        EXPECT_EQ(out.find("$<"), std::string::npos) << out;
+        TearDown();
+        Master = Slave = -1;
+    }
+}
+
+TEST_F(CursesOnPty, AltIsAskedToSendEscWheneverTheTerminalHasAMetaKey) {
+    const std::string metaOn = "\x1b[?1036h", metaOff = "\x1b[?1036r";
+    struct Case {
+        const char* Term;
+        bool Mouse;
+        bool Meta;
+    };
+    const Case cases[] = {
+        {"xterm-256color", true, true},
+        {"sun", false, true}, // a meta key, no mouse
+        {"linux", true, false},
+        {"vt100", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Term);
+        Open(c.Term);
+        const std::string end = Close();
+        EXPECT_EQ(Started.find(MouseOn) != std::string::npos, c.Mouse);
+        EXPECT_EQ(end.find(MouseOff) != std::string::npos, c.Mouse);
+        EXPECT_EQ(Started.find(metaOn) != std::string::npos, c.Meta);
+        EXPECT_EQ(end.find(metaOff) != std::string::npos, c.Meta);
+        TearDown();
+        Master = Slave = -1;
+    }
+}
+
+TEST_F(CursesOnPty, EscDelayIsTheEnvironmentsOrAHundredMilliseconds) {
+    Open("xterm-256color");
+    EXPECT_EQ(Backend->EscDelayMs(), 100);
+    TearDown();
+    Master = Slave = -1;
+    setenv("ESCDELAY", "400", 1);
+    Open("xterm-256color");
+    EXPECT_EQ(Backend->EscDelayMs(), 400);
 }
 
 } // namespace

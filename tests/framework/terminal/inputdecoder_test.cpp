@@ -62,7 +62,7 @@ std::vector<std::string> DecodeAll(TInputDecoder& decoder, const std::string& by
     TEvent ev;
     while (decoder.Next(ev, 1000))
         out.push_back(Describe(Observed(ev)));
-    while (decoder.Next(ev, 1000 + TInputDecoder::EscDelayMs))
+    while (decoder.Next(ev, 1000 + TInputDecoder::DefaultEscDelayMs))
         out.push_back(Describe(Observed(ev)));
     return out;
 }
@@ -187,6 +187,7 @@ TEST(InputDecoder, TranslatesTheTableOfCases) {
         {"modifyOtherKeys alt-1", Esc + "[27;3;49~", {K(kbAlt1, kbAltShift)}},
         // UTF-8 typed characters become PC characters.
         {"e acute", "\xc3\xa9", {K(0x0082)}},
+        {"n tilde (its last byte is never 8-bit meta)", "\xc3\xb1", {K(0x00A4)}},
         {"identical-to", "\xe2\x89\xa1", {K(0x00F0)}},
         {"light shade", "\xe2\x96\x91", {K(0x00B0)}},
         {"alt-e-acute", Esc + "\xc3\xa9", {K(0x0082, kbAltShift)}},
@@ -257,17 +258,21 @@ TEST(InputDecoder, TranslatesTheTableOfCases) {
     }
 }
 
-TEST(InputDecoder, LatinOneBytesWithoutUtf8) {
+TEST(InputDecoder, HighBytesWithoutUtf8AreLatinOneOr8BitMeta) {
     struct LatinCase {
         const char* Name;
         std::string Bytes;
         std::vector<TExpect> Events;
     };
     const LatinCase cases[] = {
-        {"e acute", "\xe9", {K(0x0082)}},
+        {"a grave", "\xe0", {K(0x0085)}},
         {"pound", "\xa3", {K(0x009C)}},
         {"no PC char", "\xa4", {}},
-        {"alt-e-acute", Esc + "\xe9", {K(0x0082, kbAltShift)}},
+        {"alt-a-grave", Esc + "\xe0", {K(0x0085, kbAltShift)}},
+        {"meta x", "\xf8", {K(kbAltX, kbAltShift)}},
+        {"meta B", "\xc2", {K(kbAltB, kbAltShift)}},
+        {"meta 1", "\xb1", {K(kbAlt1, kbAltShift)}},
+        {"meta x among keys", "a\xf8" + Esc + "[A", {K(0x1E61), K(kbAltX, kbAltShift), K(kbUp)}},
     };
     for (const LatinCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -281,21 +286,26 @@ struct TimedCase {
     const char* Name;
     std::vector<std::pair<uint64_t, std::string>> Parts;
     std::vector<TExpect> Events;
+    int Delay = TInputDecoder::DefaultEscDelayMs;
 };
 
 TEST(InputDecoder, JudgesEscByTheTimeBetweenBytes) {
     const TimedCase cases[] = {
         {"alt-x in two reads", {{0, Esc}, {10, "x"}}, {K(kbAltX, kbAltShift)}},
-        {"esc then x later", {{0, Esc}, {40, "x"}}, {K(kbEsc), K(0x2D78)}},
+        {"esc then x later", {{0, Esc}, {140, "x"}}, {K(kbEsc), K(0x2D78)}},
+        {"arrow over a slow link", {{0, Esc}, {40, "[A"}}, {K(kbUp)}},
+        {"function key over a slower link", {{0, Esc}, {90, "[15~"}}, {K(kbF5)}},
+        {"arrow with a long delay set", {{0, Esc}, {250, "[A"}}, {K(kbUp)}, 300},
+        {"esc with a short delay set", {{0, Esc}, {40, "x"}}, {K(kbEsc), K(0x2D78)}, 10},
         {"arrow in two reads", {{0, Esc + "["}, {5, "A"}}, {K(kbUp)}},
         {"arrow in three reads", {{0, Esc}, {3, "[1;"}, {6, "5D"}}, {K(kbCtrlLeft, kbCtrlShift)}},
-        {"alt-o then O later", {{0, Esc + "O"}, {60, "A"}}, {K(kbAltO, kbAltShift), K(0x1E41)}},
+        {"alt-o then O later", {{0, Esc + "O"}, {160, "A"}}, {K(kbAltO, kbAltShift), K(0x1E41)}},
         {"mouse in two reads", {{0, Esc + "[<0;2"}, {2, ";3M"}}, {Down(1, 2, mbLeftButton)}},
         {"utf-8 in two reads", {{0, "\xe2\x89"}, {1, "\xa1"}}, {K(0x00F0)}},
     };
     for (const TimedCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TInputDecoder decoder;
+        TInputDecoder decoder(true, c.Delay);
         std::vector<std::string> got;
         TEvent ev;
         for (const auto& [at, bytes] : c.Parts) {
@@ -304,9 +314,27 @@ TEST(InputDecoder, JudgesEscByTheTimeBetweenBytes) {
                 got.push_back(Describe(Observed(ev)));
         }
         const uint64_t last = c.Parts.back().first;
-        while (decoder.Next(ev, last + TInputDecoder::EscDelayMs))
+        while (decoder.Next(ev, last + static_cast<uint64_t>(c.Delay)))
             got.push_back(Describe(Observed(ev)));
         EXPECT_EQ(got, Describe(c.Events));
+    }
+}
+
+TEST(InputDecoder, EscDelayFollowsTheEnvironmentsMilliseconds) {
+    struct DelayCase {
+        const char* Value;
+        int Delay;
+    };
+    const DelayCase cases[] = {
+        {nullptr, 100},   {"", 100},
+        {"250", 250},     {"0", 0},
+        {"25", 25},       {"-5", 100},
+        {"12ms", 100},    {" 40", 100},
+        {"99999", 10000}, {"184467440737095516160", 10000},
+    };
+    for (const DelayCase& c : cases) {
+        SCOPED_TRACE(c.Value ? c.Value : "unset");
+        EXPECT_EQ(EscDelayFrom(c.Value), c.Delay);
     }
 }
 
@@ -316,10 +344,10 @@ TEST(InputDecoder, EscArrivesAsSoonAsTheDelayIsOver) {
     decoder.Feed(&esc, 1, 100);
     TEvent ev;
     EXPECT_FALSE(decoder.Next(ev, 100));
-    EXPECT_EQ(decoder.WaitMs(100), TInputDecoder::EscDelayMs);
-    EXPECT_EQ(decoder.WaitMs(110), TInputDecoder::EscDelayMs - 10);
-    EXPECT_FALSE(decoder.Next(ev, 100 + TInputDecoder::EscDelayMs - 1));
-    ASSERT_TRUE(decoder.Next(ev, 100 + TInputDecoder::EscDelayMs));
+    EXPECT_EQ(decoder.WaitMs(100), TInputDecoder::DefaultEscDelayMs);
+    EXPECT_EQ(decoder.WaitMs(110), TInputDecoder::DefaultEscDelayMs - 10);
+    EXPECT_FALSE(decoder.Next(ev, 100 + TInputDecoder::DefaultEscDelayMs - 1));
+    ASSERT_TRUE(decoder.Next(ev, 100 + TInputDecoder::DefaultEscDelayMs));
     EXPECT_EQ(ev.What, evKeyDown);
     EXPECT_EQ(ev.KeyDown.KeyCode, kbEsc);
     EXPECT_EQ(decoder.WaitMs(200), -1);

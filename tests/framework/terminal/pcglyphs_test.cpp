@@ -26,6 +26,8 @@ TEST(PcGlyphs, SpotChecks) {
         {0xB1, U'\u2592', ':'}, // ▒
         {0xB2, U'\u2593', '#'}, // ▓
         {0xDB, U'\u2588', '#'}, // █
+        {0xDC, U'\u2584', '_'}, // ▄ (the shadow's lower half, not a solid bar)
+        {0xDF, U'\u2580', '~'}, // ▀ (its upper half)
         {0xFE, U'\u25A0', '#'}, // ■
         {0x82, U'\u00E9', 'e'}, // é
         {0x80, U'\u00C7', 'C'}, // Ç
@@ -81,6 +83,54 @@ TEST(PcGlyphs, PcCharOfReversesTheTable) {
         SCOPED_TRACE(testing::Message() << "glyph " << std::hex << uint32_t(c.Glyph));
         EXPECT_EQ(PcCharOf(c.Glyph), c.Ch);
     }
+}
+
+// The line-drawing sets of xterm and of the Linux console, as their acsc capabilities give them.
+const char* const XtermAcsc = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+const char* const LinuxAcsc = "++,,--..00__``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+
+TEST(PcGlyphs, NarrowTerminalsDrawLinesWithTheirOwnSetElseAscii) {
+    struct Case {
+        uint8_t Ch;
+        TNarrowGlyph Xterm, Linux, None;
+    };
+    const Case cases[] = {
+        {0xC9, {'l', true}, {'l', true}, {'+', false}},   // ╔ frame corners
+        {0xBC, {'j', true}, {'j', true}, {'+', false}},   // ╝
+        {0xCD, {'q', true}, {'q', true}, {'=', false}},   // ═ frame sides
+        {0xB3, {'x', true}, {'x', true}, {'|', false}},   // │
+        {0xC3, {'t', true}, {'t', true}, {'+', false}},   // ├ tees
+        {0xC1, {'v', true}, {'v', true}, {'+', false}},   // ┴
+        {0xD8, {'n', true}, {'n', true}, {'+', false}},   // ╪ crossing
+        {0xB0, {'a', true}, {'h', true}, {'.', false}},   // ░ the desktop pattern
+        {0xB1, {'a', true}, {'a', true}, {':', false}},   // ▒ the scroll bar's track
+        {0xFE, {'`', true}, {'`', true}, {'#', false}},   // ■ its thumb
+        {0x1E, {'^', false}, {'-', true}, {'^', false}},  // ▲ its arrows
+        {0x10, {'>', false}, {'+', true}, {'>', false}},  // ►
+        {0xDC, {'s', true}, {'s', true}, {'_', false}},   // ▄ button shadows
+        {0xDF, {'o', true}, {'o', true}, {'~', false}},   // ▀
+        {0xDB, {'#', false}, {'0', true}, {'#', false}},  // █
+        {0xF0, {'=', false}, {'=', false}, {'=', false}}, // ≡ has no line drawing
+        {'A', {'A', false}, {'A', false}, {'A', false}},
+    };
+    const TLineDrawingSet xterm(XtermAcsc), linux(LinuxAcsc), none;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "byte " << std::hex << int(c.Ch));
+        EXPECT_EQ(PcNarrowGlyph(c.Ch, xterm), c.Xterm);
+        EXPECT_EQ(PcNarrowGlyph(c.Ch, linux), c.Linux);
+        EXPECT_EQ(PcNarrowGlyph(c.Ch, none), c.None);
+    }
+}
+
+TEST(PcGlyphs, ALineDrawingSetTakesOnlyWhatItsPairsName) {
+    const TLineDrawingSet set(std::string_view("qqx\xb3"
+                                               "a",
+                                               5)); // a pair cut short at the end
+    EXPECT_TRUE(set.Has('q'));
+    EXPECT_TRUE(set.Has('x'));
+    EXPECT_FALSE(set.Has('a'));
+    EXPECT_FALSE(set.Has('l'));
+    EXPECT_FALSE(TLineDrawingSet("\xff\xff").Has('\xff'));
 }
 
 // Curses places a glyph by its width: every one must take exactly one cell.
