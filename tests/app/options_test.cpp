@@ -227,16 +227,33 @@ TEST_F(OptionsTest, AWriteCutShortByTheDiskLeavesTheOldFileWhole) {
         << "the temporary file is left behind";
 }
 
-TEST_F(OptionsTest, SavingInAReadOnlyDirectoryKeepsTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "directory permissions do not bind the superuser";
+TEST_F(OptionsTest, SavingWhereWritingIsRefusedKeepsTheOldFile) {
+    struct Case {
+        const char* Name;
+        const char* Locked; // made read-only during the save
+        bool BindsTheSuperuser;
+    } cases[] = {
+        {"read-only directory", ".", false},
+        {"read-only file", "MAGVIEW.CFG", false},
+    };
     const TBytes old{0x02, 0x00, 0x03, 0x00, 0x01};
     WriteOptionsFile(old);
-    ::chmod(Dir.Path.c_str(), 0555);
     StartReader();
-    Run(cmSaveOptions);
-    ::chmod(Dir.Path.c_str(), 0755);
-    ExpectErrorBox("Cannot write MAGVIEW.CFG: Permission denied.");
-    EXPECT_EQ(OptionsFileOnDisk(), old);
+    int tried = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (::geteuid() == 0 && !c.BindsTheSuperuser) continue;
+        ++tried;
+        const std::string locked = Dir.File(c.Locked);
+        const auto mode = std::filesystem::status(locked).permissions();
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
+        Run(cmSaveOptions);
+        std::filesystem::permissions(locked, mode);
+        ExpectErrorBox("Cannot write MAGVIEW.CFG: Permission denied.");
+        EXPECT_EQ(OptionsFileOnDisk(), old);
+    }
+    if (tried == 0) GTEST_SKIP() << "permission bits do not bind the superuser here";
 }
 
 TEST_F(OptionsTest, EachVideoModeHasItsPaletteShadowAndRows) {
