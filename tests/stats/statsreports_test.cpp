@@ -128,7 +128,8 @@ TEST_F(StatsReportTest, EachReportListsItsRowsLargestSumFirstFocusedOnTheFirst) 
 TEST_F(StatsReportTest, TheListScrollsThroughRowsBeyondItsFive) {
     std::vector<TFilledDepartment> departments;
     for (int d = 1; d <= 7; ++d)
-        departments.push_back({"Dept " + std::to_string(d), {{"", "A.QWI", uint32_t(100 * d)}}});
+        departments.push_back(
+            {"Dept " + std::to_string(d), {{"", "A.QWI", static_cast<uint32_t>(100 * d)}}});
     FillCatalogue(departments);
     H.Command(cmDeptStats);
     H.RunUntilIdle();
