@@ -99,7 +99,7 @@ TEST_F(StatsReportTest, EachReportListsItsRowsLargestSumFirstFocusedOnTheFirst) 
         H.RunUntilIdle();
         const std::string title = " " + report.Title + " ";
         ASSERT_EQ(H.Find(title),
-                  TPoint(ReportAt.X + (75 - static_cast<int>(title.size())) / 2, ReportAt.Y))
+                  (TPoint{ReportAt.X + (75 - static_cast<int>(title.size())) / 2, ReportAt.Y}))
             << H.Screen();
         for (int i = 0; i < ListRows; ++i) {
             SCOPED_TRACE("row " + std::to_string(i));
@@ -108,7 +108,7 @@ TEST_F(StatsReportTest, EachReportListsItsRowsLargestSumFirstFocusedOnTheFirst) 
             EXPECT_EQ(ListRow(i), Padded(text, ListTextWidth));
             EXPECT_EQ(H.AttrAt(ListLeft, ListTop + i), i == 0 ? FocusedRowAttr : RowAttr);
         }
-        EXPECT_EQ(H.Find("Done"), TPoint(ReportAt.X + 32 + 3, ReportAt.Y + 8));
+        EXPECT_EQ(H.Find("Done"), (TPoint{ReportAt.X + 32 + 3, ReportAt.Y + 8}));
         // The scroll bar stands right of the list, over its five rows.
         EXPECT_NE(H.AttrAt(ReportAt.X + 70, ListTop), RowAttr);
         EXPECT_EQ(H.AttrAt(ReportAt.X + 70, ListTop), H.AttrAt(ReportAt.X + 70, ListTop + 4));
@@ -224,7 +224,7 @@ TEST_F(StatsReportTest, MiscStatisticsShowsTheThreeTotalsRightAligned) {
         auto* done = dynamic_cast<TButton*>(dialog->Current);
         ASSERT_NE(done, nullptr);
         EXPECT_EQ(done->Title, "~D~one");
-        EXPECT_EQ(H.Find("Done"), TPoint(MiscAt.X + 12 + 3, MiscAt.Y + 6));
+        EXPECT_EQ(H.Find("Done"), (TPoint{MiscAt.X + 12 + 3, MiscAt.Y + 6}));
         H.Key(kbEnter);
         H.RunUntilIdle();
     }
