@@ -11,6 +11,7 @@
 #include "framework/menubar.h"
 #include "framework/statusline.h"
 #include "reader/commands.h"
+#include "search/runsearch.h"
 #include "stats/statsreports.h"
 
 namespace {
@@ -64,6 +65,9 @@ void RunReaderCommand(uint16_t command) {
     switch (command) {
     case cmBrowseIndex:
         RunBrowseIndex();
+        break;
+    case cmSearch:
+        RunPhraseSearch();
         break;
     case cmAbout:
         ShowAboutBox();

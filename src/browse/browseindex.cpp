@@ -23,6 +23,10 @@ void RunBrowseIndex() {
         std::unique_ptr<TBrowseDialog> dialog(static_cast<TBrowseDialog*>(checked));
         command = TProgram::DeskTop->ExecView(dialog.get());
     }
+    ActOnSelection(command, selection);
+}
+
+void ActOnSelection(uint16_t command, const TSelection& selection) {
     if (!selection.HasArticle()) return;
     const TArticle& a =
         Department(selection.SelectedDepartment()).Article(selection.SelectedArticle());

@@ -1,4 +1,12 @@
 // The Browse Index operation: the dialog, then Read or Extract of the article it showed.
 #pragma once
 
+#include <cstdint>
+
+class TSelection;
+
 void RunBrowseIndex();
+
+// What a dialog's ending command asks of the article it selected: Read (cmOK) opens it in a
+// window, Extract (cmExtract) writes it to a text file; anything else does nothing.
+void ActOnSelection(uint16_t command, const TSelection& selection);

@@ -114,7 +114,7 @@ TEST_F(ReaderAppTest, VideoModeIsANestedSubmenuAndItsItemsIssueTheirCommands) {
         {{kbAltO, 's'}, cmSaveOptions},
         {{kbAltO, 'r'}, cmRetrieveOptions},
         {{kbAltR, 'b'}, cmBrowseIndex, " Browse Index "},
-        {{kbAltR, 's'}, cmSearch},
+        {{kbAltR, 's'}, cmSearch, " Search for phrase "},
         {{kbAltS, 'm'}, cmMiscStats, " Misc Statistics "},
         {{kbAltS, 'd'}, cmDeptStats, " Department Statistics "},
         {{kbAltS, 'i'}, cmIssueStats, " Issue Statistics "},

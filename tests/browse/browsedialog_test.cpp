@@ -19,6 +19,7 @@
 #include "framework/scrollbar.h"
 #include "reader/commands.h"
 #include "reader/selection.h"
+#include "support/dialoglayout.h"
 #include "support/uiharness.h"
 
 namespace {
@@ -165,39 +166,18 @@ TEST_F(BrowseTest, OpensWithTheTabledLayout) {
     // Centred on the 80 x 23 desktop below the menu bar.
     EXPECT_EQ(d->MakeGlobal({0, 0}), (TPoint{3, 2}));
     EXPECT_TRUE(H.Contains(" Browse Index ")) << H.Screen();
-    struct Case {
-        const char* Type;
-        TRect Bounds;
-        std::string Text; // label or button title
-    } cases[] = {
-        {typeid(TScrollBar).name(), TRect(40, 3, 41, 8), ""},
-        {typeid(TDepartmentList).name(), TRect(3, 3, 40, 8), ""},
-        {typeid(TLabel).name(), TRect(2, 2, 13, 3), "~D~epartment"},
-        {typeid(TArticleInfoPane).name(), TRect(45, 3, 71, 6), ""},
-        {typeid(TScrollBar).name(), TRect(70, 10, 71, 16), ""},
-        {typeid(TTopicList).name(), TRect(3, 10, 70, 16), ""},
-        {typeid(TLabel).name(), TRect(3, 9, 12, 10), "~T~opic"},
-        {typeid(TButton).name(), TRect(37, 17, 47, 19), "~R~ead"},
-        {typeid(TButton).name(), TRect(49, 17, 59, 19), "~E~xtract"},
-        {typeid(TButton).name(), TRect(61, 17, 71, 19), "Done"},
-    };
-    std::vector<TView*> views;
-    for (TView* v : d->Children())
-        if (dynamic_cast<TFrame*>(v) == nullptr) views.push_back(v);
-    ASSERT_EQ(views.size(), std::size(cases));
-    for (size_t i = 0; i < views.size(); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(i + 1);
-        EXPECT_STREQ(typeid(*views[i]).name(), c.Type);
-        EXPECT_EQ(views[i]->GetBounds(), c.Bounds);
-        if (auto* b = dynamic_cast<TButton*>(views[i])) {
-            EXPECT_EQ(b->Title, c.Text);
-        } else if (auto* l = dynamic_cast<TLabel*>(views[i])) {
-            std::string text;
-            l->GetText(text);
-            EXPECT_EQ(text, c.Text);
-        }
-    }
+    ExpectLayout(*d, {
+                         {typeid(TScrollBar).name(), TRect(40, 3, 41, 8), ""},
+                         {typeid(TDepartmentList).name(), TRect(3, 3, 40, 8), ""},
+                         {typeid(TLabel).name(), TRect(2, 2, 13, 3), "~D~epartment"},
+                         {typeid(TArticleInfoPane).name(), TRect(45, 3, 71, 6), ""},
+                         {typeid(TScrollBar).name(), TRect(70, 10, 71, 16), ""},
+                         {typeid(TTopicList).name(), TRect(3, 10, 70, 16), ""},
+                         {typeid(TLabel).name(), TRect(3, 9, 12, 10), "~T~opic"},
+                         {typeid(TButton).name(), TRect(37, 17, 47, 19), "~R~ead"},
+                         {typeid(TButton).name(), TRect(49, 17, 59, 19), "~E~xtract"},
+                         {typeid(TButton).name(), TRect(61, 17, 71, 19), "Done"},
+                     });
     const uint16_t commands[] = {cmOK, cmExtract, cmCancel};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Nth<TButton>(d, i)->Command, commands[i]);

@@ -1,0 +1,13 @@
+// The Search operation: the Search dialog, the search with its progress box, then the Located
+// Articles dialog or the "Nothing Found!" box.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "search/core/phrasesearch.h"
+
+void RunPhraseSearch();
+
+// "3 articles could not be searched. <the first one's problem>"; empty when all were searched.
+std::string UnsearchedMessage(const std::vector<TUnsearched>& unsearched);

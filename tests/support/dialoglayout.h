@@ -1,0 +1,40 @@
+// Checks a dialog's views against its layout table: type, bounds and text, in insertion order.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "framework/button.h"
+#include "framework/frame.h"
+#include "framework/group.h"
+#include "framework/label.h"
+
+struct TLayoutEntry {
+    const char* Type; // typeid(...).name()
+    TRect Bounds;
+    std::string Text; // a button's title or a label's text
+};
+
+inline void ExpectLayout(const TGroup& dialog, const std::vector<TLayoutEntry>& entries) {
+    std::vector<TView*> views;
+    for (TView* v : dialog.Children())
+        if (dynamic_cast<TFrame*>(v) == nullptr) views.push_back(v);
+    ASSERT_EQ(views.size(), entries.size());
+    for (size_t i = 0; i < views.size(); ++i) {
+        const TLayoutEntry& e = entries[i];
+        SCOPED_TRACE(i + 1);
+        EXPECT_STREQ(typeid(*views[i]).name(), e.Type);
+        EXPECT_EQ(views[i]->GetBounds(), e.Bounds);
+        if (auto* b = dynamic_cast<TButton*>(views[i])) {
+            EXPECT_EQ(b->Title, e.Text);
+        } else if (auto* l = dynamic_cast<TLabel*>(views[i])) {
+            std::string text;
+            l->GetText(text);
+            EXPECT_EQ(text, e.Text);
+        }
+    }
+}
