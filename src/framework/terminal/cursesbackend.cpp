@@ -40,14 +40,44 @@ int CollectByte(int c) {
 
 // A string capability of the terminal set up last, as the bytes to write (padding expanded);
 // empty when it has none.
-std::string Capability(const char* name) {
-    char* value = tigetstr(const_cast<char*>(name));
+std::string Expanded(const char* value) {
     if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
     std::string bytes;
     Collected = &bytes;
     tputs(value, 1, CollectByte);
     Collected = nullptr;
     return bytes;
+}
+
+std::string Capability(const char* name) {
+    return Expanded(tigetstr(const_cast<char*>(name)));
+}
+
+std::string Utf8(char32_t c) {
+    std::string text;
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+    } else if (c < 0x800) {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (c >> 18));
+        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return text;
+}
+
+// The terminal's own character for a character of the VT100 line-drawing set (acsc pairs).
+char LineDrawingChar(const std::string& acsc, char vt100) {
+    for (size_t i = 0; i + 1 < acsc.size(); i += 2)
+        if (acsc[i] == vt100) return acsc[i + 1];
+    return vt100;
 }
 
 // A terminal type as it may be shown in a message: printable, not overlong.
@@ -79,15 +109,64 @@ TPoint WindowSizeOf(int fd) {
 
 } // namespace
 
-// What a cell byte and an attribute byte become in curses, worked out once each: a frame
-// then costs a table look-up per changed cell, not a colour mapping and a glyph check.
-struct TCursesBackend::TLooks {
-    std::array<cchar_t, 256> ByAttr{}; // a blank in each attribute's colours and video flags
-    std::array<bool, 256> HasAttr{};
-    std::array<wchar_t, 256> Glyph{};
-    std::array<bool, 256> LineDrawing{}; // the glyph is of the terminal's line-drawing set
-    std::vector<cchar_t> Run;            // one row of cells on their way to curses
-};
+TFrameWriter TCursesBackend::MakeFrameWriter() const {
+    TTermCaps caps;
+    caps.Reset = Capability("sgr0") + Capability("op");
+    caps.Bold = Capability("bold");
+    caps.Reverse = Capability("rev");
+    caps.Dim = Capability("dim");
+    caps.HideCursor = Capability("civis");
+    caps.ShowCursor = Capability("cnorm");
+    caps.EnterLineDrawing = Capability("smacs");
+    caps.LeaveLineDrawing = Capability("rmacs");
+    const std::string setaf = Capability("setaf");
+    const std::string setab = Capability("setab");
+    for (int c = 0; c < Colors; ++c) {
+        caps.Foreground[static_cast<size_t>(c)] = Expanded(tiparm(setaf.c_str(), c));
+        caps.Background[static_cast<size_t>(c)] = Expanded(tiparm(setab.c_str(), c));
+    }
+    const std::string cup = Capability("cup");
+    caps.Move = [cup](int row, int column) { return Expanded(tiparm(cup.c_str(), row, column)); };
+    const std::string csr = Capability("csr");
+    caps.LineUp = Capability("ind");
+    caps.LineDown = Capability("ri");
+    if (!csr.empty() && !caps.LineUp.empty())
+        caps.Region = [csr](int top, int bottom) {
+            return Expanded(tiparm(csr.c_str(), top, bottom));
+        };
+    caps.SkipLastCell =
+        tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
+
+    std::array<TTermStyle, 256> styles;
+    for (size_t a = 0; a < styles.size(); ++a) {
+        TTermStyle style = MapPcAttr(static_cast<uint8_t>(a), Colors);
+        // Short of a colour pair for every combination, white on black is the terminal's own.
+        if (Colors == 0 ||
+            (!UseDefaultColors && style.Fg == COLOR_WHITE && style.Bg == COLOR_BLACK))
+            style.Fg = style.Bg = -1;
+        styles[a] = style;
+    }
+    TGlyphs glyphs;
+    const std::string acsc = Capability("acsc");
+    const TLineDrawingSet lineDrawing(acsc);
+    for (size_t ch = 0; ch < glyphs.Text.size(); ++ch) {
+        const auto byte = static_cast<uint8_t>(ch);
+        if (Unicode) {
+            glyphs.Text[ch] = Utf8(PcGlyph(byte));
+            continue;
+        }
+        const TNarrowGlyph narrow = PcNarrowGlyph(byte, lineDrawing);
+        const char c = narrow.LineDrawing ? LineDrawingChar(acsc, narrow.Ch) : narrow.Ch;
+        // Never a control byte to the terminal.
+        glyphs.Text[ch] = std::string(1, c >= 0x20 && c < 0x7F ? c : '?');
+        glyphs.LineDrawing[ch] = narrow.LineDrawing;
+    }
+    return TFrameWriter(std::move(caps), styles, glyphs);
+}
+
+void TCursesBackend::WriteFrame(const std::string& bytes) {
+    if (!bytes.empty()) WriteAll(Fd, bytes.data(), bytes.size());
+}
 
 TCursesBackend::TCursesBackend(const TCursesOptions& options) {
     Fd = options.Fd;
@@ -146,7 +225,6 @@ TCursesBackend::TCursesBackend(const TCursesOptions& options) {
     leaveok(stdscr, TRUE);
     scrollok(stdscr, FALSE);
     curs_set(0);
-    CursorShown = 0;
     tcgetattr(Fd, &ProgramModes);
     if (has_colors() && start_color() == OK) {
         Colors = COLORS >= 16 && COLOR_PAIRS >= 256 ? 16 : COLORS >= 8 ? 8 : 0;
@@ -155,20 +233,7 @@ TCursesBackend::TCursesBackend(const TCursesOptions& options) {
         UseDefaultColors =
             Colors > 0 && COLOR_PAIRS > Colors * Colors && use_default_colors() == OK;
     }
-    Pairs.fill(-1);
-    Looks = std::make_unique<TLooks>();
-    const TLineDrawingSet lineDrawing(Capability("acsc"));
-    for (int ch = 0; ch < 256; ++ch) {
-        const auto byte = static_cast<uint8_t>(ch);
-        wchar_t& glyph = Looks->Glyph[static_cast<size_t>(ch)];
-        glyph = static_cast<wchar_t>(PcGlyph(byte));
-        if (Unicode) continue;
-        const TNarrowGlyph narrow = PcNarrowGlyph(byte, lineDrawing);
-        glyph = static_cast<wchar_t>(static_cast<unsigned char>(narrow.Ch));
-        Looks->LineDrawing[static_cast<size_t>(ch)] = narrow.LineDrawing;
-    }
-    // An update runs to its end: curses need not look for typed-ahead keys between lines.
-    typeahead(-1);
+    Writer = std::make_unique<TFrameWriter>(MakeFrameWriter());
 
     erase();
     refresh();
@@ -224,79 +289,15 @@ TPoint TCursesBackend::GetSize() {
     return {getmaxx(stdscr), getmaxy(stdscr)};
 }
 
-short TCursesBackend::PairOf(int16_t fg, int16_t bg) {
-    if (!UseDefaultColors && fg == COLOR_WHITE && bg == COLOR_BLACK) return 0; // pair 0's own
-    const int key = (fg & 15) * 16 + (bg & 15);
-    if (Pairs[key] < 0) {
-        if (NextPair >= COLOR_PAIRS || init_pair(static_cast<short>(NextPair), fg, bg) != OK)
-            return 0;
-        Pairs[key] = static_cast<short>(NextPair++);
-    }
-    return Pairs[key];
-}
-
-void TCursesBackend::DrawRun(int x, int y, const TCell* cells, int count) {
-    TLooks& looks = *Looks;
-    looks.Run.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const TCell cell = cells[i];
-        if (!looks.HasAttr[cell.Attr]) {
-            const TTermStyle style = MapPcAttr(cell.Attr, Colors);
-            attr_t attrs = A_NORMAL;
-            if (style.Flags & tsBold) attrs |= A_BOLD;
-            if (style.Flags & tsReverse) attrs |= A_REVERSE;
-            if (style.Flags & tsDim) attrs |= A_DIM;
-            const short pair = Colors > 0 ? PairOf(style.Fg, style.Bg) : 0;
-            const wchar_t blank[2] = {L' ', 0};
-            setcchar(&looks.ByAttr[cell.Attr], blank, attrs, pair, nullptr);
-            looks.HasAttr[cell.Attr] = true;
-        }
-        cchar_t& out = looks.Run[static_cast<size_t>(i)];
-        out = looks.ByAttr[cell.Attr];
-        out.chars[0] = looks.Glyph[cell.Ch];
-        if (looks.LineDrawing[cell.Ch]) out.attr |= A_ALTCHARSET;
-    }
-    // Copied into the window as they are: no cursor movement, so the bottom-right cell is
-    // no different from the others.
-    mvwadd_wchnstr(stdscr, y, x, looks.Run.data(), count);
-}
-
 void TCursesBackend::Present(const TCell* cells, TPoint size, TPoint cursor, bool cursorVisible) {
     if (!Active || cells == nullptr) return;
     const TPoint screen = GetSize();
-    if (screen != LastSize || LastFrame.size() != static_cast<size_t>(screen.X * screen.Y)) {
-        LastSize = screen;
-        LastFrame.assign(static_cast<size_t>(screen.X * screen.Y), TCell{});
-        RepaintAll = true;
-    }
-    const int width = std::min(size.X, screen.X);
-    const int height = std::min(size.Y, screen.Y);
-    for (int y = 0; y < height; ++y) {
-        const TCell* row = cells + static_cast<size_t>(y) * static_cast<size_t>(size.X);
-        TCell* shown = LastFrame.data() + static_cast<size_t>(y) * static_cast<size_t>(screen.X);
-        // The row's changed cells from the first to the last, in one copy.
-        int first = 0, last = width;
-        if (!RepaintAll) {
-            while (first < width && row[first] == shown[first])
-                ++first;
-            while (last > first && row[last - 1] == shown[last - 1])
-                --last;
-        }
-        if (first == last) continue;
-        std::copy(row + first, row + last, shown + first);
-        DrawRun(first, y, row + first, last - first);
-    }
-    RepaintAll = false;
-    const bool showCursor = cursorVisible && cursor.X >= 0 && cursor.Y >= 0 &&
-                            cursor.X < screen.X && cursor.Y < screen.Y;
-    if (showCursor) wmove(stdscr, cursor.Y, cursor.X);
-    leaveok(stdscr, showCursor ? FALSE : TRUE);
-    if (CursorShown != (showCursor ? 1 : 0)) {
-        curs_set(showCursor ? 1 : 0);
-        CursorShown = showCursor ? 1 : 0;
-    }
-    wnoutrefresh(stdscr);
-    doupdate();
+    const TPoint shown{std::min(size.X, screen.X), std::min(size.Y, screen.Y)};
+    const bool showCursor =
+        cursorVisible && cursor.X >= 0 && cursor.Y >= 0 && cursor.X < shown.X && cursor.Y < shown.Y;
+    Bytes.clear();
+    Writer->Write(cells, size.X, shown, cursor, showCursor, Bytes);
+    WriteFrame(Bytes);
 }
 
 void TCursesBackend::Beep() {
@@ -323,7 +324,7 @@ bool TCursesBackend::TakeResize() {
     const TPoint now = WindowSizeOf(Fd);
     if (now.X <= 0 || now == GetSize()) return false;
     resizeterm(now.Y, now.X);
-    RepaintAll = true;
+    Writer->Forget();
     clearok(curscr, TRUE);
     return true;
 }
@@ -400,6 +401,9 @@ void TCursesBackend::WriteRaw(const char* text) {
 void TCursesBackend::Suspend() {
     if (!Active) return;
     Active = false;
+    Bytes.clear();
+    Writer->Leave(Bytes);
+    WriteFrame(Bytes);
     WriteModesOff();
     curs_set(1);
     endwin();
@@ -416,19 +420,23 @@ void TCursesBackend::Resume() {
     Decoder.Reset();
     DrainWake();
     TakeTerminalContinued();
-    if (TakeResize()) ResizeEventDue = true;
+    const bool resized = TakeResize();
+    if (resized) ResizeEventDue = true;
     clearok(curscr, TRUE);
-    CursorShown = -1;
     refresh();
+    // The screen as it was, unless a new size calls for a new layout first.
+    Writer->Forget();
+    Bytes.clear();
+    if (!resized) Writer->Redraw(Bytes);
+    WriteFrame(Bytes);
     WriteModesOn();
 }
 
 // After a stop: the modes as the program keeps them, and the whole screen drawn again.
 void TCursesBackend::TakeBackAfterStop() {
     tcsetattr(Fd, TCSANOW, &ProgramModes);
-    RepaintAll = true;
+    Writer->Forget();
     clearok(curscr, TRUE);
     curs_set(1); // as the restore left it
-    CursorShown = -1;
     ResizeEventDue = true;
 }

@@ -11,6 +11,7 @@
 
 #include "framework/terminal/backend.h"
 #include "framework/terminal/inputdecoder.h"
+#include "framework/terminal/termframe.h"
 
 struct screen; // ncurses' SCREEN
 
@@ -49,9 +50,8 @@ class TCursesBackend : public TBackend {
     int ColorCount() const { return Colors; }
 
   private:
-    struct TLooks;
-    void DrawRun(int x, int y, const TCell* cells, int count);
-    short PairOf(int16_t fg, int16_t bg);
+    TFrameWriter MakeFrameWriter() const;
+    void WriteFrame(const std::string& bytes);
     bool TakeResize();
     void DrainWake();
     void WriteRaw(const char* text);
@@ -77,15 +77,12 @@ class TCursesBackend : public TBackend {
     termios ProgramModes{};
     int Colors = 0;
     bool UseDefaultColors = false;
-    std::array<short, 256> Pairs{};
-    int NextPair = 1;
     int WakePipe[2] = {-1, -1};
     TInputDecoder Decoder;
-    std::unique_ptr<TLooks> Looks; // curses cells for each attribute and glyph, made once
-    std::vector<TCell> LastFrame;  // what the terminal shows, GetSize() cells
-    TPoint LastSize;
-    bool RepaintAll = true;
-    int CursorShown = -1;
+    // Frames are written by our own writer in one write each; curses sets the terminal up,
+    // knows its capabilities and gives it back.
+    std::unique_ptr<TFrameWriter> Writer;
+    std::string Bytes; // the frame being written
     bool ResizeEventDue = false;
     TPoint OriginalSize;
     bool RowsChanged = false;

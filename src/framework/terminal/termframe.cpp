@@ -1,0 +1,186 @@
+#include "framework/terminal/termframe.h"
+
+#include <algorithm>
+#include <utility>
+
+TFrameWriter::TFrameWriter(TTermCaps caps, const std::array<TTermStyle, 256>& styles,
+                           TGlyphs glyphs)
+    : Caps(std::move(caps)), Styles(styles), Glyphs(std::move(glyphs)) {}
+
+void TFrameWriter::Forget() {
+    All = true;
+    AtX = AtY = -1;
+    Attr = -1;
+    LineSet = -1;
+    CursorOn = -1;
+}
+
+void TFrameWriter::PutGlyph(uint8_t ch, std::string& out) {
+    const int lineSet = Glyphs.LineDrawing[ch] ? 1 : 0;
+    if (lineSet != LineSet) {
+        out += lineSet ? Caps.EnterLineDrawing : Caps.LeaveLineDrawing;
+        LineSet = lineSet;
+    }
+    out += Glyphs.Text[ch];
+}
+
+void TFrameWriter::MoveTo(int x, int y, std::string& out) {
+    out += Caps.Move(y, x);
+    AtX = x;
+    AtY = y;
+}
+
+// Attributes are only added while they can be; taking one away, or going back to the
+// terminal's own colours, needs the reset first.
+void TFrameWriter::SetAttr(uint8_t attr, std::string& out) {
+    if (Attr == attr) return;
+    const TTermStyle& want = Styles[attr];
+    if (Attr < 0 || (Current.Flags & ~want.Flags) != 0 || (want.Fg < 0 && Current.Fg >= 0) ||
+        (want.Bg < 0 && Current.Bg >= 0)) {
+        out += Caps.Reset;
+        Current = TTermStyle{};
+        LineSet = -1; // a reset may or may not leave the line-drawing set
+    }
+    const int added = want.Flags & ~Current.Flags;
+    if (added & tsBold) out += Caps.Bold;
+    if (added & tsReverse) out += Caps.Reverse;
+    if (added & tsDim) out += Caps.Dim;
+    if (want.Fg >= 0 && want.Fg != Current.Fg) out += Caps.Foreground[want.Fg & 15];
+    if (want.Bg >= 0 && want.Bg != Current.Bg) out += Caps.Background[want.Bg & 15];
+    Current = want;
+    Attr = attr;
+}
+
+// Rows that moved up or down together (a text scrolled by a line or a few) are moved by
+// the terminal when that leaves fewer cells to write than drawing them again.
+void TFrameWriter::Scroll(const TCell* cells, int stride, std::string& out) {
+    const int width = Size.X;
+    auto newRow = [&](int y) {
+        return cells + static_cast<size_t>(y) * static_cast<size_t>(stride);
+    };
+    auto oldRow = [&](int y) {
+        return Shown.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    };
+    auto differing = [&](int newY, int oldY) {
+        const TCell* a = newRow(newY);
+        const TCell* b = oldRow(oldY);
+        int count = 0;
+        for (int x = 0; x < width; ++x)
+            count += a[x] == b[x] ? 0 : 1;
+        return count;
+    };
+    int top = 0, bottom = Size.Y - 1;
+    while (top <= bottom && differing(top, top) == 0)
+        ++top;
+    while (bottom > top && differing(bottom, bottom) == 0)
+        --bottom;
+    if (bottom - top < 2) return;
+
+    int best = 0, bestShift = 0;
+    for (int y = top; y <= bottom; ++y)
+        best += differing(y, y);
+    // The region, the cursor move and the line feeds cost about as much as this many cells.
+    best -= 24;
+    for (int shift : {1, -1, 2, -2, 3, -3}) {
+        const int lines = shift > 0 ? shift : -shift;
+        if (lines >= bottom - top || (shift < 0 && Caps.LineDown.empty())) continue;
+        int cost = lines * width; // the rows the scroll leaves blank
+        for (int y = top; y <= bottom && cost < best; ++y) {
+            const int from = y + shift;
+            if (from >= top && from <= bottom) cost += differing(y, from);
+        }
+        if (cost < best) {
+            best = cost;
+            bestShift = shift;
+        }
+    }
+    if (bestShift == 0) return;
+
+    const int lines = bestShift > 0 ? bestShift : -bestShift;
+    out += Caps.Region(top, bottom);
+    AtX = AtY = -1; // setting a region may home the cursor
+    MoveTo(0, bestShift > 0 ? bottom : top, out);
+    for (int i = 0; i < lines; ++i)
+        out += bestShift > 0 ? Caps.LineUp : Caps.LineDown;
+    out += Caps.Region(0, Size.Y - 1);
+    AtX = AtY = -1;
+
+    // The terminal now shows the old rows moved; the rows that came in are blank.
+    const size_t rowCells = static_cast<size_t>(width);
+    if (bestShift > 0) {
+        for (int y = top; y <= bottom - lines; ++y)
+            std::copy_n(oldRow(y + lines), rowCells, oldRow(y));
+        for (int y = bottom - lines + 1; y <= bottom; ++y)
+            Blanked[static_cast<size_t>(y)] = 1;
+    } else {
+        for (int y = bottom; y >= top + lines; --y)
+            std::copy_n(oldRow(y - lines), rowCells, oldRow(y));
+        for (int y = top; y < top + lines; ++y)
+            Blanked[static_cast<size_t>(y)] = 1;
+    }
+}
+
+void TFrameWriter::Write(const TCell* cells, int stride, TPoint size, TPoint cursor,
+                         bool cursorVisible, std::string& out) {
+    const size_t count = static_cast<size_t>(std::max(size.X, 0) * std::max(size.Y, 0));
+    if (size != Size || Shown.size() != count) {
+        Size = size;
+        Shown.assign(count, TCell{});
+        All = true;
+    }
+    Blanked.assign(static_cast<size_t>(std::max(size.Y, 0)), 0);
+    if (!All && Caps.Region && size.Y > 3) Scroll(cells, stride, out);
+    for (int y = 0; y < size.Y; ++y) {
+        const TCell* row = cells + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        TCell* shown = Shown.data() + static_cast<size_t>(y) * static_cast<size_t>(size.X);
+        const bool every = All || Blanked[static_cast<size_t>(y)] != 0;
+        for (int x = 0; x < size.X; ++x) {
+            const TCell cell = row[x];
+            if (!every && cell == shown[x]) continue;
+            shown[x] = cell;
+            if (Caps.SkipLastCell && x == size.X - 1 && y == size.Y - 1) continue;
+            if (AtY != y || AtX != x) {
+                // A few unchanged cells in the attribute in effect cost less than a move.
+                bool bridged = false;
+                if (!every && AtY == y && AtX >= 0 && x > AtX && x - AtX <= 4) {
+                    bridged = true;
+                    for (int g = AtX; g < x && bridged; ++g)
+                        bridged = shown[g].Attr == Attr;
+                    for (int g = AtX; g < x && bridged; ++g)
+                        PutGlyph(shown[g].Ch, out);
+                }
+                if (!bridged) MoveTo(x, y, out);
+            }
+            SetAttr(cell.Attr, out);
+            PutGlyph(cell.Ch, out);
+            AtX = x + 1;
+            AtY = y;
+            // Past the last column the terminal may wait to wrap: the place is unknown.
+            if (AtX >= size.X) AtX = AtY = -1;
+        }
+    }
+    All = false;
+    Cursor = cursor;
+    CursorWanted = cursorVisible;
+    if (cursorVisible) {
+        if (AtX != cursor.X || AtY != cursor.Y) MoveTo(cursor.X, cursor.Y, out);
+        if (CursorOn != 1) out += Caps.ShowCursor;
+        CursorOn = 1;
+    } else {
+        if (CursorOn != 0) out += Caps.HideCursor;
+        CursorOn = 0;
+    }
+}
+
+void TFrameWriter::Redraw(std::string& out) {
+    Forget();
+    const std::vector<TCell> cells = Shown;
+    if (!cells.empty()) Write(cells.data(), Size.X, Size, Cursor, CursorWanted, out);
+}
+
+void TFrameWriter::Leave(std::string& out) {
+    if (LineSet != 0) out += Caps.LeaveLineDrawing;
+    out += Caps.Reset;
+    out += Caps.ShowCursor;
+    Forget();
+}
