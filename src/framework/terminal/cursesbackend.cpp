@@ -400,6 +400,7 @@ void TCursesBackend::WriteRaw(const char* text) {
 
 void TCursesBackend::Suspend() {
     if (!Active) return;
+    const TTerminalSignalsHeld held;
     Active = false;
     Bytes.clear();
     Writer->Leave(Bytes);
@@ -415,6 +416,7 @@ void TCursesBackend::Suspend() {
 
 void TCursesBackend::Resume() {
     if (Active) return;
+    const TTerminalSignalsHeld held;
     ArmTerminalRestore(Fd, SavedModes, ResetSequence(), TakeBackSequence());
     Active = true;
     Decoder.Reset();

@@ -211,6 +211,14 @@ void DisarmTerminalRestore() {
     Armed = 0;
 }
 
+TTerminalSignalsHeld::TTerminalSignalsHeld() {
+    sigprocmask(SIG_BLOCK, &HandlerMask, &Before);
+}
+
+TTerminalSignalsHeld::~TTerminalSignalsHeld() {
+    sigprocmask(SIG_SETMASK, &Before, nullptr);
+}
+
 bool TakeTerminalContinued() {
     if (!Continued) return false;
     Continued = 0;

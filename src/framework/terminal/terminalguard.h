@@ -4,6 +4,7 @@
 
 #include <termios.h>
 
+#include <csignal>
 #include <cstddef>
 
 #include <string_view>
@@ -24,6 +25,19 @@ void RemoveTerminalSignals();
 void ArmTerminalRestore(int fd, const termios& saved, std::string_view reset,
                         std::string_view retake);
 void DisarmTerminalRestore();
+
+// While one exists the signals caught here wait, so that giving the terminal back or taking
+// it again is not cut short by a restore or a stop.
+class TTerminalSignalsHeld {
+  public:
+    TTerminalSignalsHeld();
+    ~TTerminalSignalsHeld();
+    TTerminalSignalsHeld(const TTerminalSignalsHeld&) = delete;
+    TTerminalSignalsHeld& operator=(const TTerminalSignalsHeld&) = delete;
+
+  private:
+    sigset_t Before;
+};
 
 // Whether the program went on after a stop since the last call: the terminal may show
 // anything now and its modes may have been changed.

@@ -133,7 +133,7 @@ TEST(CursesBackend, ReadsKeysAndMouseFromTheTerminal) {
     ASSERT_TRUE(child.WaitFor(GlyphUtf8[0]));
     child.Send("\x1b[A");
     child.Send("\x1b");
-    std::this_thread::sleep_for(std::chrono::milliseconds(80)); // a lone Esc
+    std::this_thread::sleep_for(std::chrono::milliseconds(150)); // a lone Esc, past the delay
     child.Send("\x1bx");
     child.Send("\xe2\x89\xa1");
     child.Send("\x1b[<0;5;3M\x1b[<0;5;3m");
@@ -512,8 +512,8 @@ TEST_F(CursesOnPty, WithoutUtf8LinesAreDrawnWithTheTerminalsLineDrawingSet) {
     // xterm's line drawing is switched in by ESC ( 0 and out by ESC ( B.
     EXPECT_NE(WithoutAttributes(out).find("\x1b(0lqk\x1b(B=\x1b(0aso\x1b(B"), std::string::npos)
         << out;
-    for (unsigned char c : out)
-        EXPECT_LT(c, 0x80);
+    for (const char c : out)
+        EXPECT_LT(static_cast<unsigned char>(c), 0x80);
 }
 
 TEST_F(CursesOnPty, WithoutUtf8NorLineDrawingTheAsciiStandInsAreDrawn) {
@@ -521,8 +521,8 @@ TEST_F(CursesOnPty, WithoutUtf8NorLineDrawingTheAsciiStandInsAreDrawn) {
     const std::string out = Show(Frame(NarrowText, 0, 0));
     EXPECT_NE(out.find("+=+=._~"), std::string::npos) << out;
     EXPECT_EQ(out.find("\x1b(0"), std::string::npos);
-    for (unsigned char c : out)
-        EXPECT_LT(c, 0x80);
+    for (const char c : out)
+        EXPECT_LT(static_cast<unsigned char>(c), 0x80);
 }
 
 TEST_F(CursesOnPty, TerminalTypesGiveTheirColours) {
