@@ -96,6 +96,7 @@ TBodyOutcome ReadArticleBody(const TBodyRef& body, std::string& text) {
             // A length past the end is a short read, found before its buffer is allocated.
             const uint64_t size = file.Size();
             if (body.Offset > size || body.Length > size - body.Offset) return BodyReadFailed;
+            if (body.Length > MaxStoredLength) return BodyDamaged;
             stored.resize(body.Length);
             if (file.ReadAt(stored.data(), body.Length, body.Offset) != body.Length)
                 return BodyReadFailed;

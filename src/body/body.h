@@ -14,10 +14,14 @@ enum TBodyOutcome {
     BodyOk,
     BodyReadFailed,     // short or failed read, or a length running past the end of the file
     BodyChecksumFailed, // stored bytes do not add up to the checksum
-    BodyDamaged,        // a packed stream that would expand past MaxExpandedLength
+    BodyDamaged,        // stored longer than MaxStoredLength, or a packed stream that would
+                        // expand past MaxExpandedLength
 };
 
 inline constexpr size_t MaxExpandedLength = 16u * 1024u * 1024u;
+// No body is stored longer than the longest text: a longer one (inside its file, which may be
+// sparse) is damaged, and is found so before a buffer for it is allocated.
+inline constexpr size_t MaxStoredLength = MaxExpandedLength;
 
 bool ChecksumMatches(const uint8_t* bytes, size_t count, uint32_t storedSum);
 

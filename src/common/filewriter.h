@@ -3,10 +3,21 @@
 
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
-// Writes bytes to a file through a temporary file in the same directory, renamed over the
-// target when complete. A symbolic link is followed (the file it names is replaced, the link
-// stays), a replaced file keeps its permission bits, and an existing file that may not be
-// written is refused. Throws std::system_error naming the file on failure.
+// Targets the writer refuses before it writes anything; their messages read "it is ...".
+enum class TWriteRefusal {
+    ReadOnly = 1,   // "it is read-only": the file's mode has no write bit
+    NotRegularFile, // "it is not a regular file": a directory, device, FIFO or socket
+};
+const std::error_category& WriteRefusalCategory();
+
+// Writes bytes to a file through a short-named temporary file in the same directory, renamed
+// over the target when complete. A symbolic link is followed (the file it names is replaced,
+// the link stays). An existing target that is not a regular file, or whose mode has no write
+// bit, is refused (also for the superuser), as is one this user may not write; a replaced file
+// keeps its permission bits, and its owner and group where the superuser writes it. While the
+// write runs its temporary file is the pending file (common/pendingfile.h). Throws
+// std::system_error naming the file on failure; a refusal has a TWriteRefusal code.
 void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -301,6 +301,34 @@ TEST(ReadArticleBody, ExpansionPast16MiBIsDamage) {
     EXPECT_EQ(text, "stale");
 }
 
+// A record whose stored length is over 16 MiB, inside a sparse file that really is that long:
+// damaged, found before its buffer is allocated (a length near 4 GiB would take gigabytes).
+TEST(ReadArticleBody, AStoredLengthOver16MiBIsDamage) {
+    TTempDir dir;
+    struct Case {
+        uint32_t Length;
+        bool Packed;
+        TBodyOutcome Outcome;
+    } cases[] = {
+        {static_cast<uint32_t>(MaxStoredLength), false, BodyOk},
+        {static_cast<uint32_t>(MaxStoredLength) + 1, false, BodyDamaged},
+        {static_cast<uint32_t>(MaxStoredLength) + 1, true, BodyDamaged},
+        {0xFFFFFF00u, false, BodyDamaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Length) + (c.Packed ? " packed" : " plain"));
+        dir.Write("HUGE.QWI", {0, 0});
+        std::filesystem::resize_file(dir.Path / "HUGE.QWI", uint64_t{2} + c.Length);
+        std::string text = "stale";
+        EXPECT_EQ(
+            ReadArticleBody({dir.File("HUGE.QWI"), 2, c.Length, c.Packed, false, 0, false}, text),
+            c.Outcome);
+        if (c.Outcome != BodyOk) {
+            EXPECT_TRUE(text == "stale") << "a text of " << text.size() << " bytes";
+        }
+    }
+}
+
 TEST(ReadArticleBody, UnopenableDataFileStops) {
     TTempDir dir;
     std::filesystem::create_directory(dir.Path / "SUB.QWI");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 TEST(QwiCat, PrintsTheLinesOfEachStorageForm) {
@@ -94,8 +96,43 @@ TEST(QwiCat, ReportsABodyThatExpandsTooFar) {
     WriteBytes(dir / "A.QWI", file);
     TRunResult run = RunQwi({"cat", dir / "A.QWI", "1"});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_NE(run.Err.find(": record 1: the packed body is damaged"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find(": record 1: the article is damaged (its packed body expands past"),
+              std::string::npos)
+        << run.Err;
     EXPECT_EQ(run.Out, "");
+}
+
+// A record whose body is over 16 MiB long, inside a sparse file that is that long: refused
+// as damaged by cat, named by verify, and nothing of the size is read.
+TEST(QwiCat, AndVerifyReportABodyStoredLongerThan16MiB) {
+    std::vector<uint8_t> file = BuildIndexFile({SampleArticle("huge", false, false, true)});
+    std::vector<uint8_t> table = TableOf(file);
+    const uint32_t offset = static_cast<uint32_t>(file.size()), length = (16u << 20) + 1;
+    for (size_t i = 0; i < 4; ++i) {
+        table[163 + i] = static_cast<uint8_t>(offset >> (8 * i));
+        table[167 + i] = static_cast<uint8_t>(length >> (8 * i));
+    }
+    PutTable(file, table);
+    TTempDir dir;
+    WriteBytes(dir / "A.QWI", file);
+    std::filesystem::resize_file(dir / "A.QWI", uint64_t{offset} + length);
+
+    TRunResult cat = RunQwi({"cat", dir / "A.QWI", "1"});
+    EXPECT_EQ(cat.Status, 1);
+    EXPECT_EQ(cat.Err, dir / "A.QWI" +
+                           ": record 1: the article is damaged (its body of 16777217 "
+                           "bytes is longer than the 16777216 bytes a body may have)\n");
+    EXPECT_EQ(cat.Out, "");
+
+    TRunResult verify = RunQwi({"verify", dir / "A.QWI"});
+    EXPECT_EQ(verify.Status, 1);
+    EXPECT_NE(verify.Err.find(dir / "A.QWI" + ": record 1: the body (offset " +
+                              std::to_string(offset) +
+                              ", 16777217 bytes) is longer than the 16777216 bytes a body may "
+                              "have, so the reader reports it as damaged"),
+              std::string::npos)
+        << verify.Err;
+    EXPECT_EQ(verify.Err.find("checksum"), std::string::npos) << verify.Err;
 }
 
 TEST(QwiCat, UsageErrors) {

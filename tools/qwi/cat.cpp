@@ -62,8 +62,13 @@ int RunCat(const TArguments& args) {
                  std::to_string(entry.Length()) + " bytes) runs past the end of the file");
         return 1;
     case BodyDamaged:
-        Complain(where + "the packed body is damaged (it expands past " +
-                 std::to_string(MaxExpandedLength) + " bytes)");
+        if (entry.Length() > MaxStoredLength)
+            Complain(where + "the article is damaged (its body of " +
+                     std::to_string(entry.Length()) + " bytes is longer than the " +
+                     std::to_string(MaxStoredLength) + " bytes a body may have)");
+        else
+            Complain(where + "the article is damaged (its packed body expands past " +
+                     std::to_string(MaxExpandedLength) + " bytes)");
         return 1;
     }
 

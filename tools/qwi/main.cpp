@@ -1,5 +1,6 @@
 // qwi: the companion tool for publishers and archivists of the magazine's index files.
 #include "cli.h"
+#include "common/pendingfile.h"
 #include "subcommands.h"
 
 #include <cerrno>
@@ -41,6 +42,8 @@ constexpr TCommand Commands[] = {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A signal that ends qwi while it writes a file takes the unfinished temporary file along.
+    InstallPendingFileCleanup();
     if (argc < 2) {
         std::fputs(Help, stderr);
         return ExitUsage;

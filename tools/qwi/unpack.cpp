@@ -79,7 +79,7 @@ std::vector<TArticleSource> SourcesOf(const TIndexRecords& records) {
             throw TQwiError(where + "Checksum error while reading article");
         if (outcome == BodyReadFailed)
             throw TQwiError(where + "the body runs past the end of the file");
-        if (outcome == BodyDamaged) throw TQwiError(where + "the packed body is damaged");
+        if (outcome == BodyDamaged) throw TQwiError(where + "the article is damaged");
         sources.push_back(std::move(source));
     }
     return sources;

@@ -96,6 +96,13 @@ std::vector<std::string> VerifyFile(const std::string& path) {
             "(offset " + std::to_string(offset) + ", " + std::to_string(length) + " bytes)";
         if (length > 0 && offset < tableEnd)
             problems.push_back(where + "the body " + span + " overlaps the record table");
+        if (static_cast<uint64_t>(offset) + length <= records.FileSize &&
+            length > MaxStoredLength) {
+            problems.push_back(where + "the body " + span + " is longer than the " +
+                               std::to_string(MaxStoredLength) +
+                               " bytes a body may have, so the reader reports it as damaged");
+            continue;
+        }
         if (!ReadStoredBlock(records, offset, length, block)) {
             problems.push_back(where + "the body " + span + " runs past the end of the file (" +
                                std::to_string(records.FileSize) + " bytes)");

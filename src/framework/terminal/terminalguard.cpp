@@ -1,5 +1,7 @@
 #include "framework/terminal/terminalguard.h"
 
+#include "common/pendingfile.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -56,6 +58,7 @@ void WakeUp() {
 // Everything that must not outlive the program when a signal ends it. Safe inside a
 // signal handler; the one place on the way out by a signal.
 void BeforeSignalEnd() {
+    RemovePendingFile(); // a file being written is half done: it never takes its place
     RestoreTerminalNow();
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "articles/extract.h"
 #include "framework/desktop.h"
@@ -111,8 +112,9 @@ TEST(ExtractDialog, FailuresShowAnErrorBoxInsteadOfTheCompletionBox) {
         {"data file missing",
          [](const TMagazine& m) { std::filesystem::remove(m.FilePath("ISSUE1.QWI")); }, "OUT.TXT",
          "Cannot open ISSUE1.QWI:", false, ""},
-        {"name the system refuses", [](const TMagazine&) {}, std::string(250, 'n'), "Cannot write",
-         false, ""},
+        {"a FIFO in the way",
+         [](const TMagazine& m) { ::mkfifo(m.FilePath("PIPE").c_str(), 0666); }, "PIPE",
+         "Cannot write", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -130,14 +132,14 @@ TEST(ExtractDialog, FailuresShowAnErrorBoxInsteadOfTheCompletionBox) {
         EXPECT_FALSE(h.Contains("Extraction Completed!"));
         h.Key(kbEnter);
         h.ExpectFinished();
-        const bool exists = std::filesystem::exists(m.FilePath(c.Target));
+        const bool exists = std::filesystem::is_regular_file(m.FilePath(c.Target));
         EXPECT_EQ(exists, c.Written);
         if (c.Written) {
             EXPECT_EQ(m.ReadFile(c.Target), Expected(c.Body));
         }
-        // Nothing but the magazine and the extracted file is left in the directory.
-        EXPECT_EQ(m.Entries().size(),
-                  (c.Name == std::string("data file missing") ? 0u : 1u) + (c.Written ? 1u : 0u));
+        // Nothing but the magazine, the extracted file and the FIFO is left in the directory.
+        EXPECT_EQ(m.Entries().size(), (c.Name == std::string("data file missing") ? 0u : 1u) +
+                                          (c.Written ? 1u : 0u) + (c.Target == "PIPE" ? 1u : 0u));
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "articles/extract.h"
@@ -169,6 +170,7 @@ TEST(WriteExtractedFile, UnopenableDataFileWritesNothing) {
     }
 }
 
+// A directory, FIFO or device is never replaced by the extracted file (as /dev/null would be).
 TEST(WriteExtractedFile, UnwritableTargetsNameTheFileAndChangeNothing) {
     struct Case {
         const char* Name;
@@ -176,7 +178,9 @@ TEST(WriteExtractedFile, UnwritableTargetsNameTheFileAndChangeNothing) {
         std::string Reason;
     } cases[] = {
         {"directory does not exist", "NO/SUCH/DIR/OUT.TXT", "No such file or directory"},
-        {"target is a directory", "SUBDIR", "Is a directory"},
+        {"target is a directory", "SUBDIR", "it is not a regular file"},
+        {"target is a FIFO", "PIPE", "it is not a regular file"},
+        {"target links to a FIFO", "TOPIPE", "it is not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -185,24 +189,32 @@ TEST(WriteExtractedFile, UnwritableTargetsNameTheFileAndChangeNothing) {
         m.Load();
         std::filesystem::create_directory(m.FilePath("SUBDIR"));
         m.WriteFile("SUBDIR/KEEP", "kept");
+        ASSERT_EQ(::mkfifo(m.FilePath("PIPE").c_str(), 0666), 0);
+        std::filesystem::create_symlink("PIPE", m.FilePath("TOPIPE"));
         const std::string target = m.FilePath(c.Target);
         const TExtractResult r =
             WriteExtractedFile(target, FieldsOf(Department(1).Article(1)), Notice);
         EXPECT_EQ(r.Status, ExtractWriteFailed);
         EXPECT_EQ(r.Message, "Cannot write " + target + ": " + c.Reason + ".");
-        EXPECT_EQ(m.Entries(), (std::vector<std::string>{"ISSUE1.QWI", "SUBDIR"}));
+        EXPECT_EQ(m.Entries(),
+                  (std::vector<std::string>{"ISSUE1.QWI", "PIPE", "SUBDIR", "TOPIPE"}));
         EXPECT_EQ(m.ReadFile("SUBDIR/KEEP"), "kept");
+        EXPECT_TRUE(std::filesystem::is_fifo(m.FilePath("PIPE")));
     }
 }
 
+// A file whose mode has no write bit is read-only for everyone, the superuser too. A directory
+// without write bits binds only other users (the superuser may create files in it).
 TEST(WriteExtractedFile, ReadOnlyTargetsAreLeftAsTheyWere) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     struct Case {
         const char* Name;
         bool ReadOnlyDirectory; // else a read-only file
-    } cases[] = {{"read-only directory", true}, {"read-only file", false}};
+        const char* Reason;
+    } cases[] = {{"read-only directory", true, "Permission denied"},
+                 {"read-only file", false, "it is read-only"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
+        if (c.ReadOnlyDirectory && ::geteuid() == 0) continue;
         TMagazine m;
         m.WriteIssue("ISSUE1.QWI", {Article("Any", "Dept", "A", "text\r\n")});
         m.Load();
@@ -218,7 +230,7 @@ TEST(WriteExtractedFile, ReadOnlyTargetsAreLeftAsTheyWere) {
                                                     FieldsOf(Department(1).Article(1)), Notice);
         fs::permissions(locked, before);
         EXPECT_EQ(r.Status, ExtractWriteFailed);
-        EXPECT_EQ(r.Message, "Cannot write " + m.FilePath("RO/OUT.TXT") + ": Permission denied.");
+        EXPECT_EQ(r.Message, "Cannot write " + m.FilePath("RO/OUT.TXT") + ": " + c.Reason + ".");
         EXPECT_EQ(m.ReadFile("RO/OUT.TXT"), "old");
         std::vector<std::string> left;
         for (const auto& e : fs::directory_iterator(m.FilePath("RO")))

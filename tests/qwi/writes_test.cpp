@@ -1,0 +1,90 @@
+// What qwi's outputs may replace, and what a signal in the middle of writing one leaves.
+#include "qwirun.h"
+
+#include "../support/direntries.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Article = "Title: T\nAuthor: A\nDate: 01/26\nDepartment: D\nKeywords: k\n"
+                            "Order: 1\n\nA line.\n";
+
+// pack -o and unpack -d replace regular files only: a FIFO or directory in the way is named
+// and left as it is.
+TEST(QwiWrites, OutputsNeverReplaceWhatIsNotARegularFile) {
+    TTempDir dir;
+    WriteBytes(dir / "a.txt", Article);
+    ASSERT_EQ(::mkfifo((dir / "PIPE.QWI").c_str(), 0666), 0);
+    fs::create_directory(dir / "DIR.QWI");
+    fs::create_directories(dir / "out/01-t.txt");
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Args;
+        std::string Err;
+    } cases[] = {
+        {"pack onto a FIFO",
+         {"pack", "-o", dir / "PIPE.QWI", dir / "a.txt"},
+         dir / "PIPE.QWI" + ": cannot write (it is not a regular file)\n"},
+        {"pack onto a directory",
+         {"pack", "-o", dir / "DIR.QWI", dir / "a.txt"},
+         dir / "DIR.QWI" + ": cannot write (it is not a regular file)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRunResult run = RunQwi(c.Args);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, c.Err);
+    }
+    WriteBytes(dir / "A.QWI", BuildIndexFile({SampleArticle("T")}));
+    TRunResult unpack = RunQwi({"unpack", dir / "A.QWI", "-d", dir / "out"});
+    EXPECT_EQ(unpack.Status, 1);
+    EXPECT_NE(unpack.Err.find(dir / "out/01-t.txt" + ": cannot write (it is not a regular file)"),
+              std::string::npos)
+        << unpack.Err;
+    EXPECT_TRUE(fs::is_fifo(dir / "PIPE.QWI"));
+    EXPECT_TRUE(fs::is_empty(dir / "DIR.QWI"));
+    EXPECT_TRUE(fs::is_empty(dir / "out/01-t.txt"));
+    EXPECT_EQ(SortedEntries(dir.Path()),
+              (std::vector<std::string>{"A.QWI", "DIR.QWI", "PIPE.QWI", "a.txt", "out"}));
+    EXPECT_EQ(SortedEntries(dir / "out"), std::vector<std::string>{"01-t.txt"});
+}
+
+// The file size limit stops qwi with SIGXFSZ in the middle of writing its output: the old
+// output stays and no temporary file is left.
+TEST(QwiWrites, ASignalInTheMiddleOfAWriteLeavesNoTemporaryFile) {
+    TTempDir dir;
+    std::string body;
+    for (int i = 0; body.size() < 400000; ++i)
+        body += "Line " + std::to_string(i * 7919) + " of a long article.\n";
+    WriteBytes(dir / "a.txt", Article + body);
+    WriteBytes(dir / "OUT.QWI", "old contents");
+
+    rlimit size{}, core{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &size), 0);
+    ASSERT_EQ(::getrlimit(RLIMIT_CORE, &core), 0);
+    rlimit small = size, none = core;
+    small.rlim_cur = 64 * 1024;
+    none.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &none), 0);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_DFL); // an ignored signal is inherited
+    TRunResult run = RunQwi({"pack", "-o", dir / "OUT.QWI", dir / "a.txt"});
+    std::signal(SIGXFSZ, previous);
+    ::setrlimit(RLIMIT_FSIZE, &size);
+    ::setrlimit(RLIMIT_CORE, &core);
+
+    EXPECT_EQ(run.Status, -1) << "ended by the signal\n" << run.Err;
+    EXPECT_EQ(ReadBytes(dir / "OUT.QWI"), "old contents");
+    EXPECT_EQ(SortedEntries(dir.Path()), (std::vector<std::string>{"OUT.QWI", "a.txt"}));
+}
+
+} // namespace
