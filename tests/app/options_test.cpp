@@ -129,13 +129,16 @@ TEST_F(OptionsTest, RetrievingAFileLeavesTheSettingsItHoldsOrNoneAtAll) {
     }
 }
 
-TEST_F(OptionsTest, AFileThatCannotBeReadIsNamedWithTheReason) {
+TEST_F(OptionsTest, ADirectoryOfThatNameIsNeitherReadNorReplaced) {
     std::filesystem::create_directory(Dir.File("MAGVIEW.CFG"));
     StartReader();
     SetOptions(*App, Start);
     Run(cmRetrieveOptions);
     ExpectErrorBox("Cannot read MAGVIEW.CFG: Access denied.");
     EXPECT_EQ(CurrentOptions(), Start);
+    Run(cmSaveOptions);
+    ExpectErrorBox("Cannot write MAGVIEW.CFG: it is not a regular file.");
+    EXPECT_TRUE(std::filesystem::is_directory(Dir.File("MAGVIEW.CFG")));
 }
 
 TEST_F(OptionsTest, SavedOptionsComeBackAfterTheyWereChanged) {
@@ -232,9 +235,10 @@ TEST_F(OptionsTest, SavingWhereWritingIsRefusedKeepsTheOldFile) {
         const char* Name;
         const char* Locked; // made read-only during the save
         bool BindsTheSuperuser;
+        const char* Reason;
     } cases[] = {
-        {"read-only directory", ".", false},
-        {"read-only file", "MAGVIEW.CFG", false},
+        {"read-only directory", ".", false, "Permission denied"},
+        {"read-only file", "MAGVIEW.CFG", true, "it is read-only"},
     };
     const TBytes old{0x02, 0x00, 0x03, 0x00, 0x01};
     WriteOptionsFile(old);
@@ -250,7 +254,7 @@ TEST_F(OptionsTest, SavingWhereWritingIsRefusedKeepsTheOldFile) {
                                      std::filesystem::perm_options::remove);
         Run(cmSaveOptions);
         std::filesystem::permissions(locked, mode);
-        ExpectErrorBox("Cannot write MAGVIEW.CFG: Permission denied.");
+        ExpectErrorBox(std::string("Cannot write MAGVIEW.CFG: ") + c.Reason + ".");
         EXPECT_EQ(OptionsFileOnDisk(), old);
     }
     if (tried == 0) GTEST_SKIP() << "permission bits do not bind the superuser here";
