@@ -250,7 +250,10 @@ TEST_F(OptionsTest, SavingWhereWritingIsRefusedKeepsTheOldFile) {
         ++tried;
         const std::string locked = Dir.File(c.Locked);
         const auto mode = std::filesystem::status(locked).permissions();
-        std::filesystem::permissions(locked, std::filesystem::perms::owner_write,
+        std::filesystem::permissions(locked,
+                                     std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
                                      std::filesystem::perm_options::remove);
         Run(cmSaveOptions);
         std::filesystem::permissions(locked, mode);
