@@ -139,7 +139,11 @@ int FindOrCreateDepartment(const std::string& name) {
     // Names are unique ignoring case (a new one is only made when none matches).
     for (int i = 0; i < DepartmentCount; ++i) {
         const std::string& known = Departments[static_cast<size_t>(i)]->Name;
-        if (known.size() == stored.size() && SameUpper(known, stored)) return i + 1;
+        // Names of one length mostly differ at their end (a number): look there first.
+        if (known.size() == stored.size() &&
+            (stored.empty() || UpperChar(known.back()) == UpperChar(stored.back())) &&
+            SameUpper(known, stored))
+            return i + 1;
     }
     if (DepartmentCount >= MaxDepartments) return 0;
     auto department = std::make_unique<TDepartment>();

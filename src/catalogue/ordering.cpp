@@ -4,6 +4,7 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -14,7 +15,11 @@ constexpr uint16_t NoKey = 999;
 // a leading part of a longer title is the smaller.
 bool UpperTitleLess(const std::string& a, const std::string& b) {
     const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
+    // Titles often share their start: equal words need no case test.
+    size_t i = 0;
+    while (i + 8 <= common && std::memcmp(a.data() + i, b.data() + i, 8) == 0)
+        i += 8;
+    for (; i < common; ++i) {
         if (a[i] == b[i]) continue;
         const auto x = static_cast<unsigned char>(UpperChar(a[i]));
         const auto y = static_cast<unsigned char>(UpperChar(b[i]));
