@@ -234,9 +234,10 @@ TCursesBackend::TCursesBackend(const TCursesOptions& options) {
             Colors > 0 && COLOR_PAIRS > Colors * Colors && use_default_colors() == OK;
     }
     Writer = std::make_unique<TFrameWriter>(MakeFrameWriter());
+    BellText = Capability("bel");
+    if (BellText.empty()) BellText = Capability("flash");
 
-    erase();
-    refresh();
+    // No blank screen of curses' own first: the first frame writes every cell.
     WriteModesOn();
     Active = true;
     OriginalSize = GetSize();
@@ -301,10 +302,8 @@ void TCursesBackend::Present(const TCell* cells, TPoint size, TPoint cursor, boo
 }
 
 void TCursesBackend::Beep() {
-    if (Active)
-        beep();
-    else
-        WriteRaw("\a");
+    // Written as it is: curses' own beep would first bring its idea of the colours along.
+    WriteRaw(Active && !BellText.empty() ? BellText.c_str() : "\a");
 }
 
 uint64_t TCursesBackend::NowMs() {

@@ -74,6 +74,7 @@ class TCursesBackend : public TBackend {
     bool Meta = false;      // Alt is asked to send ESC before the key
     bool Alternate = false; // the terminal has a screen of its own to leave
     std::string ClearText;
+    std::string BellText; // the bell, else the flash
     termios ProgramModes{};
     int Colors = 0;
     bool UseDefaultColors = false;

@@ -1,7 +1,17 @@
 #include "framework/terminal/termframe.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
+
+// Rows are compared as bytes first: most rows of a frame are as they were.
+static_assert(sizeof(TCell) == 2);
+
+namespace {
+bool SameRow(const TCell* a, const TCell* b, int width) {
+    return std::memcmp(a, b, sizeof(TCell) * static_cast<size_t>(width)) == 0;
+}
+} // namespace
 
 TFrameWriter::TFrameWriter(TTermCaps caps, const std::array<TTermStyle, 256>& styles,
                            TGlyphs glyphs)
@@ -64,6 +74,7 @@ void TFrameWriter::Scroll(const TCell* cells, int stride, std::string& out) {
     auto differing = [&](int newY, int oldY) {
         const TCell* a = newRow(newY);
         const TCell* b = oldRow(oldY);
+        if (SameRow(a, b, width)) return 0;
         int count = 0;
         for (int x = 0; x < width; ++x)
             count += a[x] == b[x] ? 0 : 1;
@@ -134,6 +145,7 @@ void TFrameWriter::Write(const TCell* cells, int stride, TPoint size, TPoint cur
         const TCell* row = cells + static_cast<size_t>(y) * static_cast<size_t>(stride);
         TCell* shown = Shown.data() + static_cast<size_t>(y) * static_cast<size_t>(size.X);
         const bool every = All || Blanked[static_cast<size_t>(y)] != 0;
+        if (!every && SameRow(row, shown, size.X)) continue;
         for (int x = 0; x < size.X; ++x) {
             const TCell cell = row[x];
             if (!every && cell == shown[x]) continue;
