@@ -54,7 +54,7 @@ void InstallPendingFileCleanup() {
         action = {};
         action.sa_handler = OnEndingSignal;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND | SA_NODEFER;
+        action.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
         ::sigaction(sig, &action, nullptr);
     }
 }

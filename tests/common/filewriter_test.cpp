@@ -144,7 +144,7 @@ TEST(WriteFileAtomically, TheSuperuserKeepsTheReplacedFilesOwnerAndGroup) {
 TEST(WriteFileAtomically, WritesTheLongestNameAFileCanHave) {
     TTempDir dir;
     const std::string name(255, 'n');
-    for (uint8_t round : {1, 2}) {
+    for (uint8_t round : {uint8_t{1}, uint8_t{2}}) {
         SCOPED_TRACE(round);
         EXPECT_EQ(WriteFailure(dir.File(name), {round}), "");
         EXPECT_EQ(FileBytes(dir.File(name)), (std::vector<uint8_t>{round}));
