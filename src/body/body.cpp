@@ -55,21 +55,29 @@ bool ExpandRuns(const uint8_t* source, size_t sourceLength, std::string& text) {
     const size_t total = ExpandedLength(source, sourceLength);
     text.clear();
     if (total > MaxExpandedLength) return false;
-    text.resize(total);
+    // Room past the end lets each packet be copied as one block of the largest packet's
+    // size, which the compiler turns into a few wide moves instead of a call.
+    constexpr size_t Block = 128;
+    text.resize(total + Block);
     char* out = text.data();
     size_t position = 0;
     while (position < sourceLength) {
         unsigned k = source[position++];
         if (k <= 128) {
-            size_t take = std::min<size_t>(k, sourceLength - position);
-            std::memcpy(out, source + position, take);
+            const size_t left = sourceLength - position;
+            const size_t take = std::min<size_t>(k, left);
+            if (left >= Block)
+                std::memcpy(out, source + position, Block);
+            else
+                std::memcpy(out, source + position, take);
             out += take;
             position += take;
         } else if (position < sourceLength) {
-            std::memset(out, source[position++], k - 128);
+            std::memset(out, source[position++], Block);
             out += k - 128;
         }
     }
+    text.resize(total);
     return true;
 }
 

@@ -13,8 +13,6 @@
 #include "search/progressbox.h"
 #include "search/searchdialog.h"
 
-namespace {
-
 TSearchResult SearchWithProgress(const std::string& phrase, uint16_t searchIn) {
     auto box = std::make_unique<TSearchProgressBox>();
     TProgram::DeskTop->Insert(box.get());
@@ -32,8 +30,6 @@ TSearchResult SearchWithProgress(const std::string& phrase, uint16_t searchIn) {
     TProgram::DeskTop->Remove(box.get());
     return result;
 }
-
-} // namespace
 
 std::string UnsearchedMessage(const std::vector<TUnsearched>& unsearched) {
     if (unsearched.empty()) return {};

@@ -61,6 +61,10 @@ TEST(ExpandRuns, ProducesLiteralsAndRuns) {
     for (int i = 0; i < 128; ++i)
         bytes128 += static_cast<char>(255 - i);
     literal128.insert(literal128.end(), bytes128.begin(), bytes128.end());
+    // Short packets with a long stream still to come: each is copied as a whole block, and
+    // the next packet's bytes must replace what the block put past it.
+    std::vector<uint8_t> shortThenLong = {2, 'a', 'b', 130, 'x', 1, 'c'};
+    shortThenLong.insert(shortThenLong.end(), literal128.begin(), literal128.end());
     struct Case {
         std::string Name;
         std::vector<uint8_t> Stream;
@@ -72,6 +76,7 @@ TEST(ExpandRuns, ProducesLiteralsAndRuns) {
         {"run of one", {129, 120}, "x"},
         {"run of 127", {255, 120}, std::string(127, 'x')},
         {"literal of 128", literal128, bytes128},
+        {"short packets before a long literal", shortThenLong, "abxxc" + bytes128},
         {"run then literal", {130, 45, 2, 111, 107}, "--ok"},
         {"empty literals between", {0, 1, 'a', 0, 0, 129, 'b', 0}, "ab"},
         {"short last literal copies what remains", {5, 'a', 'b'}, "ab"},

@@ -25,8 +25,9 @@ class TSearchBodies {
     // data file cannot be opened or read or the body is damaged.
     bool Read(const TBodyRef& body, std::string_view& text, std::string& problem);
 
-    // Data files kept open at most: enough for the issues of a department read by turns.
-    static constexpr size_t MaxOpenFiles = 16;
+    // Data files kept open at most. A department gathers articles from every issue, so the
+    // catalogue order goes from file to file: the largest magazine's 32 files all stay open.
+    static constexpr size_t MaxOpenFiles = 64;
 
   private:
     struct TOpenFile {

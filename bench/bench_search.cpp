@@ -1,0 +1,149 @@
+// The phrase search over the largest magazine the reader holds (32 files of 50 articles of
+// about 30 KB, packed and scrambled, 25 departments of 64), with a phrase found nowhere: the
+// core search as qwi runs it, the reader's search with its progress box, and the scan alone.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/indexwriter.h"
+#include "catalogue/loader.h"
+#include "framework/program.h"
+#include "framework/terminal/memorybackend.h"
+#include "search/core/bodyscan.h"
+#include "search/core/phrasesearch.h"
+#include "search/runsearch.h"
+
+namespace {
+
+constexpr int Files = 32, ArticlesPerFile = 50, Departments = 25;
+constexpr size_t BodySize = 30000;
+constexpr char Phrase[] = "magnetic quux";
+
+const char* const Words[] = {
+    "the",     "reader",  "shows",   "every",    "article", "of",     "magazine", "in",
+    "a",       "window",  "disk",    "issue",    "drive",   "editor", "program",  "memory",
+    "printer", "modem",   "screen",  "keyboard", "file",    "and",    "with",     "for",
+    "letters", "review",  "games",   "music",    "chart",   "floppy", "hard",     "speed",
+    "colour",  "monitor", "upgrade", "install",  "manual",  "user",   "words",    "text"};
+
+// Prose lines, indented paragraphs and ruled lines, different for every article.
+std::string ArticleBody(unsigned seed) {
+    std::string body;
+    unsigned state = seed * 2654435761u + 1;
+    auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16; };
+    for (int line = 0; body.size() < BodySize; ++line) {
+        if (line % 17 == 16) {
+            body.append(60, '\xC4');
+        } else {
+            if (line % 5 == 0) body.append(8, ' ');
+            for (size_t start = body.size(); body.size() - start < 66;) {
+                body += Words[next() % std::size(Words)];
+                body += ' ';
+            }
+            body.pop_back();
+        }
+        body += "\r\n";
+    }
+    return body;
+}
+
+class TMaximalMagazine {
+  public:
+    TMaximalMagazine() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "magview-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        Dir = pattern;
+        for (int f = 0; f < Files; ++f) {
+            std::vector<TArticleSource> sources;
+            for (int r = 0; r < ArticlesPerFile; ++r) {
+                const int n = f * ArticlesPerFile + r;
+                TArticleSource s;
+                s.Title = "Article number " + std::to_string(n) + " of the collection";
+                s.Author = "Author " + std::to_string(n % 97);
+                s.Date = "03/94";
+                s.Department = "Department " + std::to_string(n % Departments);
+                s.Keywords = "keywords for searching article " + std::to_string(n);
+                s.OrderKey = static_cast<uint16_t>(n % 7);
+                s.Body = ArticleBody(static_cast<unsigned>(n));
+                TextBytes += s.Body.size();
+                sources.push_back(std::move(s));
+            }
+            const std::vector<uint8_t> file = BuildIndexFile(sources);
+            const std::string name = f == 0 ? "DOFIRST.QWI" : "ISSUE" + std::to_string(f) + ".QWI";
+            std::ofstream(Dir / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(file.data()),
+                       static_cast<std::streamsize>(file.size()));
+        }
+        ClearCatalogue();
+        LoadCatalogue(Dir.string());
+    }
+    ~TMaximalMagazine() {
+        ClearCatalogue();
+        std::error_code ignored;
+        std::filesystem::remove_all(Dir, ignored);
+    }
+    std::filesystem::path Dir;
+    size_t TextBytes = 0;
+};
+
+TMaximalMagazine& Magazine() {
+    static TMaximalMagazine magazine;
+    return magazine;
+}
+
+void BM_SearchCatalogue(benchmark::State& state) {
+    TMaximalMagazine& m = Magazine();
+    const std::string phrase = SearchPhrase(Phrase);
+    for (auto _ : state) {
+        TSearchResult result = SearchCatalogue(phrase, siAll, m.Dir.string());
+        if (!result.Hits.empty() || !result.Unsearched.empty()) state.SkipWithError("found");
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(m.TextBytes));
+}
+BENCHMARK(BM_SearchCatalogue)->Unit(benchmark::kMillisecond);
+
+// The reader's code path: the catalogue in the current directory, the progress box shown.
+void BM_SearchInReader(benchmark::State& state) {
+    TMaximalMagazine& m = Magazine();
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(m.Dir);
+    TMemoryBackend backend({80, 25});
+    TProgram::SetBackend(&backend);
+    {
+        TProgram program;
+        for (auto _ : state) {
+            // The clock moves on as it would: one flush of the box per search and one at its end.
+            backend.AdvanceClock(1000);
+            TSearchResult result = SearchWithProgress(SearchPhrase(Phrase), siAll);
+            if (!result.Hits.empty()) state.SkipWithError("found");
+            benchmark::DoNotOptimize(result);
+        }
+    }
+    TProgram::SetBackend(nullptr);
+    std::filesystem::current_path(old);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(m.TextBytes));
+}
+BENCHMARK(BM_SearchInReader)->Unit(benchmark::kMillisecond);
+
+// The scan of one body already in memory.
+void BM_ScanBody(benchmark::State& state) {
+    const std::string body = ArticleBody(7);
+    const TPhraseScanner scanner(SearchPhrase(Phrase));
+    TBodyMatch match;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScanBody(body, scanner, match));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(body.size()));
+}
+BENCHMARK(BM_ScanBody);
+
+} // namespace
+
+BENCHMARK_MAIN();
