@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 TArticleSource Source(const std::string& title, const std::string& author,
@@ -107,11 +109,16 @@ TEST_F(QwiSearch, UnsearchedArticlesAreNamedWithoutChangingTheStatus) {
     entry.Packed = 1;
     EncodeIndexEntry(entry, table.data());
     PutTable(file, table);
-    WriteBytes(Dir / "ISSUE2.QWI", file);
+    // In a directory whose name would drive the terminal if printed as it stands.
+    const std::filesystem::path magazine = Dir.Path() / "m\x1b[31m";
+    std::filesystem::create_directory(magazine);
+    std::filesystem::copy_file(Dir / "ISSUE1.QWI", magazine / "ISSUE1.QWI");
+    WriteBytes((magazine / "ISSUE2.QWI").string(), file);
 
     for (const char* phrase : {"zed", "quux"}) {
         SCOPED_TRACE(phrase);
-        const TRunResult run = Search({Dir.Path().string(), phrase, "--in", "body"});
+        const TRunResult run = Search({magazine.string(), phrase, "--in", "body"});
+        EXPECT_EQ(run.Err.find('\x1b'), std::string::npos) << run.Err;
         EXPECT_EQ(run.Status, std::string(phrase) == "zed" ? 0 : 1);
         EXPECT_NE(run.Err.find("article 1.6 not searched: An article body in "), std::string::npos)
             << run.Err;

@@ -79,7 +79,7 @@ int Search(const std::string& directory, const std::string& phrase, uint16_t sea
     const TSearchResult result = SearchCatalogue(SearchPhrase(phrase), searchIn, directory);
     for (const TUnsearched& u : result.Unsearched)
         Complain("qwi search: article " + std::to_string(u.Department) + "." +
-                 std::to_string(u.Article) + " not searched: " + u.Problem);
+                 std::to_string(u.Article) + " not searched: " + FileNameText(u.Problem));
     std::string out;
     for (const THitRecord& hit : result.Hits) {
         const TArticle& article = Department(hit.Department).Article(hit.Article);
