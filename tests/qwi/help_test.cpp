@@ -5,7 +5,8 @@
 namespace {
 
 TEST(QwiHelp, EverySubcommandHasHelp) {
-    const char* commands[] = {"catalogue", "cat", "list", "verify", "pack", "unpack", "stats", "search"};
+    const char* commands[] = {"catalogue", "cat",    "list",  "verify",
+                              "pack",      "unpack", "stats", "search"};
     for (const char* command : commands) {
         SCOPED_TRACE(command);
         TRunResult run = RunQwi({command, "--help"});
