@@ -69,7 +69,7 @@ void BM_OpenArticleWindow(benchmark::State& state) {
         }
     }
     TProgram::SetBackend(nullptr);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * magazine.Bytes));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(magazine.Bytes));
 }
 BENCHMARK(BM_OpenArticleWindow)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "framework/base/keys.h"
 #include "framework/desktop.h"
 #include "framework/dialog.h"
-#include "framework/keys.h"
 #include "framework/listbox.h"
 #include "framework/program.h"
 #include "framework/scrollbar.h"

@@ -109,7 +109,7 @@ void BM_DecodeArticleBody(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(text.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * article.Stored.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(article.Stored.size()));
 }
 BENCHMARK(BM_DecodeArticleBody);
 
@@ -126,7 +126,7 @@ void BM_ReadArticleBody(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(text.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * article.Stored.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(article.Stored.size()));
 }
 BENCHMARK(BM_ReadArticleBody);
 
@@ -138,7 +138,7 @@ void BM_ChecksumMatches(benchmark::State& state) {
         bool match = ChecksumMatches(bytes, article.Stored.size(), article.Entry.Checksum);
         benchmark::DoNotOptimize(match);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * article.Stored.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(article.Stored.size()));
 }
 BENCHMARK(BM_ChecksumMatches);
 
@@ -149,7 +149,7 @@ void BM_Descramble(benchmark::State& state) {
         Descramble(bytes, article.Stored.size());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * article.Stored.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(article.Stored.size()));
 }
 BENCHMARK(BM_Descramble);
 
@@ -162,7 +162,7 @@ void BM_ExpandRuns(benchmark::State& state) {
         ExpandRuns(bytes, article.Stored.size(), text);
         benchmark::DoNotOptimize(text.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * article.Stored.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(article.Stored.size()));
 }
 BENCHMARK(BM_ExpandRuns);
 
@@ -173,7 +173,7 @@ void BM_SplitArticleLines(benchmark::State& state) {
         SplitArticleLines(article.Text, [&lines](std::string_view) { ++lines; });
         benchmark::DoNotOptimize(lines);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * article.Text.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(article.Text.size()));
 }
 BENCHMARK(BM_SplitArticleLines);
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "framework/base/keys.h"
 #include "framework/desktop.h"
-#include "framework/keys.h"
 #include "framework/program.h"
 #include "framework/scrollbar.h"
 #include "framework/scroller.h"

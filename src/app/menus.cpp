@@ -1,6 +1,6 @@
 // The reader's menu bar and status line.
 #include "app/readerapp.h"
-#include "framework/keys.h"
+#include "framework/base/keys.h"
 #include "framework/menubar.h"
 #include "framework/menuitem.h"
 #include "framework/statusline.h"

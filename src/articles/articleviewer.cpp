@@ -20,8 +20,8 @@ void TArticleViewer::LoadText(const TBodyRef& body) {
     switch (outcome) {
     case BodyOk: {
         // Room for every line at once, so a text of many lines is not copied as it grows.
-        lines->SetLimit(static_cast<int>(
-            std::min<size_t>(std::count(text.begin(), text.end(), '\r') + 1, 0x7FFFFFFF)));
+        lines->SetLimit(static_cast<int>(std::min<size_t>(
+            static_cast<size_t>(std::count(text.begin(), text.end(), '\r')) + 1, 0x7FFFFFFF)));
         SplitArticleLines(text, [&lines](std::string_view line) { lines->Append(line); });
         // Every character of the longest line can be scrolled into view; a text without
         // lines has nothing to scroll.

@@ -41,9 +41,9 @@ namespace {
 size_t ReadFully(int handle, const std::string& name, uint8_t* out, size_t count, int64_t at) {
     size_t done = 0;
     while (done < count) {
-        const ssize_t got =
-            at < 0 ? ::read(handle, out + done, count - done)
-                   : ::pread(handle, out + done, count - done, static_cast<off_t>(at + done));
+        const ssize_t got = at < 0 ? ::read(handle, out + done, count - done)
+                                   : ::pread(handle, out + done, count - done,
+                                             static_cast<off_t>(static_cast<uint64_t>(at) + done));
         if (got < 0) {
             if (errno == EINTR) continue;
             RunErrorFromErrno(errno, name);

@@ -1,8 +1,8 @@
 #include "framework/button.h"
 
+#include "framework/base/keys.h"
 #include "framework/group.h"
 #include "framework/hotkey.h"
-#include "framework/keys.h"
 
 namespace {
 constexpr uint8_t ShadowTop = 0xDC, ShadowSide = 0xDB, ShadowBottom = 0xDF;

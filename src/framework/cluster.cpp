@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "framework/base/keys.h"
 #include "framework/group.h"
 #include "framework/hotkey.h"
-#include "framework/keys.h"
 
 namespace {
 constexpr int IconWidth = 5; // " [ ] " or " ( ) "

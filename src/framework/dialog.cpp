@@ -1,6 +1,6 @@
 #include "framework/dialog.h"
 
-#include "framework/keys.h"
+#include "framework/base/keys.h"
 
 TDialog::TDialog(const TRect& bounds, std::string title)
     : TWindow(bounds, std::move(title), wnNoNumber) {

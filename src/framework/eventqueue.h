@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "framework/event.h"
+#include "framework/base/event.h"
 #include "framework/terminal/backend.h"
 
 class TEventQueue {

@@ -111,7 +111,7 @@ bool TFrame::TrackIcon(TEvent& event, int x0, int x1) {
 
 void TFrame::DragWindow(TEvent& event, uint8_t mode) {
     TWindow* w = Window();
-    if (w->Owner == nullptr) return;
+    if (w == nullptr || w->Owner == nullptr) return;
     TPoint min, max;
     w->SizeLimits(min, max);
     w->DragView(event, static_cast<uint8_t>(w->DragMode | mode), w->Owner->GetExtent(), min, max);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/keys.h"
+#include "framework/base/keys.h"
 
 namespace {
 constexpr uint8_t LeftArrow = 0x11, RightArrow = 0x10;

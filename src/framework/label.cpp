@@ -1,8 +1,8 @@
 #include "framework/label.h"
 
+#include "framework/base/keys.h"
 #include "framework/group.h"
 #include "framework/hotkey.h"
-#include "framework/keys.h"
 
 TLabel::TLabel(const TRect& bounds, std::string text, TView* link)
     : TStaticText(bounds, std::move(text)), Link(link) {

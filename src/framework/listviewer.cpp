@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/base/keys.h"
 #include "framework/group.h"
-#include "framework/keys.h"
 #include "framework/scrollbar.h"
 
 namespace {

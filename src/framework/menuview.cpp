@@ -3,8 +3,8 @@
 #include <cctype>
 #include <memory>
 
+#include "framework/base/keys.h"
 #include "framework/group.h"
-#include "framework/keys.h"
 #include "framework/menubox.h"
 
 TMenuView::TMenuView(const TRect& bounds, TMenu* menu, TMenuView* parent)

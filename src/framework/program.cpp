@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "common/runerror.h"
+#include "framework/base/keys.h"
 #include "framework/desktop.h"
-#include "framework/keys.h"
 #include "framework/menubar.h"
 #include "framework/menuview.h"
 #include "framework/screen.h"

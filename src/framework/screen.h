@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "framework/geometry.h"
+#include "framework/base/geometry.h"
 #include "framework/terminal/backend.h"
 
 class TScreen {

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "framework/base/event.h"
+#include "framework/base/geometry.h"
 #include "framework/commands.h"
 #include "framework/commandset.h"
 #include "framework/drawbuffer.h"
-#include "framework/event.h"
-#include "framework/geometry.h"
 #include "framework/palette.h"
 
 class TGroup;

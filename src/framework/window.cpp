@@ -1,7 +1,7 @@
 #include "framework/window.h"
 
+#include "framework/base/keys.h"
 #include "framework/frame.h"
-#include "framework/keys.h"
 #include "framework/scrollbar.h"
 
 TWindow::TWindow(const TRect& bounds, std::string title, int number)

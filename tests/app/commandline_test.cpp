@@ -15,6 +15,7 @@
 
 #include "build_settings.h"
 #include "common/tempdir.h"
+#include "support/files.h"
 #include "support/ptychild.h"
 
 namespace {
@@ -49,8 +50,7 @@ TEST(CommandLine, ArgumentsChooseWhatTheReaderDoes) {
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return ReadFileBytes(path);
 }
 
 struct TStreams {

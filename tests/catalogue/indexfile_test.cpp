@@ -12,7 +12,7 @@ namespace {
 void PutString(uint8_t* record, size_t at, size_t capacity, uint8_t length, char fill) {
     record[at] = length;
     for (size_t i = 1; i <= capacity; ++i)
-        record[at + i] = fill;
+        record[at + i] = static_cast<uint8_t>(fill);
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 
 #include <memory>
 
+#include "framework/base/keys.h"
 #include "framework/desktop.h"
 #include "framework/group.h"
-#include "framework/keys.h"
 #include "framework/window.h"
 #include "support/uiharness.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "framework/base/keys.h"
 #include "framework/desktop.h"
-#include "framework/keys.h"
 #include "framework/menubar.h"
 #include "framework/menubox.h"
 #include "framework/statusline.h"

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "common/runerror.h"
+#include "framework/base/keys.h"
 #include "framework/button.h"
 #include "framework/desktop.h"
 #include "framework/dialog.h"
-#include "framework/keys.h"
 #include "framework/menubar.h"
 #include "framework/scrollbar.h"
 #include "framework/scroller.h"

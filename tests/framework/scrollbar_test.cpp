@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "framework/base/keys.h"
 #include "framework/desktop.h"
-#include "framework/keys.h"
 #include "framework/scrollbar.h"
 #include "framework/scroller.h"
 #include "framework/window.h"

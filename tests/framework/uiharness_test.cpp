@@ -7,10 +7,10 @@
 #include <memory>
 #include <thread>
 
+#include "framework/base/keys.h"
 #include "framework/button.h"
 #include "framework/desktop.h"
 #include "framework/dialog.h"
-#include "framework/keys.h"
 #include "framework/scrollbar.h"
 #include "framework/window.h"
 #include "support/uiharness.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "framework/base/keys.h"
 #include "framework/desktop.h"
 #include "framework/frame.h"
-#include "framework/keys.h"
 #include "framework/window.h"
 #include "support/uiharness.h"
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/indexfile.h"
 #include "catalogue/scramble.h"
+#include "support/files.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -63,8 +64,7 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 std::string ReadBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return ReadFileBytes(path);
 }
 
 TArticleSource SampleArticle(const std::string& title, bool scramble, bool pack, bool extended) {

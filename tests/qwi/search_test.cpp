@@ -33,8 +33,9 @@ struct QwiSearch : ::testing::Test {
                    }));
     }
     TRunResult Search(std::vector<std::string> args) {
-        args.insert(args.begin(), "search");
-        return RunQwi(args);
+        std::vector<std::string> command = {"search"};
+        command.insert(command.end(), args.begin(), args.end());
+        return RunQwi(command);
     }
 };
 

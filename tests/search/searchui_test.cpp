@@ -13,7 +13,7 @@
 #include "framework/desktop.h"
 #include "framework/frame.h"
 #include "framework/inputline.h"
-#include "framework/keys.h"
+#include "framework/base/keys.h"
 #include "framework/label.h"
 #include "framework/scrollbar.h"
 #include "reader/commands.h"

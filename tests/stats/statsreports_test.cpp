@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/readerapp.h"
+#include "framework/base/keys.h"
 #include "framework/button.h"
 #include "framework/desktop.h"
 #include "framework/dialog.h"
-#include "framework/keys.h"
 #include "framework/listbox.h"
 #include "reader/commands.h"
 #include "stats/core/statrows.h"
@@ -239,7 +239,9 @@ TEST_F(StatsReportTest, OnAnEmptyCatalogueTheListsAreEmpty) {
         ASSERT_TRUE(H.Contains(" " + report.Title + " ")) << H.Screen();
         for (int i = 0; i < ListRows; ++i)
             EXPECT_EQ(ListRow(i).find("Articles;"), std::string::npos);
-        auto* list = dynamic_cast<TListBox*>(OpenDialog()->Current);
+        TDialog* dialog = OpenDialog();
+        ASSERT_NE(dialog, nullptr);
+        auto* list = dynamic_cast<TListBox*>(dialog->Current);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->Range, 0);
         H.Key(kbEnter);

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "framework/base/keys.h"
 #include "framework/desktop.h"
-#include "framework/keys.h"
 
 namespace {
 constexpr auto MaxTurn = std::chrono::seconds(30);

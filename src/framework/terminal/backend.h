@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "framework/event.h"
-#include "framework/geometry.h"
+#include "framework/base/event.h"
+#include "framework/base/geometry.h"
 
 // One screen cell: a byte of the PC character set and a PC attribute byte
 // (high nibble background, low nibble foreground).

@@ -340,7 +340,8 @@ bool TCursesBackend::WaitInput(TEvent& event, int timeoutMs) {
             return true;
         }
         if (timeoutMs >= 0 && now >= start + static_cast<uint64_t>(timeoutMs)) return false;
-        int wait = timeoutMs < 0 ? -1 : static_cast<int>(start + timeoutMs - now);
+        int wait =
+            timeoutMs < 0 ? -1 : static_cast<int>(start + static_cast<uint64_t>(timeoutMs) - now);
         const int partial = Decoder.WaitMs(now);
         if (partial >= 0 && (wait < 0 || partial < wait)) wait = partial;
 

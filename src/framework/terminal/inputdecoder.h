@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/event.h"
+#include "framework/base/event.h"
 
 class TInputDecoder;
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "framework/keys.h"
+#include "framework/base/keys.h"
 #include "framework/terminal/pcglyphs.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "framework/event.h"
+#include "framework/base/event.h"
 
 enum TTermKey : uint8_t {
     tkUp,

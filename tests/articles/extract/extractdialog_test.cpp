@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 
 #include "articles/extract.h"
+#include "framework/base/keys.h"
 #include "framework/desktop.h"
-#include "framework/keys.h"
 #include "magazinefixture.h"
 #include "support/uiharness.h"
 

@@ -13,6 +13,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/indexwriter.h"
 #include "catalogue/loader.h"
+#include "support/files.h"
 
 class TMagazine {
   public:
@@ -36,10 +37,7 @@ class TMagazine {
         LoadCatalogue(".");
     }
     std::string FilePath(const std::string& name) const { return Dir.File(name); }
-    std::string ReadFile(const std::string& name) const {
-        std::ifstream in(Dir.Path / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string ReadFile(const std::string& name) const { return ReadFileBytes(Dir.File(name)); }
     void WriteFile(const std::string& name, const std::string& bytes) const {
         std::ofstream out(Dir.Path / name, std::ios::binary);
         out << bytes;

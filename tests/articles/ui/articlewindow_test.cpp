@@ -9,8 +9,8 @@
 #include "articles/ui/readerfixture.h"
 #include "articles/windowslots.h"
 #include "body/body.h"
+#include "framework/base/keys.h"
 #include "framework/desktop.h"
-#include "framework/keys.h"
 #include "framework/scrollbar.h"
 #include "reader/commands.h"
 

@@ -9,7 +9,7 @@
 #include "app/infoboxes.h"
 #include "articles/ui/readerfixture.h"
 #include "build_settings.h"
-#include "framework/keys.h"
+#include "framework/base/keys.h"
 #include "reader/commands.h"
 
 namespace {

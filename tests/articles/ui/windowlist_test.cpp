@@ -8,8 +8,8 @@
 #include "articles/ui/readerfixture.h"
 #include "articles/windowlist.h"
 #include "articles/windowslots.h"
+#include "framework/base/keys.h"
 #include "framework/desktop.h"
-#include "framework/keys.h"
 #include "reader/commands.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "controls/dialogrun.h"
+#include "framework/base/keys.h"
 #include "framework/button.h"
 #include "framework/checkboxes.h"
 #include "framework/inputline.h"
-#include "framework/keys.h"
 #include "framework/label.h"
 #include "framework/screen.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "controls/dialogrun.h"
+#include "framework/base/keys.h"
 #include "framework/button.h"
 #include "framework/checkboxes.h"
-#include "framework/keys.h"
 #include "framework/scrollbar.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "controls/dialogrun.h"
+#include "framework/base/keys.h"
 #include "framework/filedialog.h"
 #include "framework/history.h"
-#include "framework/keys.h"
 
 namespace fs = std::filesystem;
 

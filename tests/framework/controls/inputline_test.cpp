@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "controls/dialogrun.h"
+#include "framework/base/keys.h"
 #include "framework/inputline.h"
-#include "framework/keys.h"
 
 namespace {
 

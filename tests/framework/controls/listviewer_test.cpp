@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "controls/dialogrun.h"
-#include "framework/keys.h"
+#include "framework/base/keys.h"
 #include "framework/listbox.h"
 #include "framework/scrollbar.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/base/keys.h"
 #include "framework/desktop.h"
-#include "framework/keys.h"
 #include "framework/msgbox.h"
 #include "support/uiharness.h"
 

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "framework/keys.h"
+#include "framework/base/keys.h"
 #include "support/ptychild.h"
 
 namespace {
@@ -35,7 +35,7 @@ std::vector<TCell> Frame(const std::vector<uint8_t>& text = {}, int x = 0, int y
                          uint8_t attr = 0x1F) {
     std::vector<TCell> cells(80 * 25, TCell{' ', 0x07});
     for (size_t i = 0; i < text.size(); ++i)
-        cells[y * 80 + x + i] = TCell{text[i], attr};
+        cells[static_cast<size_t>(y * 80 + x) + i] = TCell{text[i], attr};
     return cells;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/keys.h"
+#include "framework/base/keys.h"
 
 namespace {
 

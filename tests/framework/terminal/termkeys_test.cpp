@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/keys.h"
+#include "framework/base/keys.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "framework/geometry.h"
+#include "framework/base/geometry.h"
 
 enum : uint16_t {
     evNothing = 0x0000,

@@ -1,4 +1,4 @@
-#include "framework/keys.h"
+#include "framework/base/keys.h"
 
 #include <array>
 #include <cstddef>
