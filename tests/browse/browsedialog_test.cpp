@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <stdexcept>
 #include <typeinfo>
 
 #include "app/readerapp.h"
@@ -22,6 +21,7 @@
 #include "reader/selection.h"
 #include "support/dialoglayout.h"
 #include "support/uiharness.h"
+#include "support/views.h"
 
 namespace {
 
@@ -112,15 +112,9 @@ struct BrowseTest : ::testing::Test {
         EXPECT_NE(d, nullptr) << H.Screen();
         return d;
     }
-    // The dialog's n-th view of type T; a missing one fails the test.
-    template <class T> static T& Nth(TBrowseDialog* d, int n = 0) {
-        for (TView* v : d->Children())
-            if (auto* t = dynamic_cast<T*>(v); t != nullptr && n-- == 0) return *t;
-        throw std::logic_error("the dialog has no such view");
-    }
     // The pane's three rows as the screen shows them.
     std::string PaneRow(TBrowseDialog* d, int y) const {
-        const TPoint p = Nth<TArticleInfoPane>(d).MakeGlobal({0, y});
+        const TPoint p = NthView<TArticleInfoPane>(d).MakeGlobal({0, y});
         return H.Row(p.Y).substr(static_cast<size_t>(p.X), PaneWidth);
     }
     std::string ListRow(TListViewer* list, int y) const {
@@ -182,12 +176,12 @@ TEST_F(BrowseTest, OpensWithTheTabledLayout) {
                      });
     const uint16_t commands[] = {cmOK, cmExtract, cmCancel};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Nth<TButton>(d, i).Command, commands[i]);
-    EXPECT_TRUE(Nth<TButton>(d, 0).Flags & bfDefault);
-    EXPECT_EQ(Nth<TLabel>(d, 0).Link, d->DepartmentList);
-    EXPECT_EQ(Nth<TLabel>(d, 1).Link, &Nth<TTopicList>(d));
-    EXPECT_EQ(d->DepartmentList->VScrollBar, &Nth<TScrollBar>(d, 0));
-    EXPECT_EQ(Nth<TTopicList>(d).VScrollBar, &Nth<TScrollBar>(d, 1));
+        EXPECT_EQ(NthView<TButton>(d, i).Command, commands[i]);
+    EXPECT_TRUE(NthView<TButton>(d, 0).Flags & bfDefault);
+    EXPECT_EQ(NthView<TLabel>(d, 0).Link, d->DepartmentList);
+    EXPECT_EQ(NthView<TLabel>(d, 1).Link, &NthView<TTopicList>(d));
+    EXPECT_EQ(d->DepartmentList->VScrollBar, &NthView<TScrollBar>(d, 0));
+    EXPECT_EQ(NthView<TTopicList>(d).VScrollBar, &NthView<TScrollBar>(d, 1));
     EXPECT_EQ(d->DepartmentList->HScrollBar, nullptr);
 }
 
@@ -195,7 +189,7 @@ TEST_F(BrowseTest, OpensOnTheFirstDepartmentAndItsFirstTopic) {
     TBrowseDialog* d = OpenBrowse();
     ASSERT_NE(d, nullptr);
     TDepartmentList* departments = d->DepartmentList;
-    TTopicList* topics = &Nth<TTopicList>(d);
+    TTopicList* topics = &NthView<TTopicList>(d);
     EXPECT_TRUE(departments->GetState(sfFocused));
     EXPECT_EQ(departments->Range, 3);
     EXPECT_EQ(departments->Focused, 0);
@@ -209,7 +203,7 @@ TEST_F(BrowseTest, OpensOnTheFirstDepartmentAndItsFirstTopic) {
     ExpectPaneShows(d, "Ann Smith", 1, 1);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < PaneWidth; ++x) {
-            const TPoint p = Nth<TArticleInfoPane>(d).MakeGlobal({x, y});
+            const TPoint p = NthView<TArticleInfoPane>(d).MakeGlobal({x, y});
             ASSERT_EQ(H.AttrAt(p.X, p.Y), InfoPaneAttr) << x << "," << y;
         }
     // Read at once opens department 1, article 1.
@@ -224,7 +218,7 @@ TEST_F(BrowseTest, OpensOnTheFirstDepartmentAndItsFirstTopic) {
 TEST_F(BrowseTest, TopicsAndPaneFollowTheDepartmentFocus) {
     TBrowseDialog* d = OpenBrowse();
     ASSERT_NE(d, nullptr);
-    TTopicList* topics = &Nth<TTopicList>(d);
+    TTopicList* topics = &NthView<TTopicList>(d);
     // First move the topic focus away, so that a department change visibly resets it.
     H.Key(kbTab);
     H.Key(kbDown);
@@ -268,7 +262,7 @@ TEST_F(BrowseTest, PaneFollowsTheTopicFocus) {
     ASSERT_NE(d, nullptr);
     H.Key(kbTab);
     H.RunUntilIdle();
-    EXPECT_TRUE(Nth<TTopicList>(d).GetState(sfFocused));
+    EXPECT_TRUE(NthView<TTopicList>(d).GetState(sfFocused));
     struct Case {
         uint16_t Key;
         int Article;
@@ -293,7 +287,7 @@ TEST_F(BrowseTest, LongAuthorIsCutAtThePaneEdgeAndLengthIsShownWhole) {
     H.RunUntilIdle();
     EXPECT_EQ(PaneRow(d, 0), " Author: Bartholomew Q. Lo");
     // The cell beyond the pane belongs to the dialog again.
-    const TPoint beyond = Nth<TArticleInfoPane>(d).MakeGlobal({PaneWidth, 0});
+    const TPoint beyond = NthView<TArticleInfoPane>(d).MakeGlobal({PaneWidth, 0});
     EXPECT_EQ(H.CharAt(beyond.X, beyond.Y), ' ');
     EXPECT_NE(H.AttrAt(beyond.X, beyond.Y), InfoPaneAttr);
     H.Key(kbDown);
@@ -404,7 +398,7 @@ TEST_F(BrowseTest, ExtractWritesTheArticleThePaneShowsFromEitherList) {
         ASSERT_NE(d, nullptr);
         for (uint16_t k : c.Keys)
             H.Key(k);
-        if (c.Keys.empty()) H.Click(Nth<TButton>(d, 1).MakeGlobal({3, 0}));
+        if (c.Keys.empty()) H.Click(NthView<TButton>(d, 1).MakeGlobal({3, 0}));
         H.RunUntilIdle();
         ExtractTo(c.File);
         EXPECT_EQ(M.ReadFile(c.File), c.Expected);
@@ -426,7 +420,7 @@ TEST_F(BrowseTest, DoneEscAndCloseIconLeaveNothingBehind) {
         ASSERT_NE(d, nullptr);
         H.Key(kbDown);
         if (c.Key != 0) H.Key(c.Key);
-        if (c.Button > 0) H.Click(Nth<TButton>(d, c.Button).MakeGlobal({3, 0}));
+        if (c.Button > 0) H.Click(NthView<TButton>(d, c.Button).MakeGlobal({3, 0}));
         if (c.Button < 0) H.Click(d->MakeGlobal({3, 0}));
         H.RunUntilIdle();
         EXPECT_FALSE(H.Contains(" Browse Index ")) << H.Screen();
@@ -475,7 +469,7 @@ TEST_F(EmptyBrowseTest, BothListsAreEmptyAndReadOrExtractDoNothing) {
         TBrowseDialog* d = OpenBrowse();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->DepartmentList->Range, 0);
-        EXPECT_EQ(Nth<TTopicList>(d).Range, 0);
+        EXPECT_EQ(NthView<TTopicList>(d).Range, 0);
         for (int y = 0; y < 3; ++y)
             EXPECT_EQ(PaneRow(d, y), std::string(PaneWidth, ' '));
         EXPECT_FALSE(d->Selection.HasArticle());

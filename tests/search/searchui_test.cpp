@@ -8,12 +8,12 @@
 #include "app/readerapp.h"
 #include "articles/articlewindow.h"
 #include "articles/extract/magazinefixture.h"
+#include "framework/base/keys.h"
 #include "framework/button.h"
 #include "framework/checkboxes.h"
 #include "framework/desktop.h"
 #include "framework/frame.h"
 #include "framework/inputline.h"
-#include "framework/base/keys.h"
 #include "framework/label.h"
 #include "framework/scrollbar.h"
 #include "reader/commands.h"
@@ -23,6 +23,7 @@
 #include "search/searchdialog.h"
 #include "support/dialoglayout.h"
 #include "support/uiharness.h"
+#include "support/views.h"
 
 namespace {
 
@@ -77,11 +78,6 @@ struct SearchUiTest : ::testing::Test {
     }
 
     template <class T> T* Current() const { return dynamic_cast<T*>(TProgram::DeskTop->Current); }
-    template <class T> static T* Nth(TGroup* d, int n = 0) {
-        for (TView* v : d->Children())
-            if (auto* t = dynamic_cast<T*>(v); t != nullptr && n-- == 0) return t;
-        return nullptr;
-    }
     TSearchDialog* OpenSearch() {
         H.Command(cmSearch);
         H.RunUntilIdle();
@@ -134,11 +130,11 @@ TEST_F(SearchUiTest, SearchDialogOpensWithTheTabledLayout) {
     EXPECT_EQ(d->Phrase->MaxLen, 128);
     EXPECT_EQ(d->Phrase->GetText(), "");
     EXPECT_TRUE(d->Phrase->GetState(sfFocused));
-    EXPECT_EQ(Nth<TButton>(d, 0)->Command, cmOK);
-    EXPECT_TRUE(Nth<TButton>(d, 0)->Flags & bfDefault);
-    EXPECT_EQ(Nth<TButton>(d, 1)->Command, cmCancel);
-    EXPECT_EQ(Nth<TLabel>(d, 0)->Link, d->Phrase);
-    EXPECT_EQ(Nth<TLabel>(d, 1)->Link, d->SearchIn);
+    EXPECT_EQ(NthView<TButton>(d, 0).Command, cmOK);
+    EXPECT_TRUE(NthView<TButton>(d, 0).Flags & bfDefault);
+    EXPECT_EQ(NthView<TButton>(d, 1).Command, cmCancel);
+    EXPECT_EQ(NthView<TLabel>(d, 0).Link, d->Phrase);
+    EXPECT_EQ(NthView<TLabel>(d, 1).Link, d->SearchIn);
 }
 
 TEST_F(SearchUiTest, CancelEscAndCloseIconSearchNothing) {
@@ -152,7 +148,7 @@ TEST_F(SearchUiTest, CancelEscAndCloseIconSearchNothing) {
         ASSERT_NE(d, nullptr);
         H.Text("heat");
         if (c.Way == 0) H.Key(kbEsc);
-        if (c.Way == 1) H.Click(Nth<TButton>(d, 1)->MakeGlobal({3, 0}));
+        if (c.Way == 1) H.Click(NthView<TButton>(d, 1).MakeGlobal({3, 0}));
         if (c.Way == 2) H.Click(d->MakeGlobal({3, 0}));
         H.RunUntilIdle();
         EXPECT_EQ(TProgram::DeskTop->Current, nullptr) << H.Screen();
@@ -239,10 +235,10 @@ TEST_F(SearchUiTest, LocatedDialogOpensWithTheTabledLayout) {
                      });
     const uint16_t commands[] = {cmOK, cmExtract, cmCancel};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Nth<TButton>(d, i)->Command, commands[i]);
-    EXPECT_TRUE(Nth<TButton>(d, 0)->Flags & bfDefault);
+        EXPECT_EQ(NthView<TButton>(d, i).Command, commands[i]);
+    EXPECT_TRUE(NthView<TButton>(d, 0).Flags & bfDefault);
     EXPECT_TRUE(d->List->GetState(sfFocused));
-    EXPECT_EQ(d->List->VScrollBar, Nth<TScrollBar>(d));
+    EXPECT_EQ(d->List->VScrollBar, &NthView<TScrollBar>(d));
     EXPECT_EQ(d->List->HScrollBar, nullptr);
 }
 
@@ -274,7 +270,7 @@ TEST_F(SearchUiTest, ReadAndExtractActOnTheFocusedHit) {
     H.Key(kbDown);
     H.Key(kbDown);
     H.Key(kbDown);
-    H.Click(Nth<TButton>(d, 1)->MakeGlobal({3, 0}));
+    H.Click(NthView<TButton>(d, 1).MakeGlobal({3, 0}));
     H.RunUntilIdle();
     ASSERT_TRUE(H.Contains(" Extract to File ")) << H.Screen();
     H.Text("EDITORS.TXT");
@@ -301,9 +297,8 @@ TEST_F(SearchUiTest, NothingFoundBox) {
     // Centred and wrapped in the 38 columns of its static text.
     EXPECT_TRUE(H.Contains("  No Items were found by the search   ")) << H.Screen();
     EXPECT_TRUE(H.Contains("              operation.              "));
-    ASSERT_NE(Nth<TButton>(box), nullptr);
-    EXPECT_EQ(Nth<TButton>(box)->GetBounds(), TRect(15, 7, 25, 9));
-    EXPECT_EQ(Nth<TButton>(box)->Title, "O~K");
+    EXPECT_EQ(NthView<TButton>(box).GetBounds(), TRect(15, 7, 25, 9));
+    EXPECT_EQ(NthView<TButton>(box).Title, "O~K");
     H.Key(kbEnter);
     H.RunUntilIdle();
     EXPECT_EQ(TProgram::DeskTop->Current, nullptr) << H.Screen();

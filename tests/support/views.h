@@ -1,0 +1,14 @@
+// Finding a group's views by type in a test.
+#pragma once
+
+#include <stdexcept>
+
+#include "framework/group.h"
+
+// The group's n-th view of type T, in insertion order; a missing one fails the test (the
+// exception ends it with a message).
+template <class T> T& NthView(const TGroup* group, int n = 0) {
+    for (TView* v : group->Children())
+        if (auto* t = dynamic_cast<T*>(v); t != nullptr && n-- == 0) return *t;
+    throw std::logic_error("the group has no such view");
+}
