@@ -1,5 +1,7 @@
 #include "framework/drawbuffer.h"
 
+#include <algorithm>
+
 namespace {
 int Clamp(int indent, int count) {
     if (indent < 0 || indent >= MaxViewWidth || count <= 0) return 0;
@@ -7,21 +9,32 @@ int Clamp(int indent, int count) {
 }
 } // namespace
 
+// The common cases, both parts set, are plain fills; the tests stay out of the loops.
 void TDrawBuffer::MoveChar(int indent, uint8_t ch, uint8_t attr, int count) {
     count = Clamp(indent, count);
-    for (int i = 0; i < count; ++i) {
-        TCell& c = Cells[static_cast<size_t>(indent + i)];
-        if (ch != 0) c.Ch = ch;
-        if (attr != 0) c.Attr = attr;
+    if (count == 0) return;
+    TCell* cells = Cells.data() + indent;
+    if (ch != 0 && attr != 0) {
+        std::fill_n(cells, count, TCell{ch, attr});
+    } else if (ch != 0) {
+        for (int i = 0; i < count; ++i)
+            cells[i].Ch = ch;
+    } else if (attr != 0) {
+        for (int i = 0; i < count; ++i)
+            cells[i].Attr = attr;
     }
 }
 
 int TDrawBuffer::MoveStr(int indent, std::string_view str, uint8_t attr) {
     int count = Clamp(indent, static_cast<int>(str.size()));
-    for (int i = 0; i < count; ++i) {
-        TCell& c = Cells[static_cast<size_t>(indent + i)];
-        c.Ch = static_cast<uint8_t>(str[static_cast<size_t>(i)]);
-        if (attr != 0) c.Attr = attr;
+    if (count == 0) return 0;
+    TCell* cells = Cells.data() + indent;
+    if (attr != 0) {
+        for (int i = 0; i < count; ++i)
+            cells[i] = TCell{static_cast<uint8_t>(str[static_cast<size_t>(i)]), attr};
+    } else {
+        for (int i = 0; i < count; ++i)
+            cells[i].Ch = static_cast<uint8_t>(str[static_cast<size_t>(i)]);
     }
     return count;
 }

@@ -207,10 +207,22 @@ void TView::WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) {
     WriteBuf(x, y, w, h, buf.Data());
 }
 
+// The same row h times: one clip for all of them.
 void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf) {
     w = std::min(w, MaxViewWidth);
-    for (int i = 0; i < h; ++i)
-        WriteBuf(x, y + i, w, 1, buf.Data());
+    if (w <= 0 || h <= 0) return;
+    TRect clip;
+    TPoint origin;
+    if (!ScreenClip(this, clip, origin)) return;
+    TRect target(origin.X + x, origin.Y + y, origin.X + x + w, origin.Y + y + h);
+    target.Intersect(clip);
+    if (target.Empty()) return;
+    const TCell* src = buf.Data() + (target.A.X - origin.X - x);
+    for (int sy = target.A.Y; sy < target.B.Y; ++sy)
+        std::copy(src, src + target.Width(),
+                  &TScreen::Image[static_cast<size_t>(sy) * static_cast<size_t>(TScreen::Size.X) +
+                                  static_cast<size_t>(target.A.X)]);
+    TScreen::Dirty = true;
 }
 
 void TView::WriteStr(int x, int y, std::string_view str, uint8_t color) {

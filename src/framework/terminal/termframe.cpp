@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 // Rows are compared as bytes first: most rows of a frame are as they were.
@@ -35,7 +36,15 @@ void TFrameWriter::PutGlyph(uint8_t ch, std::string& out) {
 }
 
 void TFrameWriter::MoveTo(int x, int y, std::string& out) {
-    out += Caps.Move(y, x);
+    // Expanding a parameterised capability costs more than the rest of a small frame.
+    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(Size.X) + static_cast<size_t>(x);
+    if (Moves.size() != Shown.size()) Moves.assign(Shown.size(), std::string());
+    if (at < Moves.size()) {
+        if (Moves[at].empty()) Moves[at] = Caps.Move(y, x);
+        out += Moves[at];
+    } else {
+        out += Caps.Move(y, x);
+    }
     AtX = x;
     AtY = y;
 }
@@ -71,27 +80,33 @@ void TFrameWriter::Scroll(const TCell* cells, int stride, std::string& out) {
     auto oldRow = [&](int y) {
         return Shown.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
     };
+    // Cells that differ, four at a time where they are equal.
     auto differing = [&](int newY, int oldY) {
         const TCell* a = newRow(newY);
         const TCell* b = oldRow(oldY);
         if (SameRow(a, b, width)) return 0;
         int count = 0;
-        for (int x = 0; x < width; ++x)
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            uint64_t p, q;
+            std::memcpy(&p, a + x, sizeof p);
+            std::memcpy(&q, b + x, sizeof q);
+            if (p == q) continue;
+            for (int i = x; i < x + 4; ++i)
+                count += a[i] == b[i] ? 0 : 1;
+        }
+        for (; x < width; ++x)
             count += a[x] == b[x] ? 0 : 1;
         return count;
     };
     int top = 0, bottom = Size.Y - 1;
-    while (top <= bottom && differing(top, top) == 0)
+    while (top <= bottom && SameRow(newRow(top), oldRow(top), width))
         ++top;
-    while (bottom > top && differing(bottom, bottom) == 0)
+    while (bottom > top && SameRow(newRow(bottom), oldRow(bottom), width))
         --bottom;
     if (bottom - top < 2) return;
 
-    int best = 0, bestShift = 0;
-    for (int y = top; y <= bottom; ++y)
-        best += differing(y, y);
-    // The region, the cursor move and the line feeds cost about as much as this many cells.
-    best -= 24;
+    int best = std::numeric_limits<int>::max(), bestShift = 0;
     for (int shift : {1, -1, 2, -2, 3, -3}) {
         const int lines = shift > 0 ? shift : -shift;
         if (lines >= bottom - top || (shift < 0 && Caps.LineDown.empty())) continue;
@@ -106,14 +121,21 @@ void TFrameWriter::Scroll(const TCell* cells, int stride, std::string& out) {
         }
     }
     if (bestShift == 0) return;
+    // The region, the cursor move and the line feeds cost about as much as this many cells:
+    // drawing in place is counted only as far as it could still win.
+    const int limit = best + 24;
+    int inPlace = 0;
+    for (int y = top; y <= bottom && inPlace <= limit; ++y)
+        inPlace += differing(y, y);
+    if (inPlace <= limit) return;
 
     const int lines = bestShift > 0 ? bestShift : -bestShift;
-    out += Caps.Region(top, bottom);
+    out += Region(top, bottom);
     AtX = AtY = -1; // setting a region may home the cursor
     MoveTo(0, bestShift > 0 ? bottom : top, out);
     for (int i = 0; i < lines; ++i)
         out += bestShift > 0 ? Caps.LineUp : Caps.LineDown;
-    out += Caps.Region(0, Size.Y - 1);
+    out += Region(0, Size.Y - 1);
     AtX = AtY = -1;
 
     // The terminal now shows the old rows moved; the rows that came in are blank.
@@ -129,6 +151,14 @@ void TFrameWriter::Scroll(const TCell* cells, int stride, std::string& out) {
         for (int y = top; y < top + lines; ++y)
             Blanked[static_cast<size_t>(y)] = 1;
     }
+}
+
+const std::string& TFrameWriter::Region(int top, int bottom) {
+    const size_t rows = static_cast<size_t>(Size.Y);
+    if (Regions.size() != rows * rows) Regions.assign(rows * rows, std::string());
+    std::string& region = Regions[static_cast<size_t>(top) * rows + static_cast<size_t>(bottom)];
+    if (region.empty()) region = Caps.Region(top, bottom);
+    return region;
 }
 
 void TFrameWriter::Write(const TCell* cells, int stride, TPoint size, TPoint cursor,

@@ -55,12 +55,15 @@ class TFrameWriter {
     void PutGlyph(uint8_t ch, std::string& out);
     void MoveTo(int x, int y, std::string& out);
     void Scroll(const TCell* cells, int stride, std::string& out);
+    const std::string& Region(int top, int bottom);
 
     TTermCaps Caps;
     std::array<TTermStyle, 256> Styles;
     TGlyphs Glyphs;
-    std::vector<TCell> Shown;     // what the terminal shows
-    std::vector<uint8_t> Blanked; // rows a scroll left to be written in full
+    std::vector<TCell> Shown;         // what the terminal shows
+    std::vector<uint8_t> Blanked;     // rows a scroll left to be written in full
+    std::vector<std::string> Moves;   // the cursor move to each cell, once used
+    std::vector<std::string> Regions; // each scroll region, once used
     TPoint Size;
     bool All = true; // draw every cell next time
     int AtX = -1;    // where the terminal's cursor is; -1: unknown
