@@ -1,15 +1,13 @@
 #include "framework/menubar.h"
 
-TMenuBar::TMenuBar(const TRect& bounds, TMenu* menu) : TMenuView(bounds, menu) {
+TMenuBar::TMenuBar(const TRect& bounds, std::unique_ptr<TMenu> menu)
+    : TMenuView(bounds, menu.get()), OwnedMenu(std::move(menu)) {
     GrowMode = gfGrowHiX;
     Options |= ofPreProcess;
 }
 
-TMenuBar::TMenuBar(const TRect& bounds, TSubMenu& menu) : TMenuBar(bounds, new TMenu(menu)) {}
-
-TMenuBar::~TMenuBar() {
-    delete Menu;
-}
+TMenuBar::TMenuBar(const TRect& bounds, const std::vector<TMenuEntry>& rows)
+    : TMenuBar(bounds, NewMenu(rows)) {}
 
 void TMenuBar::Draw() {
     TDrawBuffer b;

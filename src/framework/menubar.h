@@ -2,17 +2,23 @@
 // its items act as hot keys from anywhere in the program's own event loop.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "framework/menuview.h"
 
 class TMenuBar : public TMenuView {
   public:
-    TMenuBar(const TRect& bounds, TMenu* menu); // takes ownership of menu
-    TMenuBar(const TRect& bounds, TSubMenu& menu);
-    ~TMenuBar() override;
+    TMenuBar(const TRect& bounds, std::unique_ptr<TMenu> menu);
+    // The bar a table describes: one row per submenu.
+    TMenuBar(const TRect& bounds, const std::vector<TMenuEntry>& rows);
 
     void Draw() override;
     TRect GetItemRect(TMenuItem* item) override;
 
   protected:
     bool Horizontal() const override { return true; }
+
+  private:
+    std::unique_ptr<TMenu> OwnedMenu;
 };

@@ -1,62 +1,41 @@
 #include "framework/menuitem.h"
 
 #include <cctype>
+#include <utility>
 
-TMenuItem::TMenuItem(const char* name, uint16_t command, uint16_t keyCode, uint16_t helpCtx,
-                     const char* param, TMenuItem* next)
-    : Next(next), Name(name != nullptr ? name : ""), Command(command), KeyCode(keyCode),
-      HelpCtx(helpCtx), Param(param != nullptr ? param : "") {}
+TMenuItem::TMenuItem(std::string name, uint16_t command, uint16_t keyCode, uint16_t helpCtx,
+                     std::string param)
+    : Name(std::move(name)), Command(command), KeyCode(keyCode), HelpCtx(helpCtx),
+      Param(std::move(param)) {}
 
-TMenuItem::TMenuItem(const char* name, TMenu* subMenu, uint16_t keyCode, uint16_t helpCtx,
-                     TMenuItem* next)
-    : Next(next), Name(name != nullptr ? name : ""), KeyCode(keyCode), HelpCtx(helpCtx),
-      SubMenu(subMenu) {}
+TMenuItem::TMenuItem(std::string name, std::unique_ptr<TMenu> subMenu, uint16_t keyCode,
+                     uint16_t helpCtx)
+    : Name(std::move(name)), KeyCode(keyCode), HelpCtx(helpCtx), SubMenu(std::move(subMenu)) {}
 
-TMenuItem::~TMenuItem() {
-    delete SubMenu;
-}
+TMenuItem::~TMenuItem() = default;
 
-void TMenuItem::Append(TMenuItem* next) {
-    TMenuItem* p = this;
-    while (p->Next != nullptr)
-        p = p->Next;
-    p->Next = next;
-}
-
-TSubMenu::TSubMenu(const char* name, uint16_t keyCode, uint16_t helpCtx)
-    : TMenuItem(name, static_cast<TMenu*>(nullptr), keyCode, helpCtx) {}
-
-TMenu::~TMenu() {
-    while (Items != nullptr) {
-        TMenuItem* p = Items;
-        Items = Items->Next;
-        delete p;
+TMenuItem& TMenu::Append(std::unique_ptr<TMenuItem> item) {
+    TMenuItem& added = *item;
+    if (Owned.empty()) {
+        Items = Default = &added;
+    } else {
+        Owned.back()->Next = &added;
     }
+    Owned.push_back(std::move(item));
+    return added;
 }
 
-TMenuItem& NewLine() {
-    return *new TMenuItem(nullptr, uint16_t{0}, uint16_t{0}, uint16_t{hcNoContext}, nullptr);
-}
-
-TSubMenu& operator+(TSubMenu& s, TMenuItem& i) {
-    TMenuItem* last = &s;
-    while (last->Next != nullptr)
-        last = last->Next;
-    if (last->SubMenu == nullptr)
-        last->SubMenu = new TMenu(i);
-    else
-        last->SubMenu->Items->Append(&i);
-    return s;
-}
-
-TSubMenu& operator+(TSubMenu& s1, TSubMenu& s2) {
-    s1.Append(&s2);
-    return s1;
-}
-
-TMenuItem& operator+(TMenuItem& i1, TMenuItem& i2) {
-    i1.Append(&i2);
-    return i1;
+std::unique_ptr<TMenu> NewMenu(const std::vector<TMenuEntry>& rows) {
+    auto menu = std::make_unique<TMenu>();
+    for (const TMenuEntry& row : rows) {
+        if (!row.SubMenu.empty()) {
+            menu->Append(std::make_unique<TMenuItem>(row.Text, NewMenu(row.SubMenu), row.KeyCode));
+        } else {
+            menu->Append(std::make_unique<TMenuItem>(row.Text, row.Command, row.KeyCode,
+                                                     hcNoContext, row.KeyText));
+        }
+    }
+    return menu;
 }
 
 uint8_t HotChar(const std::string& name) {

@@ -69,7 +69,7 @@ bool TMenuView::UpdateMenu(TMenu* menu) {
     for (TMenuItem* p = menu->Items; p != nullptr; p = p->Next) {
         if (p->IsSeparator()) continue;
         if (p->SubMenu != nullptr) {
-            changed = UpdateMenu(p->SubMenu) || changed;
+            changed = UpdateMenu(p->SubMenu.get()) || changed;
         } else {
             const bool disabled = !CommandEnabled(p->Command);
             if (disabled != p->Disabled) {
@@ -271,7 +271,8 @@ uint16_t TMenuView::Execute() {
             // Below a bar item; beside a box item, so the box's own items stay in sight.
             TPoint at = Origin + (Horizontal() ? TPoint{r.A.X, r.B.Y} : TPoint{Size.X, r.A.Y - 1});
             TPoint limit = Owner != nullptr ? Owner->Size : TPoint{80, 25};
-            std::unique_ptr<TMenuView> box(NewSubView(TRect(at, limit), Current->SubMenu, this));
+            std::unique_ptr<TMenuView> box(
+                NewSubView(TRect(at, limit), Current->SubMenu.get(), this));
             ChildEscaped = false;
             const uint16_t result = Owner != nullptr ? Owner->ExecView(box.get()) : 0;
             if (result != 0) return result;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "common/runerror.h"
 #include "framework/base/keys.h"
@@ -59,17 +60,18 @@ TProgInit TProgram::DefaultInit() {
 
 TStatusLine* TProgram::InitStatusLine(TRect r) {
     r.A.Y = r.B.Y - 1;
-    return new TStatusLine(r, *new TStatusDef(0, 0xFFFF) +
-                                  *new TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit) +
-                                  *new TStatusItem(nullptr, kbF10, cmMenu) +
-                                  *new TStatusItem(nullptr, kbAltF3, cmClose) +
-                                  *new TStatusItem(nullptr, kbF5, cmZoom) +
-                                  *new TStatusItem(nullptr, kbCtrlF5, cmResize));
+    return new TStatusLine(r, {{0,
+                                0xFFFF,
+                                {{"~Alt-X~ Exit", kbAltX, cmQuit},
+                                 {"", kbF10, cmMenu},
+                                 {"", kbAltF3, cmClose},
+                                 {"", kbF5, cmZoom},
+                                 {"", kbCtrlF5, cmResize}}}});
 }
 
 TMenuBar* TProgram::InitMenuBar(TRect r) {
     r.B.Y = r.A.Y + 1;
-    return new TMenuBar(r, new TMenu());
+    return new TMenuBar(r, std::make_unique<TMenu>());
 }
 
 TDeskTop* TProgram::InitDeskTop(TRect r) {

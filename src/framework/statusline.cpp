@@ -1,65 +1,13 @@
 #include "framework/statusline.h"
 
-TStatusItem::TStatusItem(const char* text, uint16_t keyCode, uint16_t command, TStatusItem* next)
-    : Next(next), Text(text != nullptr ? text : ""), KeyCode(keyCode), Command(command) {}
+#include <utility>
 
-TStatusItem::~TStatusItem() {
-    // Iteratively, so long chains cannot overflow the stack.
-    TStatusItem* p = Next;
-    while (p != nullptr) {
-        TStatusItem* n = p->Next;
-        p->Next = nullptr;
-        delete p;
-        p = n;
-    }
-}
-
-TStatusDef::TStatusDef(uint16_t min, uint16_t max, TStatusItem* items, TStatusDef* next)
-    : Next(next), Min(min), Max(max), Items(items) {}
-
-TStatusDef::~TStatusDef() {
-    delete Items;
-    TStatusDef* p = Next;
-    while (p != nullptr) {
-        TStatusDef* n = p->Next;
-        p->Next = nullptr;
-        delete p;
-        p = n;
-    }
-}
-
-TStatusDef& operator+(TStatusDef& s, TStatusItem& i) {
-    TStatusDef* def = &s;
-    while (def->Next != nullptr)
-        def = def->Next;
-    if (def->Items == nullptr) {
-        def->Items = &i;
-    } else {
-        TStatusItem* p = def->Items;
-        while (p->Next != nullptr)
-            p = p->Next;
-        p->Next = &i;
-    }
-    return s;
-}
-
-TStatusDef& operator+(TStatusDef& s1, TStatusDef& s2) {
-    TStatusDef* def = &s1;
-    while (def->Next != nullptr)
-        def = def->Next;
-    def->Next = &s2;
-    return s1;
-}
-
-TStatusLine::TStatusLine(const TRect& bounds, TStatusDef& defs) : TView(bounds), Defs(&defs) {
+TStatusLine::TStatusLine(const TRect& bounds, std::vector<TStatusDef> defs)
+    : TView(bounds), Defs(std::move(defs)) {
     Options |= ofPreProcess;
     EventMask |= evBroadcast;
     GrowMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
     FindItems();
-}
-
-TStatusLine::~TStatusLine() {
-    delete Defs;
 }
 
 const TPalette& TStatusLine::GetPalette() const {
@@ -67,11 +15,18 @@ const TPalette& TStatusLine::GetPalette() const {
     return p;
 }
 
+const std::vector<TStatusItem>& TStatusLine::Shown() const {
+    static const std::vector<TStatusItem> none;
+    return Items != nullptr ? *Items : none;
+}
+
 void TStatusLine::FindItems() {
-    TStatusDef* p = Defs;
-    while (p != nullptr && (HelpContext < p->Min || HelpContext > p->Max))
-        p = p->Next;
-    Items = p != nullptr ? p->Items : nullptr;
+    Items = nullptr;
+    for (const TStatusDef& def : Defs)
+        if (HelpContext >= def.Min && HelpContext <= def.Max) {
+            Items = &def.Items;
+            return;
+        }
 }
 
 void TStatusLine::Update(uint16_t helpCtx) {
@@ -86,16 +41,16 @@ void TStatusLine::Draw() {
     TDrawBuffer b;
     b.MoveChar(0, ' ', static_cast<uint8_t>(cNormal & 0xFF), Size.X);
     int x = 0;
-    for (TStatusItem* t = Items; t != nullptr; t = t->Next) {
-        if (t->Text.empty()) continue;
-        const int l = CStrLen(t->Text);
+    for (const TStatusItem& t : Shown()) {
+        if (t.Text.empty()) continue;
+        const int l = CStrLen(t.Text);
         if (x + l < Size.X) {
-            const bool enabled = CommandEnabled(t->Command);
-            const bool selected = t == Selected;
+            const bool enabled = CommandEnabled(t.Command);
+            const bool selected = &t == Selected;
             const uint16_t color =
                 GetColor(enabled ? (selected ? 0x0604 : 0x0301) : (selected ? 0x0505 : 0x0202));
             b.MoveChar(x, ' ', static_cast<uint8_t>(color & 0xFF), 1);
-            b.MoveCStr(x + 1, t->Text, color);
+            b.MoveCStr(x + 1, t.Text, color);
             b.MoveChar(x + l + 1, ' ', static_cast<uint8_t>(color & 0xFF), 1);
         }
         x += l + 2;
@@ -103,13 +58,13 @@ void TStatusLine::Draw() {
     WriteBuf(0, 0, Size.X, 1, b);
 }
 
-TStatusItem* TStatusLine::ItemAt(TPoint local) const {
+const TStatusItem* TStatusLine::ItemAt(TPoint local) const {
     if (local.Y != 0) return nullptr;
     int x = 0;
-    for (TStatusItem* t = Items; t != nullptr; t = t->Next) {
-        if (t->Text.empty()) continue;
-        const int next = x + CStrLen(t->Text) + 2;
-        if (local.X >= x && local.X < next && next <= Size.X) return t;
+    for (const TStatusItem& t : Shown()) {
+        if (t.Text.empty()) continue;
+        const int next = x + CStrLen(t.Text) + 2;
+        if (local.X >= x && local.X < next && next <= Size.X) return &t;
         x = next;
     }
     return nullptr;
@@ -124,9 +79,9 @@ void TStatusLine::HandleEvent(TEvent& event) {
             ClearEvent(event);
             break;
         }
-        TStatusItem* t = nullptr;
+        const TStatusItem* t = nullptr;
         do {
-            TStatusItem* under = ItemAt(MakeLocal(event.Mouse.Where));
+            const TStatusItem* under = ItemAt(MakeLocal(event.Mouse.Where));
             if (under != t) {
                 t = under;
                 Selected = t;
@@ -145,10 +100,10 @@ void TStatusLine::HandleEvent(TEvent& event) {
         break;
     }
     case evKeyDown:
-        for (TStatusItem* t = Items; t != nullptr; t = t->Next) {
-            if (event.KeyDown.KeyCode == t->KeyCode && CommandEnabled(t->Command)) {
+        for (const TStatusItem& t : Shown()) {
+            if (event.KeyDown.KeyCode == t.KeyCode && CommandEnabled(t.Command)) {
                 event.What = evCommand;
-                event.Message.Command = t->Command;
+                event.Message.Command = t.Command;
                 event.Message.InfoPtr = nullptr;
                 return;
             }

@@ -3,45 +3,30 @@
 // everywhere, also while a dialog runs. Only items with a text are drawn.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/view.h"
 
-class TStatusItem {
-  public:
-    // text null or empty: a key without a drawn item.
-    TStatusItem(const char* text, uint16_t keyCode, uint16_t command, TStatusItem* next = nullptr);
-    ~TStatusItem(); // deletes the rest of the chain
-    TStatusItem(const TStatusItem&) = delete;
-    TStatusItem& operator=(const TStatusItem&) = delete;
-
-    TStatusItem* Next;
+// One row of a status-line table: the text with its ~key text~ marked, the key code and the
+// command. An empty text is a key without a drawn item.
+struct TStatusItem {
     std::string Text;
-    uint16_t KeyCode;
-    uint16_t Command;
+    uint16_t KeyCode = 0;
+    uint16_t Command = 0;
 };
 
-class TStatusDef {
-  public:
-    TStatusDef(uint16_t min, uint16_t max, TStatusItem* items = nullptr,
-               TStatusDef* next = nullptr);
-    ~TStatusDef(); // deletes its items and the rest of the chain
-    TStatusDef(const TStatusDef&) = delete;
-    TStatusDef& operator=(const TStatusDef&) = delete;
-
-    TStatusDef* Next;
-    uint16_t Min, Max; // help contexts it serves
-    TStatusItem* Items;
+// The items shown while the running view's help context is within Min..Max.
+struct TStatusDef {
+    uint16_t Min = 0, Max = 0xFFFF;
+    std::vector<TStatusItem> Items;
 };
-
-// Builders: *new TStatusDef(0, 0xFFFF) + *new TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit) + ...
-TStatusDef& operator+(TStatusDef& s, TStatusItem& i);
-TStatusDef& operator+(TStatusDef& s1, TStatusDef& s2);
 
 class TStatusLine : public TView {
   public:
-    TStatusLine(const TRect& bounds, TStatusDef& defs); // takes ownership of defs
-    ~TStatusLine() override;
+    // The first definition serving the help context is shown.
+    TStatusLine(const TRect& bounds, std::vector<TStatusDef> defs);
 
     void Draw() override;
     void HandleEvent(TEvent& event) override;
@@ -49,13 +34,14 @@ class TStatusLine : public TView {
     // Follows the help context of the running view.
     virtual void Update(uint16_t helpCtx);
     // The drawn item under a local point, null when none.
-    TStatusItem* ItemAt(TPoint local) const;
+    const TStatusItem* ItemAt(TPoint local) const;
 
-    TStatusItem* Items = nullptr; // the chosen definition's items
-    TStatusDef* Defs;
+    const std::vector<TStatusItem>* Items = nullptr; // the chosen definition's items
+    std::vector<TStatusDef> Defs;
     uint16_t HelpContext = 0;
 
   private:
     void FindItems();
-    TStatusItem* Selected = nullptr; // highlighted while the mouse is pressed on it
+    const std::vector<TStatusItem>& Shown() const; // Items, or none
+    const TStatusItem* Selected = nullptr;         // highlighted while the mouse is pressed on it
 };

@@ -23,23 +23,24 @@ class TMenuApp : public TProgram {
     static TMenuBar* MakeMenu(TRect r) {
         r.B.Y = r.A.Y + 1;
         return new TMenuBar(
-            r, *new TSubMenu("~\xF0~", kbNoKey) +
-                   *new TMenuItem("~A~bout", cmAboutT, kbNoKey, hcNoContext, nullptr) +
-                   *new TSubMenu("~R~ead", kbAltR) +
-                   *new TMenuItem("~B~rowse", cmBrowseT, kbNoKey, hcNoContext, nullptr) +
-                   *new TMenuItem("~S~earch", cmSearchT, kbNoKey, hcNoContext, nullptr) +
-                   NewLine() + *new TMenuItem("E~x~it", cmQuit, kbAltX, hcNoContext, "Alt-X") +
-                   *new TSubMenu("~O~ptions", kbAltO) +
-                   *new TMenuItem("~V~ideo Mode",
-                                  new TMenu(*new TMenuItem("~B~&W", cmBwT, kbNoKey) +
-                                            *new TMenuItem("~C~olor", cmColorT, kbNoKey))) +
-                   *new TMenuItem("~M~ouse", cmMouseT, kbF2, hcNoContext, "F2"));
+            r, {{"~\xF0~", kbNoKey, {{"~A~bout", "", kbNoKey, cmAboutT}}},
+                {"~R~ead",
+                 kbAltR,
+                 {{"~B~rowse", "", kbNoKey, cmBrowseT},
+                  {"~S~earch", "", kbNoKey, cmSearchT},
+                  {},
+                  {"E~x~it", "Alt-X", kbAltX, cmQuit}}},
+                {"~O~ptions",
+                 kbAltO,
+                 {{"~V~ideo Mode",
+                   kbNoKey,
+                   {{"~B~&W", "", kbNoKey, cmBwT}, {"~C~olor", "", kbNoKey, cmColorT}}},
+                  {"~M~ouse", "F2", kbF2, cmMouseT}}}});
     }
     static TStatusLine* MakeStatus(TRect r) {
         r.A.Y = r.B.Y - 1;
-        return new TStatusLine(r, *new TStatusDef(0, 0xFFFF) +
-                                      *new TStatusItem(nullptr, kbF10, cmMenu) +
-                                      *new TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit));
+        return new TStatusLine(
+            r, {{0, 0xFFFF, {{"", kbF10, cmMenu}, {"~Alt-X~ Exit", kbAltX, cmQuit}}}});
     }
     void HandleEvent(TEvent& event) override {
         TProgram::HandleEvent(event);

@@ -230,10 +230,12 @@ class TModalProbe : public TWindow {
 
 TStatusLine* ProbeStatus(TRect r) {
     r.A.Y = r.B.Y - 1;
-    return new TStatusLine(r, *new TStatusDef(0, 0xFFFF) + *new TStatusItem(nullptr, kbF9, 180) +
-                                  *new TStatusItem("~F2~ Save", kbF2, 181) +
-                                  *new TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit) +
-                                  *new TStatusItem(nullptr, kbEsc, cmClose));
+    return new TStatusLine(r, {{0,
+                                0xFFFF,
+                                {{"", kbF9, 180},
+                                 {"~F2~ Save", kbF2, 181},
+                                 {"~Alt-X~ Exit", kbAltX, cmQuit},
+                                 {"", kbEsc, cmClose}}}});
 }
 
 TEST(StatusLine, OnlyItemsWithTextAreDrawn) {
@@ -411,17 +413,17 @@ namespace {
 // The status line of a reader: Esc closes windows, F10 opens the menu, Ctrl-F5 resizes.
 TStatusLine* ReaderStatus(TRect r) {
     r.A.Y = r.B.Y - 1;
-    return new TStatusLine(r, *new TStatusDef(0, 0xFFFF) +
-                                  *new TStatusItem(nullptr, kbF10, cmMenu) +
-                                  *new TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit) +
-                                  *new TStatusItem(nullptr, kbCtrlF5, cmResize) +
-                                  *new TStatusItem(nullptr, kbEsc, cmClose));
+    return new TStatusLine(r, {{0,
+                                0xFFFF,
+                                {{"", kbF10, cmMenu},
+                                 {"~Alt-X~ Exit", kbAltX, cmQuit},
+                                 {"", kbCtrlF5, cmResize},
+                                 {"", kbEsc, cmClose}}}});
 }
 
 TMenuBar* ReaderMenu(TRect r) {
     r.B.Y = r.A.Y + 1;
-    return new TMenuBar(r, *new TSubMenu("~W~indow", kbAltW) +
-                               *new TMenuItem("~Z~oom", cmZoom, kbF5, hcNoContext, "F5"));
+    return new TMenuBar(r, {{"~W~indow", kbAltW, {{"~Z~oom", "F5", kbF5, cmZoom}}}});
 }
 
 TEST(StatusLine, EscBelongsToTheMenuOrTheMoveWhileTheyRun) {
