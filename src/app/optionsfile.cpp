@@ -55,7 +55,7 @@ TOptionsRead ReadOptionsFile(const std::string& path) {
             result.Message = NoOptionsFileText;
         } else {
             result.Status = TOptionsStatus::Unreadable;
-            result.Message = "Cannot read " + path + ": " + RunErrorMeaning(error.Code) + ".";
+            result.Message = "Cannot read " + path + ": " + RunErrorReason(error) + ".";
         }
     }
     return result;

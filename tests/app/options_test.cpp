@@ -134,7 +134,7 @@ TEST_F(OptionsTest, ADirectoryOfThatNameIsNeitherReadNorReplaced) {
     StartReader();
     SetOptions(*App, Start);
     Run(cmRetrieveOptions);
-    ExpectErrorBox("Cannot read MAGVIEW.CFG: Access denied.");
+    ExpectErrorBox("Cannot read MAGVIEW.CFG: it is a directory.");
     EXPECT_EQ(CurrentOptions(), Start);
     Run(cmSaveOptions);
     ExpectErrorBox("Cannot write MAGVIEW.CFG: it is not a regular file.");

@@ -126,6 +126,14 @@ TEST_F(PhraseSearchTest, UnreadableFilesAreNotedAndTheSearchGoesOn) {
     EXPECT_EQ(r.Unsearched[0].Problem, "Cannot open ISSUE1.QWI: File not found.");
 }
 
+TEST_F(PhraseSearchTest, DataFileThatBecameADirectoryIsNamedAsOne) {
+    std::filesystem::remove(M.FilePath("ISSUE1.QWI"));
+    std::filesystem::create_directory(M.FilePath("ISSUE1.QWI"));
+    const TSearchResult r = Search("zed", siBody);
+    ASSERT_FALSE(r.Unsearched.empty());
+    EXPECT_EQ(r.Unsearched[0].Problem, "Cannot open ISSUE1.QWI: it is a directory.");
+}
+
 TEST_F(PhraseSearchTest, ShortReadScansWhatWasRead) {
     // The last body is stored as it stands: cut the file inside its second line.
     const std::string file = M.ReadFile("ISSUE1.QWI");

@@ -64,8 +64,8 @@ bool TSearchBodies::Read(const TBodyRef& body, std::string_view& text, std::stri
         text = Expanded;
         return true;
     } catch (const TRunError& error) {
-        problem = (opened ? "Cannot read " : "Cannot open ") + path + ": " +
-                  RunErrorMeaning(error.Code) + ".";
+        problem =
+            (opened ? "Cannot read " : "Cannot open ") + path + ": " + RunErrorReason(error) + ".";
         // A file that failed is opened afresh for its next body.
         std::erase_if(Files, [&](const TOpenFile& f) { return f.Name == body.FileName; });
     } catch (const std::bad_alloc&) {
