@@ -8,6 +8,14 @@
 #include <algorithm>
 #include <new>
 
+namespace {
+
+std::string DamagedText(const std::string& path) {
+    return "An article body in " + path + " is damaged.";
+}
+
+} // namespace
+
 TSearchBodies::TSearchBodies(std::string directory) : Directory(std::move(directory)) {
     if (Directory == ".") Directory.clear();
     if (!Directory.empty() && Directory.back() != '/') Directory += '/';
@@ -46,6 +54,11 @@ bool TSearchBodies::Read(const TBodyRef& body, std::string_view& text, std::stri
     try {
         TOpenFile& file = Open(body.FileName);
         opened = true;
+        // The reader's bound: a longer body is damaged, whatever the file holds at its place.
+        if (body.Length > MaxStoredLength) {
+            problem = DamagedText(path);
+            return false;
+        }
         // Only what the file holds is read: a length past its end is a short read.
         const uint64_t available =
             body.Offset < file.Size ? std::min<uint64_t>(body.Length, file.Size - body.Offset) : 0;
@@ -58,7 +71,7 @@ bool TSearchBodies::Read(const TBodyRef& body, std::string_view& text, std::stri
             return true;
         }
         if (!ExpandRuns(bytes, got, Expanded)) {
-            problem = "An article body in " + path + " is damaged.";
+            problem = DamagedText(path);
             return false;
         }
         text = Expanded;

@@ -1,0 +1,44 @@
+// Bodies as the search reads them: bounded like the reader's, whatever the file claims.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "../common/tempdir.h"
+#include "body/body.h"
+#include "search/core/searchbodies.h"
+
+namespace {
+
+// A stored length over 16 MiB inside a sparse file that really is that long: damaged, found
+// before anything is read (a length near 4 GiB would take gigabytes and seconds).
+TEST(SearchBodies, AStoredLengthOver16MiBIsDamage) {
+    TTempDir dir;
+    struct Case {
+        uint32_t Length;
+        bool Packed;
+        bool Read;
+    } cases[] = {
+        {static_cast<uint32_t>(MaxStoredLength), false, true},
+        {static_cast<uint32_t>(MaxStoredLength) + 1, false, false},
+        {static_cast<uint32_t>(MaxStoredLength) + 1, true, false},
+        {0xF0000000u, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Length) + (c.Packed ? " packed" : " plain"));
+        dir.Write("HUGE.QWI", {0, 0});
+        std::filesystem::resize_file(dir.Path / "HUGE.QWI", uint64_t{2} + c.Length);
+        TSearchBodies bodies(dir.Path.string());
+        std::string_view text;
+        std::string problem;
+        EXPECT_EQ(bodies.Read({"HUGE.QWI", 2, c.Length, c.Packed, false, 0, false}, text, problem),
+                  c.Read);
+        if (c.Read) {
+            EXPECT_EQ(text.size(), c.Length);
+        } else {
+            EXPECT_EQ(problem, "An article body in " + dir.File("HUGE.QWI") + " is damaged.");
+        }
+    }
+}
+
+} // namespace
