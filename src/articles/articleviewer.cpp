@@ -47,16 +47,18 @@ void TArticleViewer::Draw() {
     const uint8_t color = MapColor(1);
     TDrawBuffer b;
     for (int y = 0; y < Size.Y; ++y) {
-        b.MoveChar(0, ' ', color, Size.X);
+        // The line's text, then blanks to the right edge.
+        int filled = 0;
         const int line = Delta.Y + y;
         if (Lines != nullptr && line < Lines->GetCount()) {
             const std::string_view text = Lines->LineAt(line);
             if (static_cast<size_t>(Delta.X) < text.size()) {
                 const std::string_view shown =
                     text.substr(static_cast<size_t>(Delta.X), static_cast<size_t>(Size.X));
-                b.MoveStr(0, shown, color);
+                filled = b.MoveStr(0, shown, color);
             }
         }
+        b.MoveChar(filled, ' ', color, Size.X - filled);
         WriteLine(0, y, Size.X, 1, b);
     }
 }

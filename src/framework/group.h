@@ -64,6 +64,7 @@ class TGroup : public TView {
     void GetData(void* rec) override;
     void SetData(const void* rec) override;
     uint16_t GetHelpCtx() override;
+    TGroup* AsGroup() override { return this; }
     void EventError(TEvent& event);
 
     TPhase Phase = phFocused;

@@ -31,7 +31,7 @@ TRect ScreenRect() {
 TView* ModalView(TGroup* top) {
     TView* modal = top;
     TView* v = top;
-    while (auto* g = dynamic_cast<TGroup*>(v)) {
+    while (TGroup* g = v->AsGroup()) {
         v = g->Current;
         if (v == nullptr) break;
         if (v->State & sfModal) modal = v;
@@ -43,7 +43,7 @@ bool AnyDragging(TGroup* top) {
     TView* v = top;
     while (v != nullptr) {
         if (v->State & sfDragging) return true;
-        auto* g = dynamic_cast<TGroup*>(v);
+        TGroup* g = v->AsGroup();
         v = g != nullptr ? g->Current : nullptr;
     }
     return false;
@@ -184,7 +184,7 @@ void TProgram::RepaintScreen() {
     Draw();
     // The cursor of the focused view, when it shows and is not clipped away.
     TView* v = this;
-    while (auto* g = dynamic_cast<TGroup*>(v)) {
+    while (TGroup* g = v->AsGroup()) {
         if (g->Current == nullptr) break;
         v = g->Current;
     }

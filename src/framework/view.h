@@ -147,6 +147,9 @@ class TView {
     virtual void GetData(void* rec);
     virtual void SetData(const void* rec);
     virtual uint16_t GetHelpCtx();
+    // The view as a group, or nullptr: the walks along the current views ask it on every
+    // event, where a dynamic_cast would cost more than the rest of the walk.
+    virtual TGroup* AsGroup() { return nullptr; }
 
     // ---- moving and sizing by mouse (from the pressing event) or keyboard
     void DragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize);
