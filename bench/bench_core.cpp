@@ -1,6 +1,6 @@
 // The two costs the reader pays on real data: loading the largest catalogue it can hold, and
 // turning a long packed, scrambled article into text.
-#include "../tests/common/tempdir.h"
+#include "../tests/support/tempdir.h"
 #include "body/body.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/indexfile.h"

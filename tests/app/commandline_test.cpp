@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "build_settings.h"
-#include "common/tempdir.h"
 #include "support/files.h"
 #include "support/ptychild.h"
+#include "support/tempdir.h"
 
 namespace {
 

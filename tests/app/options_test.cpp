@@ -18,13 +18,13 @@
 #include "app/options.h"
 #include "app/readerapp.h"
 #include "app/startup.h"
-#include "common/tempdir.h"
 #include "framework/base/keys.h"
 #include "framework/desktop.h"
 #include "framework/scrollbar.h"
 #include "framework/statictext.h"
 #include "framework/statusline.h"
 #include "reader/commands.h"
+#include "support/tempdir.h"
 #include "support/uiharness.h"
 
 namespace {

@@ -7,12 +7,12 @@
 
 #include "app/readerapp.h"
 #include "app/startup.h"
-#include "common/tempdir.h"
 #include "framework/base/keys.h"
 #include "framework/desktop.h"
 #include "framework/menubar.h"
 #include "framework/window.h"
 #include "reader/commands.h"
+#include "support/tempdir.h"
 #include "support/uiharness.h"
 
 namespace {

@@ -7,7 +7,6 @@
 
 #include "app/readerapp.h"
 #include "articles/articlewindow.h"
-#include "articles/extract/magazinefixture.h"
 #include "browse/browsedialog.h"
 #include "browse/browseindex.h"
 #include "build_settings.h"
@@ -20,6 +19,7 @@
 #include "reader/commands.h"
 #include "reader/selection.h"
 #include "support/dialoglayout.h"
+#include "support/magazine.h"
 #include "support/uiharness.h"
 #include "support/views.h"
 
@@ -40,13 +40,6 @@ class TBrowsingApp : public TReaderApp {
 
 constexpr uint8_t InfoPaneAttr = 0x13; // entry 30 of the gray dialog in the colour palette
 constexpr int PaneWidth = 26;
-
-TArticleSource Keyed(const std::string& title, const std::string& department,
-                     const std::string& author, uint16_t key, const std::string& body) {
-    TArticleSource s = Article(title, department, author, body);
-    s.OrderKey = key;
-    return s;
-}
 
 // 1000 lines of 68 characters: 70,000 bytes, stored as they stand.
 std::string LongBody() {
@@ -91,16 +84,16 @@ struct BrowseTest : ::testing::Test {
         }
     }
     virtual void WriteMagazine() {
-        TArticleSource letter = Keyed("Long Letter", "Letters", "Ed Fox", 1, LongBody());
+        TArticleSource letter = Article("Long Letter", "Letters", "Ed Fox", LongBody(), 1);
         letter.Scramble = letter.Pack = false;
         M.WriteIssue("ISSUE1.QWI",
-                     {Keyed("Disk Care", "Hardware", "Ann Smith", 1,
-                            "Keep disks away from magnets.\r\nStore them upright.\r\n"),
-                      Keyed("Modems", "Hardware", "Bob Jones", 2, "Modems hum.\r\n"),
-                      Keyed("Printers", "Hardware", "Cy Young", 3, "Printers jam.\r\n"),
-                      Keyed("Editors", "Software", "Bartholomew Q. Longername", 1,
-                            "Editors edit text.\r\nSecond line.\r\n"),
-                      Keyed("Compilers", "Software", "Di Evans", 2, "Compilers compile.\r\n"),
+                     {Article("Disk Care", "Hardware", "Ann Smith",
+                              "Keep disks away from magnets.\r\nStore them upright.\r\n", 1),
+                      Article("Modems", "Hardware", "Bob Jones", "Modems hum.\r\n", 2),
+                      Article("Printers", "Hardware", "Cy Young", "Printers jam.\r\n", 3),
+                      Article("Editors", "Software", "Bartholomew Q. Longername",
+                              "Editors edit text.\r\nSecond line.\r\n", 1),
+                      Article("Compilers", "Software", "Di Evans", "Compilers compile.\r\n", 2),
                       letter});
         M.Load();
     }

@@ -1,16 +1,10 @@
 // The browse tree: a copy of the catalogue's names and titles, in catalogue order.
 #include <gtest/gtest.h>
 
-#include "articles/extract/magazinefixture.h"
 #include "browse/browsetree.h"
+#include "support/magazine.h"
 
 namespace {
-
-TArticleSource Keyed(const std::string& title, const std::string& department, uint16_t key) {
-    TArticleSource s = Article(title, department, "Someone", "text\r\n");
-    s.OrderKey = key;
-    return s;
-}
 
 struct TTree {
     TDeptNode* Head;
@@ -22,8 +16,10 @@ struct TTree {
 
 TEST(BrowseTree, CopiesDepartmentsAndTopicsInCatalogueOrder) {
     TMagazine m;
-    m.WriteIssue("A.QWI", {Keyed("Second", "Hardware", 2), Keyed("First", "Hardware", 1),
-                           Keyed("", "Letters", 1), Keyed("Only", "software", 1)});
+    m.WriteIssue("A.QWI", {Article("Second", "Hardware", "Someone", "text\r\n", 2),
+                           Article("First", "Hardware", "Someone", "text\r\n", 1),
+                           Article("", "Letters", "Someone", "text\r\n", 1),
+                           Article("Only", "software", "Someone", "text\r\n", 1)});
     m.Load();
     TTree tree(BuildDepartmentTree());
     struct Case {
@@ -56,9 +52,10 @@ TEST(BrowseTree, TopicListsOfEveryDepartmentAndOfNone) {
     TMagazine m;
     std::vector<TArticleSource> articles;
     for (int i = 1; i <= 40; ++i)
-        articles.push_back(Keyed("Topic " + std::to_string(i), "Big", static_cast<uint16_t>(i)));
+        articles.push_back(Article("Topic " + std::to_string(i), "Big", "Someone", "text\r\n",
+                                   static_cast<uint16_t>(i)));
     m.WriteIssue("A.QWI", articles);
-    m.WriteIssue("B.QWI", {Keyed("Alone", "Small", 1)});
+    m.WriteIssue("B.QWI", {Article("Alone", "Small", "Someone", "text\r\n", 1)});
     m.Load();
     struct Case {
         uint8_t Department;

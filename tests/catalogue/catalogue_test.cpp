@@ -1,34 +1,23 @@
 #include "catalogue/catalogue.h"
 
-#include "../common/fixtures.h"
-#include "../common/tempdir.h"
 #include "catalogue/loader.h"
+#include "support/articles.h"
+#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-namespace {
-
-// Runs in the magazine's directory, as the reader does, and returns to where it was.
-struct TInDirectory {
-    std::filesystem::path Before = std::filesystem::current_path();
-    explicit TInDirectory(const std::filesystem::path& dir) { std::filesystem::current_path(dir); }
-    ~TInDirectory() { std::filesystem::current_path(Before); }
-};
-
-} // namespace
-
 TEST(IsCatalogueFile, KnowsTheIndexFilesUnderAnyName) {
     TTempDir dir;
-    dir.Write("DOFIRST.QWI", BuildIndexFile({MakeSource("A", "News"), MakeSource("B", "Games")}));
-    dir.Write("ISSUE2.QWI", BuildIndexFile({MakeSource("C", "News")}));
+    dir.Write("DOFIRST.QWI", BuildIndexFile({Article("A", "News"), Article("B", "Games")}));
+    dir.Write("ISSUE2.QWI", BuildIndexFile({Article("C", "News")}));
     dir.Write("OTHER.TXT", {1, 2, 3});
     std::filesystem::create_directory(dir.Path / "sub");
     std::filesystem::create_symlink("ISSUE2.QWI", dir.Path / "link.txt");
     std::filesystem::create_hard_link(dir.Path / "DOFIRST.QWI", dir.Path / "hard.txt");
 
-    TInDirectory inside(dir.Path);
+    TCurrentDir inside(dir.Path);
     ClearCatalogue();
     LoadCatalogue(".");
     struct Case {

@@ -1,6 +1,6 @@
 #include "catalogue/indexfile.h"
 
-#include "../common/fixtures.h"
+#include "support/articles.h"
 
 #include <gtest/gtest.h>
 

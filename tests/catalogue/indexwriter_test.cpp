@@ -1,6 +1,6 @@
 #include "catalogue/indexwriter.h"
 
-#include "../common/fixtures.h"
+#include "support/articles.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +52,10 @@ TEST(ByteSum, AddsUnsignedBytes) {
 }
 
 TEST(BuildIndexFile, LaysOutCountTableAndBodies) {
-    TArticleSource first = MakeSource("First", "News", 1, "one\r\n");
+    TArticleSource first = Article("First", "News", "A. Writer", "one\r\n", 1);
     first.Pack = false;
     first.Scramble = false;
-    TArticleSource second = MakeSource("Second", "Games", 2, "two\r\n");
+    TArticleSource second = Article("Second", "Games", "A. Writer", "two\r\n", 2);
     second.Pack = false;
     second.Scramble = false;
     second.Extended = false;
@@ -88,7 +88,7 @@ TEST(BuildIndexFile, LaysOutCountTableAndBodies) {
 
 TEST(BuildIndexFile, StoresPackedThenScrambled) {
     std::string body = "aaaaaaaaaa\r\n";
-    TArticleSource source = MakeSource("T", "D", 0, body);
+    TArticleSource source = Article("T", "D", "A. Writer", body);
     std::vector<uint8_t> file = BuildIndexFile({source});
     TIndexEntry entry = DecodeIndexImage(file).Entries.at(0);
     EXPECT_EQ(entry.Plain, 0);
@@ -101,13 +101,13 @@ TEST(BuildIndexFile, StoresPackedThenScrambled) {
 }
 
 TEST(BuildIndexFile, RefusesWhatItCannotDescribe) {
-    TArticleSource farOut = MakeSource("T", "D");
+    TArticleSource farOut = Article("T", "D");
     farOut.Extended = false;
     farOut.Gap = 70000;
-    TArticleSource tooLong = MakeSource("T", "D", 0, std::string(70000, 'x'));
+    TArticleSource tooLong = Article("T", "D", "A. Writer", std::string(70000, 'x'));
     tooLong.Extended = false;
     tooLong.Pack = false;
-    TArticleSource lastByte = MakeSource("T", "D");
+    TArticleSource lastByte = Article("T", "D");
     lastByte.Extended = false;
     lastByte.Gap = 65535 - 252;
 
@@ -119,8 +119,8 @@ TEST(BuildIndexFile, RefusesWhatItCannotDescribe) {
         {"16-bit offset past 64 KiB", {farOut}, true},
         {"16-bit length past 64 KiB", {tooLong}, true},
         {"16-bit offset 65535", {lastByte}, false},
-        {"51 articles", std::vector<TArticleSource>(51, MakeSource("T", "D")), true},
-        {"50 articles", std::vector<TArticleSource>(50, MakeSource("T", "D")), false},
+        {"51 articles", std::vector<TArticleSource>(51, Article("T", "D")), true},
+        {"50 articles", std::vector<TArticleSource>(50, Article("T", "D")), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

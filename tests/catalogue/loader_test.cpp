@@ -1,9 +1,9 @@
 #include "catalogue/loader.h"
 
-#include "../common/fixtures.h"
-#include "../common/tempdir.h"
 #include "catalogue/catalogue.h"
 #include "common/runerror.h"
+#include "support/articles.h"
+#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 // One article filed under a department named after the file, so department numbers show
 // the order in which files were read.
 std::vector<uint8_t> NamedIndex(const std::string& name) {
-    return BuildIndexFile({MakeSource("Article of " + name, name)});
+    return BuildIndexFile({Article("Article of " + name, name)});
 }
 
 std::vector<std::string> DepartmentNames() {
@@ -176,7 +176,7 @@ TEST(DofirstExtensionValue, ReadsSignedDecimalAndHex) {
 TEST_F(LoadCatalogueTest, RecordCountsZeroFiftyAndFiftyOne) {
     std::vector<TArticleSource> fifty;
     for (int i = 0; i < 50; ++i)
-        fifty.push_back(MakeSource("T" + std::to_string(i), "Fifty"));
+        fifty.push_back(Article("T" + std::to_string(i), "Fifty"));
     std::vector<uint8_t> fiftyOne =
         RawIndexFile(std::vector<TIndexEntry>(51, MakeEntry("X", "Over")));
 
@@ -195,7 +195,7 @@ TEST_F(LoadCatalogueTest, RecordCountsZeroFiftyAndFiftyOne) {
         SCOPED_TRACE(c.Name);
         TTempDir dir;
         dir.Write("DOFIRST.QWI", c.File);
-        dir.Write("OTHER.QWI", BuildIndexFile({MakeSource("Other", "Other")}));
+        dir.Write("OTHER.QWI", BuildIndexFile({Article("Other", "Other")}));
         LoadCatalogue(dir.Path.string());
         EXPECT_EQ(DepartmentNames(), c.Departments);
         int articles = 0;
@@ -206,8 +206,8 @@ TEST_F(LoadCatalogueTest, RecordCountsZeroFiftyAndFiftyOne) {
 }
 
 TEST_F(LoadCatalogueTest, TruncatedFilesStopWithError100) {
-    std::vector<uint8_t> two =
-        BuildIndexFile({MakeSource("A", "D", 0, "body one"), MakeSource("B", "D", 0, "two")});
+    std::vector<uint8_t> two = BuildIndexFile(
+        {Article("A", "D", "A. Writer", "body one"), Article("B", "D", "A. Writer", "two")});
     struct Case {
         size_t Keep;
         bool Fails;
@@ -231,7 +231,7 @@ TEST_F(LoadCatalogueTest, TruncatedFilesStopWithError100) {
 }
 
 TEST_F(LoadCatalogueTest, ImageReaderChecksAsTheFileReaderDoes) {
-    std::vector<uint8_t> one = BuildIndexFile({MakeSource("A", "Dept")});
+    std::vector<uint8_t> one = BuildIndexFile({Article("A", "Dept")});
     TLoadReport report;
     EXPECT_THROW(ReadIndexImage(std::span<const uint8_t>(one.data(), 100), "X.QWI", report),
                  TRunError);
@@ -244,11 +244,9 @@ TEST_F(LoadCatalogueTest, ImageReaderChecksAsTheFileReaderDoes) {
 
 TEST_F(LoadCatalogueTest, MergesDepartmentsByUpperCasedName) {
     TTempDir dir;
-    dir.Write("DOFIRST.QWI",
-              BuildIndexFile({MakeSource("One", "Reviews"), MakeSource("Two", "Games")}));
-    dir.Write("LATER.QWI",
-              BuildIndexFile({MakeSource("Three", "REVIEWS"), MakeSource("Four", "Letters"),
-                              MakeSource("Five", "games")}));
+    dir.Write("DOFIRST.QWI", BuildIndexFile({Article("One", "Reviews"), Article("Two", "Games")}));
+    dir.Write("LATER.QWI", BuildIndexFile({Article("Three", "REVIEWS"), Article("Four", "Letters"),
+                                           Article("Five", "games")}));
     LoadCatalogue(dir.Path.string());
     EXPECT_EQ(DepartmentNames(), (std::vector<std::string>{"Reviews", "Games", "Letters"}));
     EXPECT_EQ(Department(1).Count, 2);
@@ -322,11 +320,11 @@ TEST_F(LoadCatalogueTest, FillsArticlesFromTheirRecords) {
 }
 
 TEST_F(LoadCatalogueTest, OrderByWeightIsSetByAnyRecordAndNeverCleared) {
-    TArticleSource weighted = MakeSource("W", "Charts", 1);
+    TArticleSource weighted = Article("W", "Charts", "A. Writer", "Text\r\n", 1);
     weighted.OrderByWeight = true;
     TTempDir dir;
-    dir.Write("DOFIRST.QWI", BuildIndexFile({MakeSource("A", "Charts"), weighted}));
-    dir.Write("B.QWI", BuildIndexFile({MakeSource("C", "charts"), MakeSource("D", "News")}));
+    dir.Write("DOFIRST.QWI", BuildIndexFile({Article("A", "Charts"), weighted}));
+    dir.Write("B.QWI", BuildIndexFile({Article("C", "charts"), Article("D", "News")}));
     LoadCatalogue(dir.Path.string());
     EXPECT_TRUE(Department(1).OrderByWeight);
     EXPECT_FALSE(Department(2).OrderByWeight);
@@ -335,12 +333,12 @@ TEST_F(LoadCatalogueTest, OrderByWeightIsSetByAnyRecordAndNeverCleared) {
 TEST_F(LoadCatalogueTest, CountsRecordsBeyondCapacity) {
     std::vector<TArticleSource> departments;
     for (int i = 1; i <= 27; ++i)
-        departments.push_back(MakeSource("T", "Dept " + std::to_string(i)));
+        departments.push_back(Article("T", "Dept " + std::to_string(i)));
     std::vector<TArticleSource> fifty, fifteen;
     for (int i = 0; i < 50; ++i)
-        fifty.push_back(MakeSource("A" + std::to_string(i), "Big"));
+        fifty.push_back(Article("A" + std::to_string(i), "Big"));
     for (int i = 0; i < 15; ++i)
-        fifteen.push_back(MakeSource("B" + std::to_string(i), "BIG"));
+        fifteen.push_back(Article("B" + std::to_string(i), "BIG"));
 
     struct Case {
         std::string Name;
@@ -398,9 +396,11 @@ TEST_F(LoadCatalogueTest, OverlongLengthBytesAreCut) {
 
 TEST_F(LoadCatalogueTest, SortsEveryDepartment) {
     TTempDir dir;
-    dir.Write("A.QWI", BuildIndexFile({MakeSource("b", "One", 2), MakeSource("Zoo", "Two", 1),
-                                       MakeSource("Zoo", "One", 1), MakeSource("apple", "One", 1),
-                                       MakeSource("x", "Two", 0)}));
+    dir.Write("A.QWI", BuildIndexFile({Article("b", "One", "A. Writer", "Text\r\n", 2),
+                                       Article("Zoo", "Two", "A. Writer", "Text\r\n", 1),
+                                       Article("Zoo", "One", "A. Writer", "Text\r\n", 1),
+                                       Article("apple", "One", "A. Writer", "Text\r\n", 1),
+                                       Article("x", "Two", "A. Writer", "Text\r\n", 0)}));
     LoadCatalogue(dir.Path.string());
     ASSERT_EQ(DepartmentCount, 2);
     EXPECT_EQ(Department(1).Article(1).Title, "apple");
@@ -411,7 +411,7 @@ TEST_F(LoadCatalogueTest, SortsEveryDepartment) {
 
 TEST_F(LoadCatalogueTest, LoadingAgainStartsFromEmpty) {
     TTempDir dir;
-    dir.Write("A.QWI", BuildIndexFile({MakeSource("One", "D")}));
+    dir.Write("A.QWI", BuildIndexFile({Article("One", "D")}));
     LoadCatalogue(dir.Path.string());
     LoadCatalogue(dir.Path.string());
     EXPECT_EQ(DepartmentCount, 1);

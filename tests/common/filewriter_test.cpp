@@ -1,9 +1,9 @@
 // The file writer: whole files or nothing, the old file kept on failure.
 #include "common/filewriter.h"
 
-#include "../common/tempdir.h"
 #include "../support/direntries.h"
 #include "common/pendingfile.h"
+#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 

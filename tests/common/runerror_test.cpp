@@ -1,6 +1,6 @@
 #include "common/binaryfile.h"
 #include "common/runerror.h"
-#include "tempdir.h"
+#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 

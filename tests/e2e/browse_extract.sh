@@ -64,8 +64,7 @@ e2e_keys GUIDE.TXT Enter
 e2e_wait_for "Extraction Completed!"
 e2e_wait_for "successfully"
 e2e_keys Enter
-sleep 0.3
-e2e_expect_absent "Extraction Completed!"
+e2e_wait_gone "Extraction Completed!"
 
 {
     printf '   Title: %s\r\n  Author: %s\r\n\r\n%s\r\n\r\n' "$title" "$author" "$NOTICE"

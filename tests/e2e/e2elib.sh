@@ -34,6 +34,19 @@ e2e_wait_for() {
     return 1
 }
 
+# e2e_wait_gone TEXT [SECONDS]: waits until TEXT is no longer on the screen.
+e2e_wait_gone() {
+    local text=$1 limit=${2:-10} i
+    for ((i = 0; i < limit * 20; i++)); do
+        if ! e2e_screen | grep -qF -- "$text"; then return 0; fi
+        sleep 0.05
+    done
+    echo "FAIL: '$text' was still on the screen after ${limit}s. Screen:" >&2
+    e2e_screen >&2
+    E2E_FAILED=1
+    return 1
+}
+
 # e2e_expect_absent TEXT: fails when TEXT is on the screen now.
 e2e_expect_absent() {
     if e2e_screen | grep -qF -- "$1"; then

@@ -23,16 +23,6 @@ IFS=$'\t' read -r _ _ first_kind first_title _ <<<"${hits[0]}"
 IFS=$'\t' read -r _ _ _ second_title _ <<<"${hits[1]}"
 echo "${#hits[@]} hits; the first is '$first_title' ($first_kind)"
 
-# wait_gone TEXT: waits until TEXT has left the screen.
-wait_gone() {
-    local i
-    for ((i = 0; i < 200; i++)); do
-        if ! e2e_screen | grep -qF -- "$1"; then return 0; fi
-        sleep 0.05
-    done
-    e2e_expect_absent "$1"
-}
-
 e2e_start "$work/demo" "$MAGVIEW"
 e2e_wait_for "Alt-X Exit"
 
@@ -52,7 +42,7 @@ keywords) e2e_wait_for "Found in keywords" ;;
 esac
 
 e2e_keys Enter
-wait_gone "═ Located Articles ═"
+e2e_wait_gone "═ Located Articles ═"
 # The new window's frame carries the article's title.
 e2e_wait_for "$first_title"
 if ! e2e_screen | sed -n 2p | grep -qF "$first_title"; then

@@ -15,16 +15,15 @@ e2e_keys F10          # the menu bar takes the keys; R opens its "Read QW" menu
 e2e_keys r
 e2e_wait_for "Browse Index"
 e2e_keys Escape
-sleep 0.3
-e2e_expect_absent "Browse Index"
+e2e_wait_gone "Browse Index"
 e2e_keys M-r
 e2e_wait_for "Browse Index"
 e2e_keys Escape
-sleep 0.3
+e2e_wait_gone "Browse Index"
 e2e_keys M-Space      # Alt-Space opens the system menu
 e2e_wait_for "About"
 e2e_keys Escape
-sleep 0.2
+e2e_wait_gone "About"
 e2e_keys M-x
 e2e_wait_for "EXIT=0"
 e2e_wait_for "BEFORE-READER"   # the shell's screen is back

@@ -22,17 +22,6 @@ wait_for_line() {
     E2E_FAILED=1
 }
 
-wait_gone() {
-    local i
-    for ((i = 0; i < 200; i++)); do
-        if ! e2e_screen | grep -qF -- "$1"; then return 0; fi
-        sleep 0.05
-    done
-    echo "FAIL: '$1' stayed on the screen. Screen:" >&2
-    e2e_screen >&2
-    E2E_FAILED=1
-}
-
 # open_report KEY TITLE: chooses the report from the Statistics menu.
 open_report() {
     e2e_keys M-s
@@ -52,7 +41,7 @@ e2e_wait_for "$(printf 'Total Departments...: %6s' "$(total Departments)")"
 e2e_wait_for "$(printf 'Total Articles......: %6s' "$(total Articles)")"
 e2e_wait_for "$(printf 'Total Bytes.........: %6s' "$(total Bytes)")"
 e2e_keys Enter
-wait_gone "Misc Statistics"
+e2e_wait_gone "Misc Statistics"
 
 # The report's first row is the first line qwi prints; the last one is out of view when
 # there are more than five, until the list is scrolled to its end.
@@ -66,7 +55,7 @@ for report in "d departments Department" "i issues Issue" "a authors Author"; do
     e2e_keys C-PageDown
     wait_for_line "$label" "$(printf '%4s Articles; %6s bytes' "$count" "$bytes")"
     e2e_keys Escape
-    wait_gone "$title Statistics"
+    e2e_wait_gone "$title Statistics"
 done
 
 e2e_keys M-x

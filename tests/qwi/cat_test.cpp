@@ -66,7 +66,7 @@ TEST(QwiCat, Failures) {
         {"missing file",
          {"cat", dir / "NONE.QWI", "1"},
          dir / "NONE.QWI" + ": cannot read (File not found)"},
-        {"a directory", {"cat", dir.Path().string(), "1"}, dir.Path().string() + ": "},
+        {"a directory", {"cat", dir.Path.string(), "1"}, dir.Path.string() + ": "},
         {"record zero", {"cat", dir / "GOOD.QWI", "0"}, "has no record '0'"},
         {"record past the count", {"cat", dir / "GOOD.QWI", "3"}, "has no record '3'"},
         {"record not a number", {"cat", dir / "GOOD.QWI", "2x"}, "has no record '2x'"},

@@ -28,8 +28,8 @@ TEST(QwiCatalogue, PrintsEveryArticleInCatalogueOrder) {
         std::filesystem::path Cwd;
     };
     const Case cases[] = {
-        {"directory argument", {"catalogue", dir.Path().string()}, {}},
-        {"current directory", {"catalogue"}, dir.Path()},
+        {"directory argument", {"catalogue", dir.Path.string()}, {}},
+        {"current directory", {"catalogue"}, dir.Path},
     };
     const std::string expected =
         "1\t1\tNews\tAlpha\tAda Byte\t01/26\t" + StoredLength(second) + "\tDOFIRST.QWI\t---\n" +
@@ -49,7 +49,7 @@ TEST(QwiCatalogue, EveryLineHasNineFields) {
     TArticleSource a = SampleArticle(std::string("new\rline\nand\ttab", 16));
     a.Keywords = "k\r\n";
     WriteBytes(dir / "A.QWI", BuildIndexFile({a, SampleArticle("b")}));
-    TRunResult run = RunQwi({"catalogue", dir.Path().string()});
+    TRunResult run = RunQwi({"catalogue", dir.Path.string()});
     ASSERT_EQ(run.Status, 0) << run.Err;
     size_t lines = 0;
     for (size_t start = 0; start < run.Out.size();) {
@@ -93,8 +93,8 @@ TEST(QwiCatalogue, LoadFailuresGiveTheRunTimeErrorReport) {
         // slash between them, also when the directory is given with one at its end).
         const size_t open = c.Err.find('(') + 1;
         const std::string expected =
-            c.Err.substr(0, open) + dir.Path().string() + "/" + c.Err.substr(open);
-        for (const std::string& given : {dir.Path().string(), dir.Path().string() + "/"}) {
+            c.Err.substr(0, open) + dir.Path.string() + "/" + c.Err.substr(open);
+        for (const std::string& given : {dir.Path.string(), dir.Path.string() + "/"}) {
             SCOPED_TRACE(given);
             TRunResult run = RunQwi({"catalogue", given});
             EXPECT_EQ(run.Status, c.Status);
@@ -106,7 +106,7 @@ TEST(QwiCatalogue, LoadFailuresGiveTheRunTimeErrorReport) {
 
 TEST(QwiCatalogue, EmptyDirectoryIsAnEmptyCatalogue) {
     TTempDir dir;
-    TRunResult run = RunQwi({"catalogue", dir.Path().string()});
+    TRunResult run = RunQwi({"catalogue", dir.Path.string()});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Out, "");
 }
@@ -124,7 +124,7 @@ TEST(QwiCatalogue, TellsHowManyRecordsDidNotFit) {
         articles.push_back(a);
     }
     WriteBytes(dir / "A.QWI", BuildIndexFile(articles));
-    TRunResult run = RunQwi({"catalogue", dir.Path().string()});
+    TRunResult run = RunQwi({"catalogue", dir.Path.string()});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 25);
     EXPECT_EQ(run.Out.find("Dept 26"), std::string::npos);

@@ -122,7 +122,7 @@ TEST(QwiPack, RefusalsNameFileAndLineAndWriteNothing) {
         EXPECT_NE(run.Err.find(dir / "a.txt" + c.Where), std::string::npos) << run.Err;
         EXPECT_NE(run.Err.find(c.Fragment), std::string::npos) << run.Err;
         EXPECT_EQ(ReadBytes(dir / "OUT.QWI"), "old contents");
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path),
                                 std::filesystem::directory_iterator()),
                   2)
             << "a temporary file was left behind";

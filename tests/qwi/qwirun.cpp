@@ -42,17 +42,6 @@ TRunResult RunQwi(const std::vector<std::string>& args, const std::filesystem::p
     return result;
 }
 
-TTempDir::TTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qwi-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    Dir = pattern;
-}
-
-TTempDir::~TTempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(Dir, ignored);
-}
-
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -68,14 +57,11 @@ std::string ReadBytes(const std::string& path) {
 }
 
 TArticleSource SampleArticle(const std::string& title, bool scramble, bool pack, bool extended) {
-    TArticleSource article;
-    article.Title = title;
-    article.Author = "Ada Byte";
+    TArticleSource article = Article(
+        title, "Hardware", "Ada Byte",
+        "First line of " + title + "\r\n" + std::string(70, '-') + "\r\nCaf\x82 end\r\n", 5);
     article.Date = "01/26";
-    article.Department = "Hardware";
     article.Keywords = "sample test";
-    article.OrderKey = 5;
-    article.Body = "First line of " + title + "\r\n" + std::string(70, '-') + "\r\nCaf\x82 end\r\n";
     article.Scramble = scramble;
     article.Pack = pack;
     article.Extended = extended;

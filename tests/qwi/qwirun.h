@@ -2,6 +2,8 @@
 #pragma once
 
 #include "catalogue/indexwriter.h"
+#include "support/articles.h"
+#include "support/tempdir.h"
 
 #include <filesystem>
 #include <string>
@@ -15,25 +17,11 @@ struct TRunResult {
 // Runs qwi with args in directory cwd (the test's own when empty).
 TRunResult RunQwi(const std::vector<std::string>& args, const std::filesystem::path& cwd = {});
 
-// A fresh directory, removed with everything in it at the end of the test.
-class TTempDir {
-  public:
-    TTempDir();
-    ~TTempDir();
-    TTempDir(const TTempDir&) = delete;
-    TTempDir& operator=(const TTempDir&) = delete;
-    const std::filesystem::path& Path() const { return Dir; }
-    std::string operator/(const std::string& name) const { return (Dir / name).string(); }
-
-  private:
-    std::filesystem::path Dir;
-};
-
 void WriteBytes(const std::string& path, const std::string& bytes);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::string ReadBytes(const std::string& path);
 
-// An article with every field set and a body of a few lines; storage as given.
+// The qwi tests' sample: the one test article with a body of a few lines; storage as given.
 TArticleSource SampleArticle(const std::string& title, bool scramble = true, bool pack = true,
                              bool extended = true);
 

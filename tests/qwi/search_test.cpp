@@ -40,7 +40,7 @@ struct QwiSearch : ::testing::Test {
 };
 
 TEST_F(QwiSearch, OneLinePerHitWithItsKind) {
-    const TRunResult run = Search({Dir.Path().string(), "ZED"});
+    const TRunResult run = Search({Dir.Path.string(), "ZED"});
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, "1\t1\tauthor\tModems\n"
                        "1\t2\ttitle\tZed Notes\n"
@@ -50,7 +50,7 @@ TEST_F(QwiSearch, OneLinePerHitWithItsKind) {
 }
 
 TEST_F(QwiSearch, FieldsChosenWithIn) {
-    const std::string dir = Dir.Path().string();
+    const std::string dir = Dir.Path.string();
     struct Case {
         std::vector<std::string> Args;
         std::string Out;
@@ -75,7 +75,7 @@ TEST_F(QwiSearch, FieldsChosenWithIn) {
 }
 
 TEST_F(QwiSearch, ExitStatusesLikeGrep) {
-    const std::string dir = Dir.Path().string();
+    const std::string dir = Dir.Path.string();
     struct Case {
         const char* Name;
         std::vector<std::string> Args;
@@ -111,7 +111,7 @@ TEST_F(QwiSearch, UnsearchedArticlesAreNamedWithoutChangingTheStatus) {
     EncodeIndexEntry(entry, table.data());
     PutTable(file, table);
     // In a directory whose name would drive the terminal if printed as it stands.
-    const std::filesystem::path magazine = Dir.Path() / "m\x1b[31m";
+    const std::filesystem::path magazine = Dir.Path / "m\x1b[31m";
     std::filesystem::create_directory(magazine);
     std::filesystem::copy_file(Dir / "ISSUE1.QWI", magazine / "ISSUE1.QWI");
     WriteBytes((magazine / "ISSUE2.QWI").string(), file);

@@ -25,7 +25,7 @@ struct QwiStats : ::testing::Test {
                    BuildIndexFile({Plain("news", "Tab\tby \x82t\x82", 100), Plain("News", "", 5)}));
     }
     TRunResult Stats(const std::vector<std::string>& report) {
-        std::vector<std::string> args = {"stats", Dir.Path().string()};
+        std::vector<std::string> args = {"stats", Dir.Path.string()};
         args.insert(args.end(), report.begin(), report.end());
         return RunQwi(args);
     }
@@ -58,7 +58,7 @@ TEST_F(QwiStats, PrintsEachReportInTheReadersOrder) {
 }
 
 TEST_F(QwiStats, UsageErrorsPrintNothingOnStdout) {
-    const std::string dir = Dir.Path().string();
+    const std::string dir = Dir.Path.string();
     const std::vector<std::vector<std::string>> cases = {
         {"stats"},
         {"stats", "--bogus"},
@@ -81,7 +81,7 @@ TEST_F(QwiStats, UsageErrorsPrintNothingOnStdout) {
 TEST(QwiStatsLoad, ALoadFailureGivesTheRunTimeErrorReport) {
     TTempDir dir;
     WriteBytes(dir / "A.QWI", std::string("x"));
-    const TRunResult run = RunQwi({"stats", dir.Path().string(), "misc"});
+    const TRunResult run = RunQwi({"stats", dir.Path.string(), "misc"});
     EXPECT_EQ(run.Status, 100);
     EXPECT_EQ(run.Err.rfind("Runtime error 100: Read past end of file (", 0), 0u) << run.Err;
     EXPECT_EQ(run.Out, "");
@@ -93,7 +93,7 @@ TEST(QwiStatsLoad, CountsTheCatalogueTheReaderHoldsAndTellsWhatDidNotFit) {
     for (int d = 1; d <= 26; ++d)
         articles.push_back(Plain("Dept " + std::to_string(d), "Ann", 10));
     WriteBytes(dir / "A.QWI", BuildIndexFile(articles));
-    const TRunResult run = RunQwi({"stats", dir.Path().string(), "misc"});
+    const TRunResult run = RunQwi({"stats", dir.Path.string(), "misc"});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Out, "Departments\t25\nArticles\t25\nBytes\t250\n");
     EXPECT_EQ(run.Err, "qwi stats: 1 record skipped: the catalogue holds at most 25 departments\n");

@@ -53,7 +53,7 @@ TEST(QwiWrites, OutputsNeverReplaceWhatIsNotARegularFile) {
     EXPECT_TRUE(fs::is_fifo(dir / "PIPE.QWI"));
     EXPECT_TRUE(fs::is_empty(dir / "DIR.QWI"));
     EXPECT_TRUE(fs::is_empty(dir / "out/01-t.txt"));
-    EXPECT_EQ(SortedEntries(dir.Path()),
+    EXPECT_EQ(SortedEntries(dir.Path),
               (std::vector<std::string>{"A.QWI", "DIR.QWI", "PIPE.QWI", "a.txt", "out"}));
     EXPECT_EQ(SortedEntries(dir / "out"), std::vector<std::string>{"01-t.txt"});
 }
@@ -84,7 +84,7 @@ TEST(QwiWrites, ASignalInTheMiddleOfAWriteLeavesNoTemporaryFile) {
 
     EXPECT_EQ(run.Status, -1) << "ended by the signal\n" << run.Err;
     EXPECT_EQ(ReadBytes(dir / "OUT.QWI"), "old contents");
-    EXPECT_EQ(SortedEntries(dir.Path()), (std::vector<std::string>{"OUT.QWI", "a.txt"}));
+    EXPECT_EQ(SortedEntries(dir.Path), (std::vector<std::string>{"OUT.QWI", "a.txt"}));
 }
 
 } // namespace

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "articles/extract/magazinefixture.h"
 #include "catalogue/scramble.h"
 #include "search/core/bodyscan.h"
 #include "search/core/phrasesearch.h"
+#include "support/magazine.h"
 
 namespace {
 

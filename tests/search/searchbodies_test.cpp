@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "../common/tempdir.h"
 #include "body/body.h"
 #include "search/core/searchbodies.h"
+#include "support/tempdir.h"
 
 namespace {
 

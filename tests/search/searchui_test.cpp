@@ -7,7 +7,6 @@
 
 #include "app/readerapp.h"
 #include "articles/articlewindow.h"
-#include "articles/extract/magazinefixture.h"
 #include "framework/base/keys.h"
 #include "framework/button.h"
 #include "framework/checkboxes.h"
@@ -22,6 +21,7 @@
 #include "search/runsearch.h"
 #include "search/searchdialog.h"
 #include "support/dialoglayout.h"
+#include "support/magazine.h"
 #include "support/uiharness.h"
 #include "support/views.h"
 

@@ -7,9 +7,9 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/indexwriter.h"
 #include "catalogue/loader.h"
-#include "common/tempdir.h"
 #include "stats/core/statcount.h"
 #include "support/cataloguefill.h"
+#include "support/tempdir.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "articles/extract.h"
 #include "framework/base/keys.h"
 #include "framework/desktop.h"
-#include "magazinefixture.h"
+#include "support/magazine.h"
 #include "support/uiharness.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "articles/extract.h"
-#include "magazinefixture.h"
+#include "support/magazine.h"
 
 namespace {
 

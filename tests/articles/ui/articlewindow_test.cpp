@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "articles/articlewindow.h"
-#include "articles/ui/readerfixture.h"
 #include "articles/windowslots.h"
 #include "body/body.h"
 #include "framework/base/keys.h"
 #include "framework/desktop.h"
 #include "framework/scrollbar.h"
 #include "reader/commands.h"
+#include "support/reader.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ std::string BoxText(const TUiHarness& H, const std::string& title) {
 using ArticleWindowTest = TReaderFixture;
 
 TEST_F(ArticleWindowTest, CoversTheDeskTopWithItsSlotNumberAndText) {
-    LoadIssue({Source("Hello", {"First line", "", "Third line"})});
+    LoadIssue({Article("Hello", "News", "A. Writer", CrLfLines({"First line", "", "Third line"}))});
     TArticleWindow* w = Open(Catalogued("Hello"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->GetBounds(), TProgram::DeskTop->GetExtent());
@@ -95,7 +95,7 @@ TEST_F(ArticleWindowTest, CoversTheDeskTopWithItsSlotNumberAndText) {
 }
 
 TEST_F(ArticleWindowTest, FiftyOpenThenTheNextOneOnlyRingsTheBell) {
-    LoadIssue({Source("Same", {"text"})});
+    LoadIssue({Article("Same", "News", "A. Writer", CrLfLines({"text"}))});
     const TArticle article = Catalogued("Same");
     Do([&article] {
         for (int i = 0; i < MaxWindowSlots; ++i)
@@ -125,7 +125,7 @@ TEST_F(ArticleWindowTest, FiftyOpenThenTheNextOneOnlyRingsTheBell) {
 }
 
 TEST_F(ArticleWindowTest, ClosingThreeOfFiveThenOpeningTwoGivesThreeAndSix) {
-    LoadIssue({Source("Same", {"text"})});
+    LoadIssue({Article("Same", "News", "A. Writer", CrLfLines({"text"}))});
     const TArticle article = Catalogued("Same");
     for (int i = 1; i <= 5; ++i)
         ASSERT_EQ(Open(article)->SlotNumber, i);
@@ -141,7 +141,7 @@ TEST_F(ArticleWindowTest, ClosingThreeOfFiveThenOpeningTwoGivesThreeAndSix) {
 }
 
 TEST_F(ArticleWindowTest, TheSameArticleTwiceGivesTwoIndependentWindows) {
-    LoadIssue({Source("Twice", NumberedLines(50))});
+    LoadIssue({Article("Twice", "News", "A. Writer", CrLfLines(NumberedLines(50)))});
     TArticleWindow* first = Open(Catalogued("Twice"));
     TArticleWindow* second = Open(Catalogued("Twice"));
     ASSERT_NE(first, nullptr);
@@ -169,7 +169,8 @@ void TryToScroll(TUiHarness& H) {
 }
 
 TEST_F(ArticleWindowTest, BodiesThatCannotBeShownOpenAWindowThatDoesNotScroll) {
-    LoadIssue({SourceWithBody("Empty", ""), Source("Body", NumberedLines(40))});
+    LoadIssue({Article("Empty", "News", "A. Writer", ""),
+               Article("Body", "News", "A. Writer", CrLfLines(NumberedLines(40)))});
     // A packed stream of runs that would expand past the limit the body pipeline allows.
     std::vector<uint8_t> runs;
     while (runs.size() < 2 * (MaxExpandedLength / 127 + 2)) {
@@ -225,7 +226,7 @@ TEST_F(ArticleWindowTest, BodiesThatCannotBeShownOpenAWindowThatDoesNotScroll) {
 }
 
 TEST_F(ArticleWindowTest, AnUnopenableDataFileShowsTheErrorBoxAndOpensNothing) {
-    LoadIssue({Source("Good", {"good text"})});
+    LoadIssue({Article("Good", "News", "A. Writer", CrLfLines({"good text"}))});
     std::filesystem::create_directory(Dir.Path / "FOLDER.QWI");
     struct Case {
         const char* FileName;
@@ -261,7 +262,8 @@ TEST_F(ArticleWindowTest, AnUnopenableDataFileShowsTheErrorBoxAndOpensNothing) {
 TEST_F(ArticleWindowTest, ScrollingStopsAtTheEndsOfTheText) {
     std::vector<std::string> lines = NumberedLines(100);
     lines[49] = LongLine(200);
-    LoadIssue({Source("Long", lines), Source("Narrow", NumberedLines(5))});
+    LoadIssue({Article("Long", "News", "A. Writer", CrLfLines(lines)),
+               Article("Narrow", "News", "A. Writer", CrLfLines(NumberedLines(5)))});
 
     TArticleWindow* narrow = Open(Catalogued("Narrow"));
     ASSERT_NE(narrow, nullptr);
@@ -322,7 +324,7 @@ TEST_F(ArticleWindowTest, ScrollingStopsAtTheEndsOfTheText) {
 }
 
 TEST_F(ArticleWindowTest, TheWheelScrollsTheText) {
-    LoadIssue({Source("Wheel", NumberedLines(30))});
+    LoadIssue({Article("Wheel", "News", "A. Writer", CrLfLines(NumberedLines(30)))});
     TArticleWindow* w = Open(Catalogued("Wheel"));
     ASSERT_NE(w, nullptr);
     struct Step {
@@ -340,7 +342,7 @@ TEST_F(ArticleWindowTest, TheWheelScrollsTheText) {
 }
 
 TEST_F(ArticleWindowTest, TitlesAreCutToEightyInTheFrameAndSixtyInTheSlot) {
-    LoadIssue({Source("Short", {"text"})});
+    LoadIssue({Article("Short", "News", "A. Writer", CrLfLines({"text"}))});
     TArticle article = Catalogued("Short");
     article.Title.clear();
     for (int i = 0; i < 90; ++i)
@@ -354,7 +356,7 @@ TEST_F(ArticleWindowTest, TitlesAreCutToEightyInTheFrameAndSixtyInTheSlot) {
 }
 
 TEST_F(ArticleWindowTest, TileAndCascadeFollowArticleWindowsAtTheNextIdleMoment) {
-    LoadIssue({Source("One", {"text"})});
+    LoadIssue({Article("One", "News", "A. Writer", CrLfLines({"text"}))});
     EXPECT_FALSE(TView::CommandEnabled(cmTile));
     EXPECT_FALSE(TView::CommandEnabled(cmCascade));
     TArticleWindow* first = Open(Catalogued("One"));
@@ -377,7 +379,7 @@ TEST_F(ArticleWindowTest, TileAndCascadeFollowArticleWindowsAtTheNextIdleMoment)
 }
 
 TEST_F(ArticleWindowTest, TheBarsComeBackInLineWithTheLimitWhenTheViewerIsShownAgain) {
-    LoadIssue({Source("Lines", NumberedLines(60))});
+    LoadIssue({Article("Lines", "News", "A. Writer", CrLfLines(NumberedLines(60)))});
     TArticleWindow* first = Open(Catalogued("Lines"));
     ASSERT_NE(Open(Catalogued("Lines")), nullptr);
     // Something put the behind window's bar out of line with its text.
@@ -393,7 +395,7 @@ TEST_F(ArticleWindowTest, TheBarsComeBackInLineWithTheLimitWhenTheViewerIsShownA
 }
 
 TEST_F(ArticleWindowTest, WindowsLeftOpenFreeTheirSlotsWhenTheProgramEnds) {
-    LoadIssue({Source("Open", {"text"})});
+    LoadIssue({Article("Open", "News", "A. Writer", CrLfLines({"text"}))});
     for (int i = 1; i <= 3; ++i)
         ASSERT_NE(Open(Catalogued("Open")), nullptr);
     H.Command(cmQuit); // article windows never refuse it

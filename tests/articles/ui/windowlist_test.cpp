@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "articles/ui/readerfixture.h"
 #include "articles/windowlist.h"
 #include "articles/windowslots.h"
 #include "framework/base/keys.h"
 #include "framework/desktop.h"
 #include "reader/commands.h"
+#include "support/reader.h"
 
 namespace {
 
@@ -23,7 +23,9 @@ constexpr int ListRows = 7, ListTextWidth = 37;
 struct WindowListTest : TReaderFixture {
     // Three windows, slots 1..3, with window 2 brought to the front.
     void OpenThree() {
-        LoadIssue({Source("Alpha", {"a"}), Source("Beta", {"b"}), Source("Gamma", {"g"})});
+        LoadIssue({Article("Alpha", "News", "A. Writer", CrLfLines({"a"})),
+                   Article("Beta", "News", "A. Writer", CrLfLines({"b"})),
+                   Article("Gamma", "News", "A. Writer", CrLfLines({"g"}))});
         for (const char* title : {"Alpha", "Beta", "Gamma"})
             ASSERT_NE(Open(Catalogued(title)), nullptr);
         H.Key(kbAlt2);
@@ -179,7 +181,7 @@ TEST_F(WindowListTest, ChoosingTheFrontWindowChangesNothing) {
 }
 
 TEST_F(WindowListTest, LongTitlesAreCutToSixtyAndClippedToTheColumn) {
-    LoadIssue({Source("Short", {"text"})});
+    LoadIssue({Article("Short", "News", "A. Writer", CrLfLines({"text"}))});
     TArticle article = Catalogued("Short");
     article.Title.clear();
     for (int i = 0; i < 75; ++i)

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../common/tempdir.h"
+#include "support/tempdir.h"
 
 #include <csignal>
 #include <filesystem>

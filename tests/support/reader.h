@@ -13,7 +13,8 @@
 #include "articles/articlewindow.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/indexwriter.h"
-#include "common/tempdir.h"
+#include "support/articles.h"
+#include "support/tempdir.h"
 #include "support/uiharness.h"
 
 // The reader with the window list and the info boxes wired to their commands, and one more
@@ -54,10 +55,5 @@ class TReaderFixture : public ::testing::Test {
     TArticleWindow* Opened = nullptr;
 
   private:
-    std::filesystem::path OldDir;
+    TCurrentDir InDir;
 };
-
-// An article source with a body of CR LF lines.
-TArticleSource Source(const std::string& title, const std::vector<std::string>& lines);
-// The same, with the body stored as given.
-TArticleSource SourceWithBody(const std::string& title, const std::string& body);

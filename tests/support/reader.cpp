@@ -1,4 +1,4 @@
-#include "articles/ui/readerfixture.h"
+#include "support/reader.h"
 
 #include "app/infoboxes.h"
 #include "articles/windowlist.h"
@@ -36,8 +36,7 @@ void TTestReaderApp::HandleEvent(TEvent& event) {
     TReaderApp::HandleEvent(event);
 }
 
-TReaderFixture::TReaderFixture() : OldDir(std::filesystem::current_path()) {
-    std::filesystem::current_path(Dir.Path);
+TReaderFixture::TReaderFixture() : InDir(Dir.Path) {
     ClearCatalogue();
     ClearWindowSlots();
 }
@@ -45,8 +44,6 @@ TReaderFixture::TReaderFixture() : OldDir(std::filesystem::current_path()) {
 TReaderFixture::~TReaderFixture() {
     ClearCatalogue();
     ClearWindowSlots();
-    std::error_code ignored;
-    std::filesystem::current_path(OldDir, ignored);
 }
 
 void TReaderFixture::SetUp() {
@@ -98,22 +95,4 @@ std::vector<TArticleWindow*> TReaderFixture::ArticleWindows() const {
 
 std::vector<TView*> TReaderFixture::DeskTopViews() const {
     return TProgram::DeskTop->Children();
-}
-
-TArticleSource Source(const std::string& title, const std::vector<std::string>& lines) {
-    std::string body;
-    for (const std::string& line : lines)
-        body += line + "\r\n";
-    return SourceWithBody(title, body);
-}
-
-TArticleSource SourceWithBody(const std::string& title, const std::string& body) {
-    TArticleSource source;
-    source.Title = title;
-    source.Department = "News";
-    source.Author = "A. Writer";
-    source.Date = "05/94";
-    source.Keywords = "test";
-    source.Body = body;
-    return source;
 }

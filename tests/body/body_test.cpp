@@ -1,10 +1,10 @@
 #include "body/body.h"
 
-#include "../common/fixtures.h"
-#include "../common/tempdir.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/loader.h"
 #include "common/runerror.h"
+#include "support/articles.h"
+#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -203,7 +203,7 @@ TEST(ReadArticleBody, UndoesEveryStoredForm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TTempDir dir;
-        TArticleSource source = MakeSource("T", "D", 0, c.Body);
+        TArticleSource source = Article("T", "D", "A. Writer", c.Body);
         source.Scramble = c.Scramble;
         source.Pack = c.Pack;
         source.Extended = c.Extended;
@@ -234,7 +234,7 @@ TEST(ReadArticleBody, DescramblesBeforeExpanding) {
 
 TEST(ReadArticleBody, TestsTheChecksumOnStoredBytes) {
     TTempDir dir;
-    TStoredArticle stored = StoreArticle(dir, MakeSource("T", "D", 0, "abc"));
+    TStoredArticle stored = StoreArticle(dir, Article("T", "D", "A. Writer", "abc"));
     std::vector<uint8_t> bytes = Bytes(std::string("\0\0abc", 5));
     dir.Write("ABC.QWI", bytes);
     struct Case {

@@ -9,23 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "../../common/tempdir.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/indexwriter.h"
 #include "catalogue/loader.h"
+#include "support/articles.h"
 #include "support/files.h"
+#include "support/tempdir.h"
 
 class TMagazine {
   public:
-    TMagazine() : OldDir(std::filesystem::current_path()) {
-        std::filesystem::current_path(Dir.Path);
-        ClearCatalogue();
-    }
-    ~TMagazine() {
-        ClearCatalogue();
-        std::error_code ignored;
-        std::filesystem::current_path(OldDir, ignored);
-    }
+    TMagazine() : InDir(Dir.Path) { ClearCatalogue(); }
+    ~TMagazine() { ClearCatalogue(); }
     TMagazine(const TMagazine&) = delete;
     TMagazine& operator=(const TMagazine&) = delete;
 
@@ -54,17 +48,5 @@ class TMagazine {
     TTempDir Dir;
 
   private:
-    std::filesystem::path OldDir;
+    TCurrentDir InDir;
 };
-
-inline TArticleSource Article(const std::string& title, const std::string& department,
-                              const std::string& author, const std::string& body) {
-    TArticleSource source;
-    source.Title = title;
-    source.Department = department;
-    source.Author = author;
-    source.Date = "05/94";
-    source.Keywords = "test";
-    source.Body = body;
-    return source;
-}

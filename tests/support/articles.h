@@ -1,5 +1,5 @@
-// Index file fixtures for the core tests: articles made through the core writer, and raw
-// record tables for the malformed files the writer refuses to make.
+// Test articles made through the core writer, and raw record tables for the malformed files
+// the writer refuses to make.
 #pragma once
 
 #include "catalogue/indexfile.h"
@@ -9,17 +9,28 @@
 #include <string>
 #include <vector>
 
-inline TArticleSource MakeSource(const std::string& title, const std::string& department,
-                                 uint16_t key = 0, const std::string& body = "Text\r\n") {
+// The one article factory: every field set, the body stored scrambled and packed in an
+// extended record unless the test changes that.
+inline TArticleSource Article(const std::string& title, const std::string& department = "News",
+                              const std::string& author = "A. Writer",
+                              const std::string& body = "Text\r\n", uint16_t key = 0) {
     TArticleSource source;
     source.Title = title;
     source.Department = department;
-    source.Author = "Author of " + title;
-    source.Date = "03/94";
-    source.Keywords = "keys";
+    source.Author = author;
+    source.Date = "05/94";
+    source.Keywords = "test";
     source.OrderKey = key;
     source.Body = body;
     return source;
+}
+
+// A body of CR LF lines.
+inline std::string CrLfLines(const std::vector<std::string>& lines) {
+    std::string body;
+    for (const std::string& line : lines)
+        body += line + "\r\n";
+    return body;
 }
 
 // Count and scrambled table only; the records say whatever the test put in them.

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/infoboxes.h"
-#include "articles/ui/readerfixture.h"
 #include "build_settings.h"
 #include "framework/base/keys.h"
 #include "reader/commands.h"
+#include "support/reader.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ TEST_F(InfoBoxTest, TheMemoryBoxShowsTheFreeHeapInBytes) {
 }
 
 TEST_F(InfoBoxTest, EveryWayOutClosesEitherBox) {
-    LoadIssue({Source("Under", {"the text under the box"})});
+    LoadIssue({Article("Under", "News", "A. Writer", CrLfLines({"the text under the box"}))});
     ASSERT_NE(Open(Catalogued("Under")), nullptr);
     const std::vector<TView*> before = DeskTopViews();
     for (const TBox& box : Boxes()) {

@@ -1,4 +1,4 @@
-// A fresh directory under the system's temporary directory, removed with everything in it.
+// Temporary directories and the current directory in tests.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+// A fresh directory under the system's temporary directory, removed with everything in it.
 class TTempDir {
   public:
     TTempDir() {
@@ -24,6 +25,7 @@ class TTempDir {
     TTempDir& operator=(const TTempDir&) = delete;
 
     std::string File(const std::string& name) const { return (Path / name).string(); }
+    std::string operator/(const std::string& name) const { return File(name); }
 
     void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
         std::ofstream out(Path / name, std::ios::binary);
@@ -35,15 +37,29 @@ class TTempDir {
     std::filesystem::path Path;
 };
 
-// A fresh directory that is the current directory while it lives.
-class TWorkingDir : public TTempDir {
+// Makes dir the current directory while it lives, then goes back to where it was.
+class TCurrentDir {
   public:
-    TWorkingDir() : OldDir(std::filesystem::current_path()) { std::filesystem::current_path(Path); }
-    ~TWorkingDir() {
+    explicit TCurrentDir(const std::filesystem::path& dir)
+        : OldDir(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~TCurrentDir() {
         std::error_code ignored;
         std::filesystem::current_path(OldDir, ignored);
     }
+    TCurrentDir(const TCurrentDir&) = delete;
+    TCurrentDir& operator=(const TCurrentDir&) = delete;
 
   private:
     std::filesystem::path OldDir;
+};
+
+// A fresh directory that is the current directory while it lives.
+class TWorkingDir : public TTempDir {
+  public:
+    TWorkingDir() : InIt(Path) {}
+
+  private:
+    TCurrentDir InIt;
 };
