@@ -73,6 +73,16 @@ std::string Utf8(char32_t c) {
     return text;
 }
 
+// ESC [ a+1 ; b+1 final, as the ANSI cursor position and scroll region take their numbers.
+std::string AnsiPair(int a, int b, char final) {
+    std::string text = "\x1b[";
+    text += std::to_string(a + 1);
+    text += ';';
+    text += std::to_string(b + 1);
+    text += final;
+    return text;
+}
+
 // The terminal's own character for a character of the VT100 line-drawing set (acsc pairs).
 char LineDrawingChar(const std::string& acsc, char vt100) {
     for (size_t i = 0; i + 1 < acsc.size(); i += 2)
@@ -126,7 +136,14 @@ TFrameWriter TCursesBackend::MakeFrameWriter() const {
         caps.Background[static_cast<size_t>(c)] = Expanded(tiparm(setab.c_str(), c));
     }
     const std::string cup = Capability("cup");
-    caps.Move = [cup](int row, int column) { return Expanded(tiparm(cup.c_str(), row, column)); };
+    // The common ANSI forms are written directly: expanding a parameterised capability costs
+    // more than the rest of a small frame.
+    if (cup == "\x1b[%i%p1%d;%p2%dH")
+        caps.Move = [](int row, int column) { return AnsiPair(row, column, 'H'); };
+    else
+        caps.Move = [cup](int row, int column) {
+            return Expanded(tiparm(cup.c_str(), row, column));
+        };
     const std::string csr = Capability("csr");
     caps.LineUp = Capability("ind");
     caps.LineDown = Capability("ri");

@@ -36,15 +36,7 @@ void TFrameWriter::PutGlyph(uint8_t ch, std::string& out) {
 }
 
 void TFrameWriter::MoveTo(int x, int y, std::string& out) {
-    // Expanding a parameterised capability costs more than the rest of a small frame.
-    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(Size.X) + static_cast<size_t>(x);
-    if (Moves.size() != Shown.size()) Moves.assign(Shown.size(), std::string());
-    if (at < Moves.size()) {
-        if (Moves[at].empty()) Moves[at] = Caps.Move(y, x);
-        out += Moves[at];
-    } else {
-        out += Caps.Move(y, x);
-    }
+    out += Caps.Move(y, x);
     AtX = x;
     AtY = y;
 }

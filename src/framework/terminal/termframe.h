@@ -62,7 +62,6 @@ class TFrameWriter {
     TGlyphs Glyphs;
     std::vector<TCell> Shown;         // what the terminal shows
     std::vector<uint8_t> Blanked;     // rows a scroll left to be written in full
-    std::vector<std::string> Moves;   // the cursor move to each cell, once used
     std::vector<std::string> Regions; // each scroll region, once used
     TPoint Size;
     bool All = true; // draw every cell next time
