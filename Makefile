@@ -52,6 +52,7 @@ fuzz: deps
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && $$b; done
 	python3 bench/pty_latency.py --magview $(BUILD)/src/app/magview --qwi $(BUILD)/tools/qwi/qwi
+	python3 bench/search_vs_rg.py --qwi $(BUILD)/tools/qwi/qwi
 
 # `make install [PREFIX=/usr] [DESTDIR=/staging]`: the programs, manual pages, demo magazine, README.
 install: build
