@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+
+#include <sys/wait.h>
 
 namespace {
 
@@ -95,6 +98,23 @@ TEST_F(QwiSearch, ExitStatusesLikeGrep) {
         EXPECT_EQ(run.Status, c.Status);
         EXPECT_EQ(run.Out, "");
         EXPECT_NE(run.Err.find(c.ErrPart), std::string::npos) << run.Err;
+    }
+}
+
+TEST_F(QwiSearch, OutputThatCannotBeWrittenIsAnErrorSaidOnce) {
+    // Hits or none, what cannot be written is an error (status 2) reported in one line.
+    for (const char* phrase : {"zed", "quux"}) {
+        SCOPED_TRACE(phrase);
+        const std::string err = Dir / "err";
+        const std::string command = std::string(QWI_PATH) + " search '" + Dir.Path.string() + "' " +
+                                    phrase + " >/dev/full 2>'" + err + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), std::string(phrase) == "zed" ? 2 : 1);
+        const std::string said = ReadBytes(err);
+        EXPECT_EQ(said, std::string(phrase) == "zed"
+                            ? "qwi search: cannot write the output (No space left on device)\n"
+                            : "");
     }
 }
 

@@ -3,9 +3,7 @@
 #include "common/pendingfile.h"
 #include "subcommands.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 
@@ -69,9 +67,6 @@ int main(int argc, char** argv) {
         Complain("qwi: unknown command '" + name + "' (see qwi --help)");
         return ExitUsage;
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        Complain("qwi " + name + ": cannot write the output (" + std::strerror(errno) + ")");
-        return status == 0 ? ExitFailure : status;
-    }
+    if (!FlushOutput(name)) return status == 0 ? ExitFailure : status;
     return status;
 }

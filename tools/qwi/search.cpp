@@ -6,9 +6,7 @@
 #include "search/core/bodyscan.h"
 #include "search/core/phrasesearch.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
@@ -89,10 +87,7 @@ int Search(const std::string& directory, const std::string& phrase, uint16_t sea
         out += '\n';
     }
     Print(out);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        Complain(std::string("qwi search: cannot write the output (") + std::strerror(errno) + ")");
-        return ExitError;
-    }
+    if (!FlushOutput("search")) return ExitError;
     return result.Hits.empty() ? ExitNothingFound : 0;
 }
 
