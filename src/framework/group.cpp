@@ -44,7 +44,7 @@ void TGroup::InsertBefore(TView* view, TView* target) {
     view->Owner = this;
     if (saved & sfVisible) view->SetState(sfVisible, true);
     if (State & sfActive) view->SetState(sfActive, true);
-    TScreen::Dirty = true;
+    TScreen::AskFull();
 }
 
 void TGroup::Remove(TView* view) {
@@ -60,7 +60,7 @@ void TGroup::Remove(TView* view) {
     Views.erase(Views.begin() + i);
     view->Owner = nullptr;
     if (wasCurrent) ResetCurrent();
-    TScreen::Dirty = true;
+    TScreen::AskFull();
 }
 
 void TGroup::Destroy(TView* view) {
@@ -79,7 +79,7 @@ void TGroup::Reorder(TView* view, TView* target) {
         const int t = IndexOf(target);
         Views.insert(Views.begin() + (t < 0 ? static_cast<int>(Views.size()) : t + 1), view);
     }
-    TScreen::Dirty = true;
+    TScreen::AskFull();
 }
 
 TView* TGroup::First() const {
@@ -218,7 +218,7 @@ void TGroup::Unlock() {
 }
 
 void TGroup::Redraw() {
-    TScreen::Dirty = true;
+    TScreen::AskFull();
 }
 
 void TGroup::Draw() {

@@ -1,8 +1,11 @@
 #include "framework/program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 #include "common/runerror.h"
 #include "framework/base/keys.h"
@@ -97,7 +100,7 @@ TProgram::TProgram(const TProgInit& init) : TGroup(ScreenRect()), Queue(Backend)
         Insert(MenuBar);
     if (init.CreateDeskTop && (DeskTop = init.CreateDeskTop(GetExtent())) != nullptr)
         Insert(DeskTop);
-    TScreen::Dirty = true;
+    TScreen::AskFull();
 }
 
 TProgram::~TProgram() {
@@ -180,8 +183,22 @@ void TProgram::Run() {
 void TProgram::RepaintScreen() {
     if (Backend == nullptr) return;
     if (TScreen::Size != Size) TScreen::Resize(Size);
-    std::fill(TScreen::Image.begin(), TScreen::Image.end(), TCell{' ', 0x07});
-    Draw();
+    // Only the views that asked are drawn again when nothing is drawn over them; otherwise,
+    // and after any change of places, the whole screen.
+    const bool partial = Presented && !TScreen::Full && DrawAskedViews();
+    if (!partial) {
+        std::fill(TScreen::Image.begin(), TScreen::Image.end(), TCell{' ', 0x07});
+        Draw();
+    }
+    if (partial && Backend->ChecksFrames()) {
+        const std::vector<TCell> drawn = TScreen::Image;
+        std::fill(TScreen::Image.begin(), TScreen::Image.end(), TCell{' ', 0x07});
+        Draw();
+        if (TScreen::Image != drawn)
+            throw std::logic_error("drawing only the views that asked gave another screen");
+    }
+    TScreen::Full = false;
+    TScreen::Asked.clear();
     // The cursor of the focused view, when it shows and is not clipped away.
     TView* v = this;
     while (TGroup* g = v->AsGroup()) {
@@ -202,6 +219,54 @@ void TProgram::RepaintScreen() {
     TScreen::Dirty = false;
     Presented = true;
     LastPresentAt = Backend->NowMs();
+}
+
+namespace {
+// Whether anything drawn after the view (a later sibling of it or of an owner, or such a
+// sibling's shadow) reaches into it.
+bool DrawnOver(const TView* view) {
+    for (const TView* v = view; v->Owner != nullptr; v = v->Owner) {
+        const std::vector<TView*>& siblings = v->Owner->Children();
+        const auto at = std::find(siblings.begin(), siblings.end(), v);
+        if (at == siblings.end()) return true;
+        const TRect bounds = v->GetBounds();
+        for (auto later = at + 1; later != siblings.end(); ++later) {
+            const TView* w = *later;
+            if ((w->State & sfVisible) == 0) continue;
+            TRect r = w->GetBounds();
+            if (w->State & sfShadow) r.Grow(TView::ShadowSize.X, TView::ShadowSize.Y);
+            r.Intersect(bounds);
+            if (!r.Empty()) return true;
+        }
+    }
+    return false;
+}
+
+bool AskedAlso(const TView* view) {
+    for (const TView* v = view->Owner; v != nullptr; v = v->Owner)
+        if (std::find(TScreen::Asked.begin(), TScreen::Asked.end(), v) != TScreen::Asked.end())
+            return true;
+    return false;
+}
+} // namespace
+
+// Draws the views that asked over the last screen, when none of them has anything drawn
+// over it; false (having drawn nothing) otherwise.
+bool TProgram::DrawAskedViews() {
+    if (TScreen::Asked.empty()) return false;
+    for (const TView* v : TScreen::Asked)
+        if (DrawnOver(v)) return false;
+    for (size_t i = 0; i < TScreen::Asked.size(); ++i) {
+        TView* v = TScreen::Asked[i];
+        // Once each, and not when an owner is drawn anyway.
+        if (std::find(TScreen::Asked.begin(),
+                      TScreen::Asked.begin() + static_cast<std::ptrdiff_t>(i),
+                      v) != TScreen::Asked.begin() + static_cast<std::ptrdiff_t>(i) ||
+            AskedAlso(v) || !v->Exposed())
+            continue;
+        v->Draw();
+    }
+    return true;
 }
 
 void TProgram::FlushScreen() {
@@ -227,7 +292,7 @@ void TProgram::Relayout() {
         const int bottom = StatusLine != nullptr ? r.B.Y - 1 : r.B.Y;
         DeskTop->ChangeBounds(TRect(0, std::min(top, bottom), r.B.X, std::max(top, bottom)));
     }
-    TScreen::Dirty = true;
+    TScreen::AskFull();
 }
 
 void TProgram::SetScreenMode(uint16_t mode) {

@@ -81,6 +81,7 @@ class TProgram : public TGroup {
     void Relayout();
 
   private:
+    bool DrawAskedViews();
     TEventQueue Queue;
     TEvent Pending;
     uint64_t LastPresentAt = 0;

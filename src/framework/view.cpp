@@ -4,6 +4,7 @@
 
 #include "framework/base/keys.h"
 #include "framework/group.h"
+#include "framework/program.h"
 #include "framework/screen.h"
 
 TPoint TView::ShadowSize{2, 1};
@@ -64,6 +65,8 @@ TRect TView::GetClipRect() const {
 }
 
 void TView::SetBounds(const TRect& bounds) {
+    // Moved or resized, a view uncovers what was under it.
+    if (Owner != nullptr && bounds != GetBounds()) TScreen::AskFull();
     Origin = bounds.A;
     Size = {std::max(0, bounds.Width()), std::max(0, bounds.Height())};
 }
@@ -149,7 +152,17 @@ void TView::Draw() {
 }
 
 void TView::DrawView() {
-    if (Exposed()) TScreen::Dirty = true;
+    // Only a view on the application's screen is drawn again by itself; one outside it is
+    // never drawn, and must not be remembered past its deletion.
+    const TView* root = this;
+    for (const TView* v = this; v != nullptr; v = v->Owner) {
+        if ((v->State & sfVisible) == 0) return;
+        root = v;
+    }
+    if (root == TProgram::Application)
+        TScreen::AskDraw(this);
+    else
+        TScreen::Dirty = true;
 }
 
 bool TView::Exposed() const {
@@ -268,8 +281,8 @@ void TView::SetState(uint16_t state, bool enable) {
     else
         State = static_cast<uint16_t>(State & ~state);
     if (Owner == nullptr) return;
+    if (state & (sfVisible | sfShadow)) TScreen::AskFull();
     if (state & sfVisible) {
-        TScreen::Dirty = true;
         if (Options & ofSelectable) Owner->ResetCurrent();
     }
     if (state & sfFocused) {

@@ -42,6 +42,10 @@ class TBackend {
     // Whether the terminal shows bright backgrounds (else the nearest normal one is used).
     virtual bool HasBrightBackgrounds() = 0;
 
+    // Whether every screen drawn only in part is to be checked against the whole screen drawn
+    // again (the test backend's choice: a view that does not draw all of its cells shows).
+    virtual bool ChecksFrames() const { return false; }
+
     // Whether the terminal shows colours at all (else it is treated as a monochrome screen).
     virtual bool HasColors() { return true; }
 

@@ -61,6 +61,7 @@ class TMemoryBackend : public TBackend {
     bool RequestRows(int rows) override;
     bool HasBrightBackgrounds() override { return BrightBackgrounds; }
     bool HasColors() override { return Colors; }
+    bool ChecksFrames() const override { return true; }
     void Suspend() override;
     void Resume() override;
 
