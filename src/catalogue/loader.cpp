@@ -98,7 +98,7 @@ void FileTable(uint8_t* table, size_t count, const std::string& name, TLoadRepor
     }
 }
 
-using TRecordBuffer = std::array<uint8_t, IndexEntrySize * MaxIndexEntries>;
+using TRecordBuffer = std::array<uint8_t, 2 + IndexEntrySize * MaxIndexEntries>;
 
 } // namespace
 
@@ -190,19 +190,18 @@ void ScanIndexFiles(const std::string& directory, TLoadReport& report) {
 void ReadIndexFile(const std::string& directory, const std::string& name, TLoadReport& report) {
     const std::string reportName = ReportName(directory, name);
     try {
+        // The count and the largest table in one read: a start-up reads every file.
         TRecordBuffer buffer;
-        size_t count;
+        size_t got;
         {
             TBinaryFile file(reportName, reportName);
-            uint8_t countBytes[2];
-            if (file.Read(countBytes, 2) != 2) RunError(100, reportName);
-            count = static_cast<size_t>(countBytes[0] | (countBytes[1] << 8));
-            if (count > static_cast<size_t>(MaxIndexEntries)) return;
-            if (file.Read(buffer.data(), IndexEntrySize * count) != IndexEntrySize * count) {
-                RunError(100, reportName);
-            }
+            got = file.Read(buffer.data(), buffer.size());
         }
-        FileTable(buffer.data(), count, name, report);
+        if (got < 2) RunError(100, reportName);
+        const size_t count = static_cast<size_t>(buffer[0] | (buffer[1] << 8));
+        if (count > static_cast<size_t>(MaxIndexEntries)) return;
+        if (got < 2 + IndexEntrySize * count) RunError(100, reportName);
+        FileTable(buffer.data() + 2, count, name, report);
     } catch (const std::bad_alloc&) {
         RunError(203, reportName);
     }

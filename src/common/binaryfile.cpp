@@ -20,7 +20,8 @@ TBinaryFile::TBinaryFile(const std::string& path, const std::string& reportName)
         err = errno;
     } else if (S_ISDIR(info.st_mode)) {
         err = EISDIR;
-    } else {
+    } else if (!S_ISREG(info.st_mode)) {
+        // A regular file never blocks a read: only other kinds need the flag cleared.
         int flags = ::fcntl(Handle, F_GETFL);
         if (flags < 0 || ::fcntl(Handle, F_SETFL, flags & ~O_NONBLOCK) != 0) err = errno;
     }
