@@ -29,7 +29,9 @@ struct TArticle {
 
 struct TDepartment {
     std::string Name; // at most 50 characters, letter case of the first record that named it
-    std::array<TArticle, MaxArticles> Articles{}; // numbered 1..Count; use Article(n)
+    // Numbered 1..Count; use Article(n). Each article starts from its own member defaults,
+    // so a new department is not cleared byte by byte first.
+    std::array<TArticle, MaxArticles> Articles;
     int16_t Count = 0;
     bool OrderByWeight = false;
 

@@ -146,7 +146,7 @@ int FindOrCreateDepartment(const std::string& name) {
             return i + 1;
     }
     if (DepartmentCount >= MaxDepartments) return 0;
-    auto department = std::make_unique<TDepartment>();
+    auto department = std::make_unique_for_overwrite<TDepartment>();
     department->Name = std::string(stored);
     Departments[static_cast<size_t>(DepartmentCount)] = std::move(department);
     DepartmentCount = static_cast<int16_t>(DepartmentCount + 1);
