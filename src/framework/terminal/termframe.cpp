@@ -169,6 +169,11 @@ void TFrameWriter::Write(const TCell* cells, int stride, TPoint size, TPoint cur
         const bool every = All || Blanked[static_cast<size_t>(y)] != 0;
         if (!every && SameRow(row, shown, size.X)) continue;
         for (int x = 0; x < size.X; ++x) {
+            // Four equal cells at a time (a scrolled row differs in a column or two).
+            if (!every && x + 4 <= size.X && SameRow(row + x, shown + x, 4)) {
+                x += 3;
+                continue;
+            }
             const TCell cell = row[x];
             if (!every && cell == shown[x]) continue;
             shown[x] = cell;
