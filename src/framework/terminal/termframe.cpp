@@ -32,7 +32,9 @@ void TFrameWriter::PutGlyph(uint8_t ch, std::string& out) {
         out += lineSet ? Caps.EnterLineDrawing : Caps.LeaveLineDrawing;
         LineSet = lineSet;
     }
-    out += Glyphs.Text[ch];
+    // A glyph is one to four bytes: appended byte by byte, inline.
+    for (const char c : Glyphs.Text[ch])
+        out.push_back(c);
 }
 
 void TFrameWriter::MoveTo(int x, int y, std::string& out) {
@@ -162,6 +164,7 @@ void TFrameWriter::Write(const TCell* cells, int stride, TPoint size, TPoint cur
         All = true;
     }
     Blanked.assign(static_cast<size_t>(std::max(size.Y, 0)), 0);
+    if (All) out.reserve(out.size() + count * 4);
     if (!All && Caps.Region && size.Y > 3) Scroll(cells, stride, out);
     for (int y = 0; y < size.Y; ++y) {
         const TCell* row = cells + static_cast<size_t>(y) * static_cast<size_t>(stride);
