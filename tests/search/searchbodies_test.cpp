@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/resource.h>
+
 #include "body/body.h"
 #include "search/core/searchbodies.h"
 #include "support/tempdir.h"
@@ -39,6 +41,40 @@ TEST(SearchBodies, AStoredLengthOver16MiBIsDamage) {
             EXPECT_EQ(problem, "An article body in " + dir.File("HUGE.QWI") + " is damaged.");
         }
     }
+}
+
+// The data files kept open for speed must not cost the search articles: where the process may
+// open only a few more files, the ones kept are closed and the body is read all the same.
+TEST(SearchBodies, FilesKeptOpenGiveWayWhenNoMoreCanBeOpened) {
+    TTempDir dir;
+    constexpr int Issues = 12;
+    for (int i = 0; i < Issues; ++i)
+        dir.Write("ISSUE" + std::to_string(i) + ".QWI", {0, 0, 'z', 'e', 'd'});
+    size_t open = 0;
+    for ([[maybe_unused]] const auto& fd : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++open;
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit few = old;
+    few.rlim_cur = open + 4;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    std::vector<std::string> problems;
+    {
+        TSearchBodies bodies(dir.Path.string());
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < Issues; ++i) {
+                std::string_view text;
+                std::string problem;
+                if (!bodies.Read(
+                        {"ISSUE" + std::to_string(i) + ".QWI", 2, 3, false, false, 0, false}, text,
+                        problem) ||
+                    text != "zed")
+                    problems.push_back(std::to_string(i) + ": " + problem);
+            }
+        }
+    }
+    setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_TRUE(problems.empty()) << problems.size() << " failed, first " << problems.front();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "common/runerror.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
 
 namespace {
@@ -31,7 +32,14 @@ TSearchBodies::TOpenFile& TSearchBodies::Open(const std::string& name) {
     const std::string path = Directory + name;
     TOpenFile file;
     file.Name = name;
-    file.File = std::make_unique<TBinaryFile>(path, path);
+    try {
+        file.File = std::make_unique<TBinaryFile>(path, path);
+    } catch (const TRunError& error) {
+        // Out of file handles: the files kept open for speed give way.
+        if ((error.OsError != EMFILE && error.OsError != ENFILE) || Files.empty()) throw;
+        Files.clear();
+        file.File = std::make_unique<TBinaryFile>(path, path);
+    }
     file.Size = file.File->Size();
     Files.push_back(std::move(file));
     return Files.back();
