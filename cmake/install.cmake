@@ -18,9 +18,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text-mode reader for the article files of a disk magazine")
 set(CPACK_PACKAGE_DESCRIPTION
     "MAGVIEW reads a disk magazine's article index files (*.QWI) and shows their catalogue of \
-departments and articles on a text terminal: browse it, read articles in windows and extract \
-them to text files. The companion tool qwi builds, lists, verifies and unpacks the index \
-files. A demo magazine is included.")
+departments and articles on a text terminal: browse it, search it for a phrase, read articles \
+in windows, extract them to text files and see its statistics. The companion tool qwi builds, \
+lists, verifies and unpacks the index files, and searches and counts them as the reader does. \
+A demo magazine is included.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # magview_<version>_<arch>.deb
