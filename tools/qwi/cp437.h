@@ -1,6 +1,8 @@
 // Code page 437 <-> UTF-8 at qwi's edges: magazine bytes inside, UTF-8 outside.
 #pragma once
 
+#include "common/utf8.h" // AppendUtf8, for the text qwi writes
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -24,9 +26,6 @@ std::string Cp437ToUtf8(std::string_view bytes, TControlBytes controls);
 // A host file name as printed: its bytes as they stand, control bytes as their PC glyphs,
 // so one name stays on one line and in one TAB-separated field.
 std::string FileNameText(std::string_view name);
-
-// Appends the UTF-8 form of one character.
-void AppendUtf8(std::string& out, char32_t codePoint);
 
 // Decodes one UTF-8 character at `pos`, advancing it; nullopt (and pos unchanged) when the
 // bytes there are not well-formed UTF-8 (overlong, surrogate, truncated, above U+10FFFF).
