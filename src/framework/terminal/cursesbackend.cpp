@@ -19,6 +19,7 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
+#include "common/utf8.h"
 #include "framework/terminal/pcattr.h"
 #include "framework/terminal/pcglyphs.h"
 #include "framework/terminal/terminalguard.h"
@@ -51,26 +52,6 @@ std::string Expanded(const char* value) {
 
 std::string Capability(const char* name) {
     return Expanded(tigetstr(const_cast<char*>(name)));
-}
-
-std::string Utf8(char32_t c) {
-    std::string text;
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (c >> 18));
-        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return text;
 }
 
 // ESC [ a+1 ; b+1 final, as the ANSI cursor position and scroll region take their numbers.
@@ -169,7 +150,7 @@ TFrameWriter TCursesBackend::MakeFrameWriter() const {
     for (size_t ch = 0; ch < glyphs.Text.size(); ++ch) {
         const auto byte = static_cast<uint8_t>(ch);
         if (Unicode) {
-            glyphs.Text[ch] = Utf8(PcGlyph(byte));
+            AppendUtf8(glyphs.Text[ch], PcGlyph(byte));
             continue;
         }
         const TNarrowGlyph narrow = PcNarrowGlyph(byte, lineDrawing);
