@@ -46,6 +46,10 @@ TEST(SearchBodies, AStoredLengthOver16MiBIsDamage) {
 // The data files kept open for speed must not cost the search articles: where the process may
 // open only a few more files, the ones kept are closed and the body is read all the same.
 TEST(SearchBodies, FilesKeptOpenGiveWayWhenNoMoreCanBeOpened) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own checks need file handles of their own (a pipe to test memory).
+    GTEST_SKIP() << "not with the sanitizers, which cannot work out of file handles";
+#endif
     TTempDir dir;
     constexpr int Issues = 12;
     for (int i = 0; i < Issues; ++i)
