@@ -29,8 +29,9 @@ import tempfile
 import termios
 import time
 
+from magazine import build_magazine
+
 COLS, ROWS = 80, 25
-DEPARTMENTS = 25
 WORDS = ["the", "reader", "shows", "every", "article", "of", "magazine", "in", "a",
          "window", "disk", "issue"]
 
@@ -52,36 +53,6 @@ def article_body(size):
         total += len(line) + 2
         n += 1
     return "\n".join(lines) + "\n"
-
-
-def build_magazine(qwi, directory, files, articles, size):
-    texts = os.path.join(directory, "texts")
-    magazine = os.path.join(directory, "magazine")
-    os.makedirs(texts)
-    os.makedirs(magazine)
-    body = article_body(size)
-    for f in range(files):
-        paths = []
-        for r in range(articles):
-            n = f * articles + r
-            path = os.path.join(texts, "%02d-%02d.txt" % (f, r))
-            header = [
-                "Title: Article number %d of the collection" % n,
-                "Author: Author %d" % (n % 97),
-                "Date: 03/94",
-                "Department: Department %d" % (n % DEPARTMENTS),
-                "Keywords: keywords for searching article %d" % n,
-                "Order: %d" % (n % 7),
-                "Weight: %d" % (n % 11),
-            ]
-            if n % DEPARTMENTS == 3:
-                header.append("Order-By-Weight: yes")
-            with open(path, "w", encoding="utf-8") as out:
-                out.write("\n".join(header) + "\n\n" + body)
-            paths.append(path)
-        name = "DOFIRST.QWI" if f == 0 else "ISSUE%02d.QWI" % f
-        subprocess.run([qwi, "pack", "-o", os.path.join(magazine, name)] + paths, check=True)
-    return magazine
 
 
 def first_article(qwi, magazine, directory):
@@ -267,7 +238,9 @@ def main():
     env = {"PATH": "/usr/bin:/bin", "TERM": "xterm-256color", "LANG": "C.UTF-8",
            "LC_ALL": "C.UTF-8", "HOME": os.environ.get("HOME", "/"), "LESSHISTFILE": "-"}
     with tempfile.TemporaryDirectory(prefix="magview-pty-") as directory:
-        magazine = build_magazine(ARGS.qwi, directory, ARGS.files, ARGS.articles, ARGS.size)
+        body = article_body(ARGS.size)
+        magazine = build_magazine(ARGS.qwi, directory, ARGS.files, ARGS.articles,
+                                  lambda n: body, weights=True)
         title, article, first_line = first_article(ARGS.qwi, magazine, directory)
         reader = {"start": [], "pgdn": [], "down": [], "menu": []}
         less = {"start": [], "pgdn": [], "down": [], "menu": []}

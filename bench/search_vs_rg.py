@@ -22,7 +22,8 @@ import sys
 import tempfile
 import time
 
-DEPARTMENTS = 25
+from magazine import build_magazine
+
 PHRASE = "magnetic quux"
 WORDS = ["the", "reader", "shows", "every", "article", "of", "magazine", "in", "a", "window",
          "disk", "issue", "drive", "editor", "program", "memory", "printer", "modem", "screen",
@@ -53,32 +54,16 @@ def article_lines(seed, size):
 
 
 def build(qwi, directory, files, articles, size):
-    texts = os.path.join(directory, "texts")
-    magazine = os.path.join(directory, "magazine")
     plain = os.path.join(directory, "plain")
-    for d in (texts, magazine, plain):
-        os.makedirs(d)
-    for f in range(files):
-        paths = []
-        for r in range(articles):
-            n = f * articles + r
-            lines = article_lines(n, size)
-            header = [
-                "Title: Article number %d of the collection" % n,
-                "Author: Author %d" % (n % 97),
-                "Date: 03/94",
-                "Department: Department %d" % (n % DEPARTMENTS),
-                "Keywords: keywords for searching article %d" % n,
-                "Order: %d" % (n % 7),
-            ]
-            path = os.path.join(texts, "%02d-%02d.txt" % (f, r))
-            with open(path, "w", encoding="utf-8") as out:
-                out.write("\n".join(header) + "\n\n" + "\n".join(lines) + "\n")
-            paths.append(path)
-            with open(os.path.join(plain, "%02d-%02d.txt" % (f, r)), "wb") as out:
-                out.write("".join(line + "\r\n" for line in lines).encode("cp437"))
-        name = "DOFIRST.QWI" if f == 0 else "ISSUE%02d.QWI" % f
-        subprocess.run([qwi, "pack", "-o", os.path.join(magazine, name)] + paths, check=True)
+    os.makedirs(plain)
+
+    def body_of(n):
+        lines = article_lines(n, size)
+        with open(os.path.join(plain, "%02d-%02d.txt" % divmod(n, articles)), "wb") as out:
+            out.write("".join(line + "\r\n" for line in lines).encode("cp437"))
+        return "\n".join(lines) + "\n"
+
+    magazine = build_magazine(qwi, directory, files, articles, body_of)
     # The plain files hold exactly the text the reader unpacks.
     packed = subprocess.run([qwi, "cat", "--raw", os.path.join(magazine, "DOFIRST.QWI"), "1"],
                             check=True, capture_output=True).stdout
