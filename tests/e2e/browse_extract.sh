@@ -3,14 +3,10 @@
 # it to a file and compare the file with the bytes it must hold.
 # Usage: browse_extract.sh MAGVIEW DEMO_DIR QWI NOTICE_LINE
 source "$(dirname "$0")/e2elib.sh"
-MAGVIEW=$(realpath "$1")
-DEMO=$(realpath "$2")
+e2e_setup "$1" "$2"
 QWI=$(realpath "$3")
 NOTICE=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"; tmx kill-server >/dev/null 2>&1 || true' EXIT
 
-cp -r "$DEMO" "$work/demo"
 cd "$work/demo"
 
 # The second department's first article, as the catalogue lists it.

@@ -3,13 +3,9 @@
 # magazine; a directory that cannot be entered is reported and the screen is left as it was.
 # Usage: commandline.sh MAGVIEW DEMO_DIR
 source "$(dirname "$0")/e2elib.sh"
-MAGVIEW=$(realpath "$1")
-DEMO=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"; tmx kill-server >/dev/null 2>&1 || true' EXIT
+e2e_setup "$1" "$2"
 
 # 1. Started in the parent directory with the magazine's directory named: its catalogue.
-cp -r "$DEMO" "$work/demo"
 e2e_start "$work" "$MAGVIEW" demo
 e2e_wait_for "Alt-X Exit"
 e2e_keys M-r
@@ -21,10 +17,9 @@ e2e_keys Escape
 e2e_wait_for "Alt-X Exit"
 e2e_keys M-x
 e2e_wait_for "EXIT=0"
-tmx kill-server >/dev/null 2>&1 || true
+e2e_next
 
 # 2. A directory that does not exist: one line, status 2, the shell's screen untouched.
-E2E_SOCKET="magview-e2e-$$-b"
 e2e_start "$work" "$MAGVIEW" "no such dir"
 e2e_wait_for "magview: cannot open no such dir: No such file or directory"
 e2e_wait_for "EXIT=2"

@@ -8,6 +8,21 @@ E2E_FAILED=0
 
 tmx() { tmux -L "$E2E_SOCKET" "$@"; }
 
+# e2e_setup MAGVIEW DEMO_DIR: sets MAGVIEW and DEMO to absolute paths and `work` to a scratch
+# directory (removed at exit) holding a copy of the demo magazine in work/demo.
+e2e_setup() {
+    MAGVIEW=$(realpath "$1")
+    DEMO=$(realpath "$2")
+    work=$(mktemp -d)
+    cp -r "$DEMO" "$work/demo"
+}
+
+# e2e_next: ends this scenario's tmux server; the next e2e_start runs on a server of its own.
+e2e_next() {
+    tmx kill-server >/dev/null 2>&1 || true
+    E2E_SOCKET="magview-e2e-$$-${RANDOM}"
+}
+
 # e2e_start DIR COMMAND...: runs COMMAND in DIR in an 80x25 pane, printing a marker before it
 # and "EXIT=<status>" after it, so a test can see both the restored screen and the status.
 e2e_start() {
@@ -64,4 +79,4 @@ e2e_finish() {
     echo "scenario passed"
     exit 0
 }
-trap 'tmx kill-server >/dev/null 2>&1 || true' EXIT
+trap '[ -n "${work:-}" ] && rm -rf "$work"; tmx kill-server >/dev/null 2>&1 || true' EXIT

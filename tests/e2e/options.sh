@@ -3,11 +3,7 @@
 # settings; a file of 4 bytes is refused at the next start, and the reader goes on.
 # Usage: options.sh MAGVIEW DEMO_DIR
 source "$(dirname "$0")/e2elib.sh"
-MAGVIEW=$(realpath "$1")
-DEMO=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"; tmx kill-server >/dev/null 2>&1 || true' EXIT
-cp -r "$DEMO" "$work/demo"
+e2e_setup "$1" "$2"
 cfg="$work/demo/MAGVIEW.CFG"
 
 # 1. Options > Video Mode > "Color 50 ln", then Options > Save options.
@@ -30,16 +26,14 @@ fi
 e2e_expect_absent "Error"
 e2e_keys M-x
 e2e_wait_for "EXIT=0"
-tmx kill-server >/dev/null 2>&1 || true
+e2e_next
 
 # 2. A file of 4 bytes: the box at start-up, then the reader runs on.
-E2E_SOCKET="magview-e2e-$$-b"
 printf '\003\001\010\000' > "$cfg"
 e2e_start "$work/demo" "$MAGVIEW"
 e2e_wait_for "Invalid configuration file."
 e2e_keys Enter
-for ((i = 0; i < 200; i++)); do e2e_screen | grep -qF "Invalid configuration" || break; sleep 0.05; done
-e2e_expect_absent "Invalid configuration file."
+e2e_wait_gone "Invalid configuration file."
 e2e_keys M-x
 e2e_wait_for "EXIT=0"
 [ "$(stat -c %s "$cfg")" = 4 ] || { echo "FAIL: the refused file was changed" >&2; E2E_FAILED=1; }

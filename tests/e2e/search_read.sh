@@ -3,13 +3,9 @@
 # Located Articles dialog, and Read opens the first one found.
 # Usage: search_read.sh MAGVIEW DEMO_DIR QWI
 source "$(dirname "$0")/e2elib.sh"
-MAGVIEW=$(realpath "$1")
-DEMO=$(realpath "$2")
+e2e_setup "$1" "$2"
 QWI=$(realpath "$3")
-work=$(mktemp -d)
-trap 'rm -rf "$work"; tmx kill-server >/dev/null 2>&1 || true' EXIT
 
-cp -r "$DEMO" "$work/demo"
 cd "$work/demo"
 
 # What the reader must find: qwi search runs the same search.

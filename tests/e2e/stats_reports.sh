@@ -3,12 +3,8 @@
 # magazine: each shows what qwi stats counts for the same directory, and closes again.
 # Usage: stats_reports.sh MAGVIEW DEMO_DIR QWI
 source "$(dirname "$0")/e2elib.sh"
-MAGVIEW=$(realpath "$1")
-DEMO=$(realpath "$2")
+e2e_setup "$1" "$2"
 QWI=$(realpath "$3")
-work=$(mktemp -d)
-trap 'rm -rf "$work"; tmx kill-server >/dev/null 2>&1 || true' EXIT
-cp -r "$DEMO" "$work/demo"
 
 # wait_for_line A B: waits until one screen line holds both texts.
 wait_for_line() {
