@@ -24,6 +24,7 @@
 #include "framework/statictext.h"
 #include "framework/statusline.h"
 #include "reader/commands.h"
+#include "support/files.h"
 #include "support/tempdir.h"
 #include "support/uiharness.h"
 
@@ -207,6 +208,27 @@ TEST_F(OptionsTest, ASaveThatFailsKeepsTheOldFileAndSaysWhy) {
         h.Key(kbEnter);
         h.ExpectFinished();
         EXPECT_EQ(OptionsFileOnDisk(), old);
+    }
+}
+
+// The magazine's directory is not the user's: a link named MAGVIEW.CFG there must not make a
+// save write another file, or create one elsewhere.
+TEST_F(OptionsTest, ASaveDoesNotWriteThroughALinkNamedLikeTheOptionsFile) {
+    Dir.Write("precious", {'k', 'e', 'e', 'p'});
+    for (const char* target : {"precious", "nowhere"}) {
+        SCOPED_TRACE(target);
+        std::filesystem::remove(Dir.File("MAGVIEW.CFG"));
+        std::filesystem::create_symlink(Dir.File(target), Dir.File("MAGVIEW.CFG"));
+        TUiHarness h;
+        h.MakeBareProgram();
+        h.Start([] { SaveOptions(); });
+        EXPECT_TRUE(h.Contains(" Error ")) << h.Screen();
+        EXPECT_EQ(BoxText(), "Cannot write MAGVIEW.CFG: it is a symbolic link.");
+        h.Key(kbEnter);
+        h.ExpectFinished();
+        EXPECT_TRUE(std::filesystem::is_symlink(Dir.File("MAGVIEW.CFG")));
+        EXPECT_EQ(ReadFileBytes(Dir.File("precious")), "keep");
+        EXPECT_FALSE(std::filesystem::exists(Dir.File("nowhere")));
     }
 }
 
