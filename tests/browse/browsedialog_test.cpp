@@ -52,13 +52,8 @@ std::string LongBody() {
     return body;
 }
 
-std::string Padded(std::string text, int width) {
-    text.resize(static_cast<size_t>(width), ' ');
-    return text;
-}
-
 // A list row: the item text one cell in from the left edge.
-std::string Item(const std::string& text, int width) {
+std::string Item(const std::string& text, size_t width) {
     return Padded(" " + text, width);
 }
 
@@ -71,18 +66,7 @@ struct BrowseTest : ::testing::Test {
         H.MakeProgram<TBrowsingApp>();
         H.StartProgram();
     }
-    void TearDown() override {
-        // Close whatever dialog a failed check left open.
-        for (int i = 0; i < 3 && !H.Finished(); ++i) {
-            if (dynamic_cast<TDialog*>(TProgram::DeskTop->Current) == nullptr) break;
-            H.Key(kbEsc);
-            H.RunUntilIdle();
-        }
-        if (!H.Finished()) {
-            H.Command(cmQuit);
-            H.ExpectFinished();
-        }
-    }
+    void TearDown() override { H.CloseDialogsAndQuit(); }
     virtual void WriteMagazine() {
         TArticleSource letter = Article("Long Letter", "Letters", "Ed Fox", LongBody(), 1);
         letter.Scramble = letter.Pack = false;
@@ -107,12 +91,10 @@ struct BrowseTest : ::testing::Test {
     }
     // The pane's three rows as the screen shows them.
     std::string PaneRow(TBrowseDialog* d, int y) const {
-        const TPoint p = NthView<TArticleInfoPane>(d).MakeGlobal({0, y});
-        return H.Row(p.Y).substr(static_cast<size_t>(p.X), PaneWidth);
+        return H.ViewText(NthView<TArticleInfoPane>(d), 0, y, PaneWidth);
     }
     std::string ListRow(TListViewer* list, int y) const {
-        const TPoint p = list->MakeGlobal({0, y});
-        return H.Row(p.Y).substr(static_cast<size_t>(p.X), static_cast<size_t>(list->Size.X));
+        return H.ViewText(*list, 0, y, list->Size.X);
     }
     static std::string LengthOf(int department, int article) {
         return std::to_string(Department(department).Article(article).Length);
@@ -125,11 +107,8 @@ struct BrowseTest : ::testing::Test {
         EXPECT_EQ(d->Selection.SelectedDepartment(), department);
         EXPECT_EQ(d->Selection.SelectedArticle(), article);
     }
-    std::vector<TArticleWindow*> ArticleWindows() const {
-        std::vector<TArticleWindow*> windows;
-        for (TView* v : TProgram::DeskTop->Children())
-            if (auto* w = dynamic_cast<TArticleWindow*>(v)) windows.push_back(w);
-        return windows;
+    static std::vector<TArticleWindow*> ArticleWindows() {
+        return ViewsOf<TArticleWindow>(TProgram::DeskTop);
     }
     // Enter on the file dialog with a name, then closes the completion box.
     void ExtractTo(const std::string& name) {

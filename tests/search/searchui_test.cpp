@@ -43,11 +43,6 @@ TArticleSource Keyed(const std::string& title, const std::string& department,
     return s;
 }
 
-std::string Padded(std::string text, size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-
 struct SearchUiTest : ::testing::Test {
     TMagazine M;
     TUiHarness H;
@@ -65,17 +60,7 @@ struct SearchUiTest : ::testing::Test {
         H.MakeProgram<TReaderApp>();
         H.StartProgram();
     }
-    void TearDown() override {
-        for (int i = 0; i < 4 && !H.Finished(); ++i) {
-            if (dynamic_cast<TDialog*>(TProgram::DeskTop->Current) == nullptr) break;
-            H.Key(kbEsc);
-            H.RunUntilIdle();
-        }
-        if (!H.Finished()) {
-            H.Command(cmQuit);
-            H.ExpectFinished();
-        }
-    }
+    void TearDown() override { H.CloseDialogsAndQuit(); }
 
     template <class T> T* Current() const { return dynamic_cast<T*>(TProgram::DeskTop->Current); }
     TSearchDialog* OpenSearch() {
@@ -96,18 +81,13 @@ struct SearchUiTest : ::testing::Test {
         return Current<TLocatedDialog>();
     }
     std::string PaneRow(TLocatedDialog* d, int y) const {
-        const TPoint p = d->Pane->MakeGlobal({0, y});
-        return H.Row(p.Y).substr(static_cast<size_t>(p.X), PaneWidth);
+        return H.ViewText(*d->Pane, 0, y, PaneWidth);
     }
     std::string ListRow(TLocatedDialog* d, int y) const {
-        const TPoint p = d->List->MakeGlobal({0, y});
-        return H.Row(p.Y).substr(static_cast<size_t>(p.X), static_cast<size_t>(d->List->Size.X));
+        return H.ViewText(*d->List, 0, y, d->List->Size.X);
     }
-    std::vector<TArticleWindow*> ArticleWindows() const {
-        std::vector<TArticleWindow*> windows;
-        for (TView* v : TProgram::DeskTop->Children())
-            if (auto* w = dynamic_cast<TArticleWindow*>(v)) windows.push_back(w);
-        return windows;
+    static std::vector<TArticleWindow*> ArticleWindows() {
+        return ViewsOf<TArticleWindow>(TProgram::DeskTop);
     }
 };
 

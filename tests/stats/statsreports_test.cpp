@@ -29,11 +29,6 @@ constexpr TPoint MiscAt{22, 8};
 
 constexpr uint8_t FocusedRowAttr = 0x2F, RowAttr = 0x30; // the list's entries in the gray dialog
 
-std::string Padded(std::string text, size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-
 const std::string LongDepartment = "Departmental Announcements And Long Names"; // 41 characters
 
 struct StatsReportTest : ::testing::Test {
@@ -52,16 +47,7 @@ struct StatsReportTest : ::testing::Test {
         H.MakeProgram<TReaderApp>();
         H.StartProgram();
     }
-    void TearDown() override {
-        for (int i = 0; i < 3 && !H.Finished() && OpenDialog() != nullptr; ++i) {
-            H.Key(kbEsc);
-            H.RunUntilIdle();
-        }
-        if (!H.Finished()) {
-            H.Command(cmQuit);
-            H.ExpectFinished();
-        }
-    }
+    void TearDown() override { H.CloseDialogsAndQuit(); }
     static TDialog* OpenDialog() { return dynamic_cast<TDialog*>(TProgram::DeskTop->Current); }
     std::string ListRow(int row) const {
         return H.Row(ListTop + row).substr(ListLeft, ListTextWidth);

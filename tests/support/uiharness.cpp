@@ -10,6 +10,7 @@
 
 #include "framework/base/keys.h"
 #include "framework/desktop.h"
+#include "framework/dialog.h"
 
 namespace {
 constexpr auto MaxTurn = std::chrono::seconds(30);
@@ -151,6 +152,23 @@ void TUiHarness::ExpectFinished() {
     } else if (Shared->Thread.joinable()) {
         Shared->Thread.join();
     }
+}
+
+void TUiHarness::CloseDialogsAndQuit() {
+    for (int i = 0; i < 4 && !Finished(); ++i) {
+        if (dynamic_cast<TDialog*>(TProgram::DeskTop->Current) == nullptr) break;
+        Key(kbEsc);
+        RunUntilIdle();
+    }
+    if (!Finished()) {
+        Command(cmQuit);
+        ExpectFinished();
+    }
+}
+
+std::string TUiHarness::ViewText(const TView& view, int x, int y, int width) const {
+    const TPoint p = view.MakeGlobal({x, y});
+    return Row(p.Y).substr(static_cast<size_t>(p.X), static_cast<size_t>(width));
 }
 
 void TUiHarness::Abandon() {

@@ -51,6 +51,9 @@ class TUiHarness {
     // Ends a body that still waits, without a failure (the test is done with it); input
     // still queued is handled first, and the body ends at its next wait.
     void Abandon();
+    // For a fixture's TearDown: closes with Esc the dialogs a failed check left open, then
+    // ends the program.
+    void CloseDialogsAndQuit();
 
     // ---- input
     void Key(uint16_t keyCode, uint16_t shift = 0);
@@ -78,6 +81,8 @@ class TUiHarness {
     // The first cell where text starts, {-1, -1} when it is not on the screen.
     TPoint Find(std::string_view text) const;
     bool Contains(std::string_view text) const { return Find(text).X >= 0; }
+    // `width` cells of the screen from cell (x, y) of a view on.
+    std::string ViewText(const TView& view, int x, int y, int width) const;
 
     // Resets the framework's global settings to their start-up values.
     static void ResetFramework();
@@ -88,3 +93,9 @@ class TUiHarness {
     std::shared_ptr<TShared> Shared;
     uint64_t NextDelay = 0;
 };
+
+// text cut or filled with blanks to width cells, as a screen row shows it.
+inline std::string Padded(std::string text, size_t width) {
+    text.resize(width, ' ');
+    return text;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <vector>
 
 #include "framework/group.h"
 
@@ -11,4 +12,12 @@ template <class T> T& NthView(const TGroup* group, int n = 0) {
     for (TView* v : group->Children())
         if (auto* t = dynamic_cast<T*>(v); t != nullptr && n-- == 0) return *t;
     throw std::logic_error("the group has no such view");
+}
+
+// The group's views of type T, back to front.
+template <class T> std::vector<T*> ViewsOf(const TGroup* group) {
+    std::vector<T*> views;
+    for (TView* v : group->Children())
+        if (auto* t = dynamic_cast<T*>(v)) views.push_back(t);
+    return views;
 }

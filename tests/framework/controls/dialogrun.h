@@ -23,10 +23,7 @@ class TDialogRun {
     // Screen position of a cell of a view in the dialog.
     static TPoint At(const TView* v, int x, int y) { return v->MakeGlobal({x, y}); }
     // w cells of the screen starting at a cell of the view.
-    std::string Text(const TView* v, int x, int y, int w) const {
-        const TPoint p = v->MakeGlobal({x, y});
-        return H.ScreenText(p.Y).substr(static_cast<size_t>(p.X), static_cast<size_t>(w));
-    }
+    std::string Text(const TView* v, int x, int y, int w) const { return H.ViewText(*v, x, y, w); }
     uint8_t Attr(const TView* v, int x, int y) const {
         const TPoint p = v->MakeGlobal({x, y});
         return H.AttrAt(p.X, p.Y);
