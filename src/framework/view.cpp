@@ -34,6 +34,26 @@ bool ScreenClip(const TView* view, TRect& clip, TPoint& origin) {
     clip.Intersect(TRect(0, 0, TScreen::Size.X, TScreen::Size.Y));
     return !clip.Empty();
 }
+
+// Copies a w x h block of cells to the view's (x, y), clipped once for all rows; the block's
+// rows are `stride` cells apart in buf (0: the same row every time).
+void WriteCells(const TView* view, int x, int y, int w, int h, const TCell* buf, ptrdiff_t stride) {
+    TRect clip;
+    TPoint origin;
+    if (!ScreenClip(view, clip, origin)) return;
+    TRect target(origin.X + x, origin.Y + y, origin.X + x + w, origin.Y + y + h);
+    target.Intersect(clip);
+    if (target.Empty()) return;
+    for (int sy = target.A.Y; sy < target.B.Y; ++sy) {
+        const TCell* src =
+            buf + static_cast<ptrdiff_t>(sy - origin.Y - y) * stride + (target.A.X - origin.X - x);
+        TCell* dst =
+            &TScreen::Image[static_cast<size_t>(sy) * static_cast<size_t>(TScreen::Size.X) +
+                            static_cast<size_t>(target.A.X)];
+        std::copy(src, src + target.Width(), dst);
+    }
+    TScreen::Dirty = true;
+}
 } // namespace
 
 TCommandSet TView::CurCommandSet = InitialCommands();
@@ -197,21 +217,7 @@ uint16_t TView::GetColor(uint16_t color) const {
 
 void TView::WriteBuf(int x, int y, int w, int h, const TCell* buf) {
     if (w <= 0 || h <= 0 || buf == nullptr) return;
-    TRect clip;
-    TPoint origin;
-    if (!ScreenClip(this, clip, origin)) return;
-    TRect target(origin.X + x, origin.Y + y, origin.X + x + w, origin.Y + y + h);
-    target.Intersect(clip);
-    if (target.Empty()) return;
-    for (int sy = target.A.Y; sy < target.B.Y; ++sy) {
-        const TCell* src =
-            buf + static_cast<ptrdiff_t>(sy - origin.Y - y) * w + (target.A.X - origin.X - x);
-        TCell* dst =
-            &TScreen::Image[static_cast<size_t>(sy) * static_cast<size_t>(TScreen::Size.X) +
-                            static_cast<size_t>(target.A.X)];
-        std::copy(src, src + target.Width(), dst);
-    }
-    TScreen::Dirty = true;
+    WriteCells(this, x, y, w, h, buf, w);
 }
 
 void TView::WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) {
@@ -224,18 +230,7 @@ void TView::WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) {
 void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf) {
     w = std::min(w, MaxViewWidth);
     if (w <= 0 || h <= 0) return;
-    TRect clip;
-    TPoint origin;
-    if (!ScreenClip(this, clip, origin)) return;
-    TRect target(origin.X + x, origin.Y + y, origin.X + x + w, origin.Y + y + h);
-    target.Intersect(clip);
-    if (target.Empty()) return;
-    const TCell* src = buf.Data() + (target.A.X - origin.X - x);
-    for (int sy = target.A.Y; sy < target.B.Y; ++sy)
-        std::copy(src, src + target.Width(),
-                  &TScreen::Image[static_cast<size_t>(sy) * static_cast<size_t>(TScreen::Size.X) +
-                                  static_cast<size_t>(target.A.X)]);
-    TScreen::Dirty = true;
+    WriteCells(this, x, y, w, h, buf.Data(), 0);
 }
 
 void TView::WriteStr(int x, int y, std::string_view str, uint8_t color) {
