@@ -53,8 +53,3 @@ TArticleWindow* TArticleWindow::Open(const TArticle& article) {
     if (window->SlotNumber == 0 || TProgram::Application == nullptr) return nullptr;
     return static_cast<TArticleWindow*>(TProgram::Application->InsertWindow(window.release()));
 }
-
-TArticleWindow* OpenArticleWindow(int department, int article) {
-    if (!IsCatalogued(department, article)) return nullptr;
-    return TArticleWindow::Open(Department(department).Article(article));
-}

@@ -27,7 +27,3 @@ class TArticleWindow : public TWindow {
     int16_t SlotNumber = 0;
     TArticleViewer* Viewer = nullptr;
 };
-
-// The window for article number `article` of department `department`; null as Open says,
-// and also when the pair names no catalogued article.
-TArticleWindow* OpenArticleWindow(int department, int article);
