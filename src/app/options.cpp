@@ -1,7 +1,5 @@
 #include "app/options.h"
 
-#include <sys/stat.h>
-
 #include <system_error>
 
 #include "common/filewriter.h"
@@ -56,14 +54,12 @@ void ApplyVideoMode(uint16_t mode) {
 }
 
 void SaveOptions(TOptionsWriter write) {
-    if (write == nullptr) write = &WriteFileAtomically;
     // The file lives in the magazine's directory, which is not the user's: a link there must not
     // send the save to another file.
-    struct stat info {};
-    if (::lstat(OptionsFileName, &info) == 0 && S_ISLNK(info.st_mode)) {
-        ErrorBox(std::string("Cannot write ") + OptionsFileName + ": it is a symbolic link.");
-        return;
-    }
+    if (write == nullptr)
+        write = [](const std::string& path, const std::vector<uint8_t>& bytes) {
+            WriteFileAtomically(path, bytes, TLinks::Refuse);
+        };
     const auto bytes = OptionsFileBytes(CurrentOptions());
     try {
         write(OptionsFileName, std::vector<uint8_t>(bytes.begin(), bytes.end()));

@@ -21,6 +21,8 @@ class TWriteRefusalCategory : public std::error_category {
             return "it is read-only";
         case TWriteRefusal::NotRegularFile:
             return "it is not a regular file";
+        case TWriteRefusal::SymbolicLink:
+            return "it is a symbolic link";
         }
         return "refused";
     }
@@ -86,8 +88,13 @@ const std::error_category& WriteRefusalCategory() {
     return category;
 }
 
-void WriteFileAtomically(const std::string& name, const std::vector<uint8_t>& bytes) {
+void WriteFileAtomically(const std::string& name, const std::vector<uint8_t>& bytes, TLinks links) {
     static std::atomic<uint64_t> serial{0};
+    if (links == TLinks::Refuse) {
+        struct stat link {};
+        if (::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            Refuse(TWriteRefusal::SymbolicLink, name);
+    }
     const std::string path = ReplaceTarget(name);
 
     // The rename would put the new file in place of whatever the name holds, without asking.
