@@ -49,10 +49,6 @@ TEST(CommandLine, ArgumentsChooseWhatTheReaderDoes) {
     }
 }
 
-std::string ReadFile(const std::string& path) {
-    return ReadFileBytes(path);
-}
-
 struct TStreams {
     std::string In = "";     // a file for stdin ("" keeps the terminal)
     std::string Out, Err;    // files for stdout and stderr ("" keeps the terminal)
@@ -132,7 +128,8 @@ TEST(MagviewProgram, RequestsThatEndAtOnceLeaveTheTerminalAlone) {
         EXPECT_EQ(WEXITSTATUS(status), c.Status);
         EXPECT_EQ(child.Reported, "modes kept\n");
         EXPECT_EQ(child.Output, "") << "written to the terminal";
-        const std::string out = ReadFile(dir.File("out")), err = ReadFile(dir.File("err"));
+        const std::string out = ReadFileBytes(dir.File("out")),
+                          err = ReadFileBytes(dir.File("err"));
         EXPECT_EQ(out.rfind(c.Out, 0), 0u) << out;
         EXPECT_EQ(err.rfind(c.Err, 0), 0u) << err;
         if (c.Out.empty()) {
@@ -161,7 +158,7 @@ TEST(MagviewProgram, WithStdinAndStdoutRedirectedItDrawsOnTheControllingTerminal
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(child.Reported, "modes kept\n");
-    EXPECT_EQ(ReadFile(dir.File("out")), "");
+    EXPECT_EQ(ReadFileBytes(dir.File("out")), "");
 }
 
 TEST(MagviewProgram, WithoutATerminalItSaysSoInOneLine) {
@@ -175,8 +172,8 @@ TEST(MagviewProgram, WithoutATerminalItSaysSoInOneLine) {
     }
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(ReadFile(dir.File("out")), "");
-    const std::string err = ReadFile(dir.File("err"));
+    EXPECT_EQ(ReadFileBytes(dir.File("out")), "");
+    const std::string err = ReadFileBytes(dir.File("err"));
     EXPECT_EQ(err.rfind("magview: ", 0), 0u) << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
 }

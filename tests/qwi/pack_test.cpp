@@ -17,7 +17,7 @@ TEST(QwiPack, BuildsWhatTheTextsSay) {
     TRunResult run = RunQwi({"pack", "-o", dir / "OUT.QWI", dir / "a.txt", dir / "b.txt"});
     ASSERT_EQ(run.Status, 0) << run.Err;
 
-    const std::string bytes = ReadBytes(dir / "OUT.QWI");
+    const std::string bytes = ReadFileBytes(dir / "OUT.QWI");
     const TIndexImage image = DecodeIndexImage(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     ASSERT_EQ(image.Status, IndexImageOk);
     ASSERT_EQ(image.Entries.size(), 2u);
@@ -63,7 +63,7 @@ TEST(QwiPack, OptionsSetTheDefaultStorage) {
         args.insert(args.end(), c.Options.begin(), c.Options.end());
         TRunResult run = RunQwi(args);
         ASSERT_EQ(run.Status, 0) << run.Err;
-        const std::string bytes = ReadBytes(dir / "OUT.QWI");
+        const std::string bytes = ReadFileBytes(dir / "OUT.QWI");
         const TIndexImage image =
             DecodeIndexImage(std::vector<uint8_t>(bytes.begin(), bytes.end()));
         ASSERT_EQ(image.Entries.size(), 1u);
@@ -121,7 +121,7 @@ TEST(QwiPack, RefusalsNameFileAndLineAndWriteNothing) {
         EXPECT_EQ(run.Status, 1);
         EXPECT_NE(run.Err.find(dir / "a.txt" + c.Where), std::string::npos) << run.Err;
         EXPECT_NE(run.Err.find(c.Fragment), std::string::npos) << run.Err;
-        EXPECT_EQ(ReadBytes(dir / "OUT.QWI"), "old contents");
+        EXPECT_EQ(ReadFileBytes(dir / "OUT.QWI"), "old contents");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path),
                                 std::filesystem::directory_iterator()),
                   2)

@@ -37,8 +37,8 @@ TRunResult RunQwi(const std::vector<std::string>& args, const std::filesystem::p
     }
     TRunResult result;
     result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.Out = ReadBytes(outPath);
-    result.Err = ReadBytes(errPath);
+    result.Out = ReadFileBytes(outPath);
+    result.Err = ReadFileBytes(errPath);
     return result;
 }
 
@@ -50,10 +50,6 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     WriteBytes(path, std::string(bytes.begin(), bytes.end()));
-}
-
-std::string ReadBytes(const std::string& path) {
-    return ReadFileBytes(path);
 }
 
 TArticleSource SampleArticle(const std::string& title, bool scramble, bool pack, bool extended) {

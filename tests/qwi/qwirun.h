@@ -3,6 +3,7 @@
 
 #include "catalogue/indexwriter.h"
 #include "support/articles.h"
+#include "support/files.h"
 #include "support/tempdir.h"
 
 #include <filesystem>
@@ -19,7 +20,6 @@ TRunResult RunQwi(const std::vector<std::string>& args, const std::filesystem::p
 
 void WriteBytes(const std::string& path, const std::string& bytes);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
-std::string ReadBytes(const std::string& path);
 
 // The qwi tests' sample: the one test article with a body of a few lines; storage as given.
 TArticleSource SampleArticle(const std::string& title, bool scramble = true, bool pack = true,

@@ -24,7 +24,7 @@ void ExpectRoundTrip(const std::string& original, const TTempDir& dir) {
     args.insert(args.end(), texts.begin(), texts.end());
     TRunResult pack = RunQwi(args);
     ASSERT_EQ(pack.Status, 0) << pack.Err;
-    EXPECT_TRUE(ReadBytes(dir / "AGAIN.QWI") == ReadBytes(original)) << "not byte for byte";
+    EXPECT_TRUE(ReadFileBytes(dir / "AGAIN.QWI") == ReadFileBytes(original)) << "not byte for byte";
 }
 
 TEST(QwiRoundTrip, FilesBuiltByTheWriter) {

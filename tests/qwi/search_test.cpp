@@ -111,7 +111,7 @@ TEST_F(QwiSearch, OutputThatCannotBeWrittenIsAnErrorSaidOnce) {
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), std::string(phrase) == "zed" ? 2 : 1);
-        const std::string said = ReadBytes(err);
+        const std::string said = ReadFileBytes(err);
         EXPECT_EQ(said, std::string(phrase) == "zed"
                             ? "qwi search: cannot write the output (No space left on device)\n"
                             : "");

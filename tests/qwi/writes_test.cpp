@@ -83,7 +83,7 @@ TEST(QwiWrites, ASignalInTheMiddleOfAWriteLeavesNoTemporaryFile) {
     ::setrlimit(RLIMIT_CORE, &core);
 
     EXPECT_EQ(run.Status, -1) << "ended by the signal\n" << run.Err;
-    EXPECT_EQ(ReadBytes(dir / "OUT.QWI"), "old contents");
+    EXPECT_EQ(ReadFileBytes(dir / "OUT.QWI"), "old contents");
     EXPECT_EQ(SortedEntries(dir.Path), (std::vector<std::string>{"OUT.QWI", "a.txt"}));
 }
 
