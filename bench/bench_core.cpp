@@ -7,14 +7,13 @@
 #include "catalogue/indexwriter.h"
 #include "catalogue/loader.h"
 #include "catalogue/scramble.h"
+#include "maximalmagazine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
-
-constexpr int Files = 32, RecordsPerFile = 50;
 
 // Article text as the magazine has it: prose lines, indentation and ruled lines.
 std::string ArticleText(size_t size) {
@@ -37,29 +36,11 @@ std::string ArticleText(size_t size) {
     return text;
 }
 
-// 32 files of 50 records over 25 departments of 64 articles: every table full.
 struct TMaximalMagazine {
     TTempDir Dir;
     TMaximalMagazine() {
-        for (int f = 0; f < Files; ++f) {
-            std::vector<TArticleSource> articles;
-            for (int r = 0; r < RecordsPerFile; ++r) {
-                int n = f * RecordsPerFile + r;
-                TArticleSource a;
-                a.Title = "Article number " + std::to_string(n) + " of the collection";
-                a.Author = "Author " + std::to_string(n % 97);
-                a.Date = "03/94";
-                a.Keywords = "keywords for searching article " + std::to_string(n);
-                a.Department = "Department " + std::to_string(n % MaxDepartments);
-                a.OrderKey = static_cast<uint16_t>(n % 7);
-                a.OrderByWeight = n % MaxDepartments == 3;
-                a.OrderWeight = static_cast<uint16_t>(n % 11);
-                a.Body = ArticleText(200);
-                articles.push_back(a);
-            }
-            std::string name = f == 0 ? "DOFIRST.QWI" : "ISSUE" + std::to_string(f) + ".QWI";
-            Dir.Write(name, BuildIndexFile(articles));
-        }
+        WriteMaximalMagazine(
+            Dir, [](int) { return ArticleText(200); }, true);
     }
 };
 

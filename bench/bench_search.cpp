@@ -3,25 +3,21 @@
 // core search as qwi runs it, the reader's search with its progress box, and the scan alone.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/indexwriter.h"
 #include "catalogue/loader.h"
 #include "framework/program.h"
 #include "framework/terminal/memorybackend.h"
+#include "maximalmagazine.h"
 #include "search/core/bodyscan.h"
 #include "search/core/phrasesearch.h"
 #include "search/runsearch.h"
 
 namespace {
 
-constexpr int Files = 32, ArticlesPerFile = 50, Departments = 25;
 constexpr size_t BodySize = 30000;
 constexpr char Phrase[] = "magnetic quux";
 
@@ -53,43 +49,21 @@ std::string ArticleBody(unsigned seed) {
     return body;
 }
 
-class TMaximalMagazine {
-  public:
+struct TMaximalMagazine {
     TMaximalMagazine() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "magview-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        Dir = pattern;
-        for (int f = 0; f < Files; ++f) {
-            std::vector<TArticleSource> sources;
-            for (int r = 0; r < ArticlesPerFile; ++r) {
-                const int n = f * ArticlesPerFile + r;
-                TArticleSource s;
-                s.Title = "Article number " + std::to_string(n) + " of the collection";
-                s.Author = "Author " + std::to_string(n % 97);
-                s.Date = "03/94";
-                s.Department = "Department " + std::to_string(n % Departments);
-                s.Keywords = "keywords for searching article " + std::to_string(n);
-                s.OrderKey = static_cast<uint16_t>(n % 7);
-                s.Body = ArticleBody(static_cast<unsigned>(n));
-                TextBytes += s.Body.size();
-                sources.push_back(std::move(s));
-            }
-            const std::vector<uint8_t> file = BuildIndexFile(sources);
-            const std::string name = f == 0 ? "DOFIRST.QWI" : "ISSUE" + std::to_string(f) + ".QWI";
-            std::ofstream(Dir / name, std::ios::binary)
-                .write(reinterpret_cast<const char*>(file.data()),
-                       static_cast<std::streamsize>(file.size()));
-        }
+        WriteMaximalMagazine(
+            Dir,
+            [this](int n) {
+                std::string body = ArticleBody(static_cast<unsigned>(n));
+                TextBytes += body.size();
+                return body;
+            },
+            false);
         ClearCatalogue();
-        LoadCatalogue(Dir.string());
+        LoadCatalogue(Dir.Path.string());
     }
-    ~TMaximalMagazine() {
-        ClearCatalogue();
-        std::error_code ignored;
-        std::filesystem::remove_all(Dir, ignored);
-    }
-    std::filesystem::path Dir;
+    ~TMaximalMagazine() { ClearCatalogue(); }
+    TTempDir Dir;
     size_t TextBytes = 0;
 };
 
@@ -102,7 +76,7 @@ void BM_SearchCatalogue(benchmark::State& state) {
     TMaximalMagazine& m = Magazine();
     const std::string phrase = SearchPhrase(Phrase);
     for (auto _ : state) {
-        TSearchResult result = SearchCatalogue(phrase, siAll, m.Dir.string());
+        TSearchResult result = SearchCatalogue(phrase, siAll, m.Dir.Path.string());
         if (!result.Hits.empty() || !result.Unsearched.empty()) state.SkipWithError("found");
         benchmark::DoNotOptimize(result);
     }
@@ -114,7 +88,7 @@ BENCHMARK(BM_SearchCatalogue)->Unit(benchmark::kMillisecond);
 void BM_SearchInReader(benchmark::State& state) {
     TMaximalMagazine& m = Magazine();
     const std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(m.Dir);
+    std::filesystem::current_path(m.Dir.Path);
     TMemoryBackend backend({80, 25});
     TProgram::SetBackend(&backend);
     {
