@@ -134,18 +134,19 @@ void OnResize(int) {
     errno = saved;
 }
 
-void Catch(int sig, void (*handler)(int), int flags) {
+// One call per signal: the handler goes in and the previous action comes back. A signal
+// someone chose to ignore (nohup, a background job) is put back to ignored at once; the
+// caller holds the signals meanwhile, and one that came is dropped with the ignoring.
+void Catch(int sig, void (*handler)(int), int flags, bool keepIgnored) {
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_mask = HandlerMask;
     action.sa_flags = flags;
-    if (sigaction(sig, &action, &Previous[sig]) == 0) Caught[sig] = true;
-}
-
-// A signal someone chose to ignore (nohup, a background job) stays ignored.
-bool Ignored(int sig) {
-    struct sigaction now {};
-    return sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+    if (sigaction(sig, &action, &Previous[sig]) != 0) return;
+    if (keepIgnored && Previous[sig].sa_handler == SIG_IGN)
+        sigaction(sig, &Previous[sig], nullptr);
+    else
+        Caught[sig] = true;
 }
 
 template <typename F> void ForEndSignals(F&& f) {
@@ -172,16 +173,18 @@ void InstallTerminalSignals(int wakeFd) {
     sigaddset(&HandlerMask, SIGTSTP);
     sigaddset(&HandlerMask, SIGCONT);
     sigaddset(&HandlerMask, SIGWINCH);
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &HandlerMask, &before);
     ForEndSignals([](int sig, bool core) {
-        if (Ignored(sig)) return;
         if (core)
-            Catch(sig, OnCoreSignal, SA_NODEFER);
+            Catch(sig, OnCoreSignal, SA_NODEFER, true);
         else
-            Catch(sig, OnPlainEndSignal, 0);
+            Catch(sig, OnPlainEndSignal, 0, true);
     });
-    if (!Ignored(SIGTSTP)) Catch(SIGTSTP, OnStop, SA_RESTART);
-    Catch(SIGCONT, OnContinue, SA_RESTART);
-    Catch(SIGWINCH, OnResize, SA_RESTART);
+    Catch(SIGTSTP, OnStop, SA_RESTART, true);
+    Catch(SIGCONT, OnContinue, SA_RESTART, false);
+    Catch(SIGWINCH, OnResize, SA_RESTART, false);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     if (!AtExitDone) {
         AtExitDone = true;
         std::atexit(RestoreAtExit);

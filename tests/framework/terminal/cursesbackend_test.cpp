@@ -210,17 +210,26 @@ TEST(CursesBackend, EverySignalThatEndsTheProgramRestoresTheTerminalFirst) {
 }
 
 TEST(CursesBackend, ASignalIgnoredBeforeStaysIgnored) {
+    // One that ends the program, one that ends it with a core, and the stop signal.
+    static constexpr int Kept[] = {SIGPIPE, SIGXFSZ, SIGTSTP};
     TPtyChild child([](int report) {
-        signal(SIGPIPE, SIG_IGN);
+        for (int sig : Kept)
+            signal(sig, SIG_IGN);
         TCursesBackend backend;
         ShowGlyphs(backend);
+        for (int sig : Kept) {
+            struct sigaction now {};
+            sigaction(sig, nullptr, &now);
+            if (now.sa_handler != SIG_IGN) ReportLine(report, "caught " + std::to_string(sig));
+        }
         TEvent ev;
         if (!backend.WaitInput(ev, 5000)) return 3;
         ReportLine(report, Describe(ev));
         return 0;
     });
     ASSERT_TRUE(child.WaitFor(GlyphUtf8[0]));
-    kill(child.Pid, SIGPIPE);
+    for (int sig : Kept)
+        kill(child.Pid, sig);
     child.Send("z");
     const int status = child.Finish();
     ASSERT_TRUE(WIFEXITED(status));
