@@ -31,13 +31,13 @@ void PutU32(uint8_t* at, uint32_t value) {
         at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-std::string GetString(const uint8_t* at, size_t capacity, bool& overlong) {
+void GetString(const uint8_t* at, size_t capacity, bool& overlong, std::string& into) {
     size_t length = at[0];
     if (length > capacity) {
         overlong = true;
         length = capacity;
     }
-    return std::string(reinterpret_cast<const char*>(at + 1), length);
+    into.assign(reinterpret_cast<const char*>(at + 1), length);
 }
 
 void PutString(uint8_t* at, size_t capacity, const std::string& text) {
@@ -48,26 +48,30 @@ void PutString(uint8_t* at, size_t capacity, const std::string& text) {
 
 } // namespace
 
-TIndexEntry DecodeIndexEntry(const uint8_t* record) {
-    TIndexEntry entry;
+void DecodeIndexEntry(const uint8_t* record, TIndexEntry& entry) {
     bool overlong = false;
-    entry.Title = GetString(record + AtTitle, 40, overlong);
-    entry.Date = GetString(record + AtDate, 5, overlong);
-    entry.Author = GetString(record + AtAuthor, 25, overlong);
+    GetString(record + AtTitle, 40, overlong, entry.Title);
+    GetString(record + AtDate, 5, overlong, entry.Date);
+    GetString(record + AtAuthor, 25, overlong, entry.Author);
     entry.Offset16 = GetU16(record + AtOffset16);
     entry.Length16 = GetU16(record + AtLength16);
     entry.Packed = record[AtPacked];
     entry.OrderKey = GetU16(record + AtOrderKey);
     entry.OrderWeight = GetU16(record + AtOrderWeight);
-    entry.Keywords = GetString(record + AtKeywords, 80, overlong);
+    GetString(record + AtKeywords, 80, overlong, entry.Keywords);
     entry.Offset32 = GetU32(record + AtOffset32);
     entry.Length32 = GetU32(record + AtLength32);
     entry.Plain = record[AtPlain];
     entry.Extended = record[AtExtended];
     entry.Checksum = GetU32(record + AtChecksum);
-    entry.Department = GetString(record + AtDepartment, 50, overlong);
+    GetString(record + AtDepartment, 50, overlong, entry.Department);
     entry.OrderByWeight = record[AtOrderByWeight];
     entry.OverlongField = overlong;
+}
+
+TIndexEntry DecodeIndexEntry(const uint8_t* record) {
+    TIndexEntry entry;
+    DecodeIndexEntry(record, entry);
     return entry;
 }
 

@@ -34,6 +34,9 @@ struct TIndexEntry {
 
 // Decodes one descrambled 250-byte record.
 TIndexEntry DecodeIndexEntry(const uint8_t* record);
+// The same into an entry already there: a field it still holds keeps its room, so a loop
+// over a table allocates only for the strings it takes away.
+void DecodeIndexEntry(const uint8_t* record, TIndexEntry& entry);
 
 // Encodes one record (not yet scrambled) into 250 bytes; strings are cut to capacity.
 void EncodeIndexEntry(const TIndexEntry& entry, uint8_t* record);

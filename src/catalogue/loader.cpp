@@ -92,8 +92,10 @@ void FileRecord(TIndexEntry& entry, const std::string& name, TLoadReport& report
 // Descrambles the table as one block, so the key runs on from one record into the next.
 void FileTable(uint8_t* table, size_t count, const std::string& name, TLoadReport& report) {
     Descramble(table, IndexEntrySize * count);
+    // One entry for the whole table: the department name is read into the same room each time.
+    TIndexEntry entry;
     for (size_t r = 0; r < count; ++r) {
-        TIndexEntry entry = DecodeIndexEntry(table + IndexEntrySize * r);
+        DecodeIndexEntry(table + IndexEntrySize * r, entry);
         FileRecord(entry, name, report);
     }
 }
