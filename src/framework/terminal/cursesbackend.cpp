@@ -64,6 +64,11 @@ std::string AnsiPair(int a, int b, char final) {
     return text;
 }
 
+// The window operation asking the terminal for height rows of width cells (ESC [ 8 ; h ; w t).
+std::string SizeRequest(int height, int width) {
+    return "\x1b[8;" + std::to_string(height) + ";" + std::to_string(width) + "t";
+}
+
 // The terminal's own character for a character of the VT100 line-drawing set (acsc pairs).
 char LineDrawingChar(const std::string& acsc, char vt100) {
     for (size_t i = 0; i + 1 < acsc.size(); i += 2)
@@ -271,9 +276,7 @@ void TCursesBackend::WriteModesOff() {
 TCursesBackend::~TCursesBackend() {
     Suspend();
     if (RowsChanged && OriginalSize.Y > 0) {
-        const std::string ask = "\x1b[8;" + std::to_string(OriginalSize.Y) + ";" +
-                                std::to_string(WindowSizeOf(Fd).X) + "t";
-        WriteRaw(ask.c_str());
+        WriteRaw(SizeRequest(OriginalSize.Y, WindowSizeOf(Fd).X).c_str());
     }
     delscreen(Screen);
     std::fclose(static_cast<FILE*>(OutFile));
@@ -375,8 +378,7 @@ bool TCursesBackend::RequestRows(int rows) {
     const int want = rows > 0 ? rows : OriginalSize.Y;
     TPoint size = GetSize();
     if (want <= 0 || size.Y == want) return true;
-    const std::string ask = "\x1b[8;" + std::to_string(want) + ";" + std::to_string(size.X) + "t";
-    WriteRaw(ask.c_str());
+    WriteRaw(SizeRequest(want, size.X).c_str());
     // Terminals that take the request answer with a resize soon; others stay silent.
     const uint64_t deadline = NowMs() + 300;
     while (WindowSizeOf(Fd).Y != want) {
