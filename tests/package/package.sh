@@ -35,7 +35,7 @@ if [ ! -f "$deb" ]; then
     fail "no $(basename "$deb") was made: $(ls "$work/out")"
 else
     depends=$(dpkg-deb -f "$deb" Depends)
-    grep -q 'libncursesw6' <<<"$depends" || fail "Depends does not name ncursesw: '$depends'"
+    grep -q 'libtinfo6' <<<"$depends" || fail "Depends does not name the terminfo library: '$depends'"
     dpkg-deb -x "$deb" "$work/root"
     expect_files "$work/root/usr"
     root="$work/root/usr"

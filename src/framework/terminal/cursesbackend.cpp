@@ -84,23 +84,58 @@ std::string ShownName(const char* term) {
     return name;
 }
 
-// Refuses, before anything is written, a terminal the reader cannot run on.
-void CheckTerminalType(const char* term, int fd) {
+// Refuses, before anything is written, a terminal the reader cannot run on. A terminal it
+// can run on stays set up: its capabilities are read this once.
+void SetUpTerminalType(const char* term, int fd) {
     if (term == nullptr || *term == '\0') throw std::runtime_error("TERM is not set");
     int status = 0;
     if (setupterm(term, fd, &status) != OK)
         throw std::runtime_error("unknown terminal type '" + ShownName(term) + "'");
-    const bool addressable = !Capability("cup").empty();
-    del_curterm(cur_term);
-    if (!addressable)
+    if (Capability("cup").empty()) {
+        del_curterm(cur_term);
         throw std::runtime_error("the terminal type '" + ShownName(term) +
                                  "' cannot position the cursor");
+    }
 }
 
 TPoint WindowSizeOf(int fd) {
     winsize ws{};
     if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return {};
     return {ws.ws_col, ws.ws_row};
+}
+
+int PositiveNumber(const char* text) {
+    if (text == nullptr) return 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && value > 0 && value < 10000 ? static_cast<int>(value) : 0;
+}
+
+int TerminfoNumber(const char* name) {
+    return std::max(tigetnum(const_cast<char*>(name)), 0);
+}
+
+// The size at start: LINES and COLUMNS where the environment sets them, else the terminal's
+// window, else what its type says.
+TPoint StartSizeOf(int fd) {
+    TPoint size = WindowSizeOf(fd);
+    if (size.X <= 0) size = {TerminfoNumber("cols"), TerminfoNumber("lines")};
+    if (const int x = PositiveNumber(std::getenv("COLUMNS"))) size.X = x;
+    if (const int y = PositiveNumber(std::getenv("LINES"))) size.Y = y;
+    if (size.X <= 0) size.X = 80;
+    if (size.Y <= 0) size.Y = 24;
+    return size;
+}
+
+// Raw input, no echo, no translation of CR and NL, no flush on an interrupt key.
+termios ProgramModesFrom(termios modes) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
+    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+    modes.c_lflag |= NOFLSH;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
 }
 
 } // namespace
@@ -184,7 +219,7 @@ TCursesBackend::TCursesBackend(const TCursesOptions& options) {
     }
     const char* term = options.Term != nullptr ? options.Term : std::getenv("TERM");
     try {
-        CheckTerminalType(term, Fd);
+        SetUpTerminalType(term, Fd);
     } catch (...) {
         if (OwnFd) ::close(Fd);
         throw;
@@ -194,56 +229,55 @@ TCursesBackend::TCursesBackend(const TCursesOptions& options) {
     Decoder = TInputDecoder(Unicode, EscDelayFrom(std::getenv("ESCDELAY")));
 
     if (pipe2(WakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        del_curterm(cur_term);
         if (OwnFd) ::close(Fd);
         throw std::runtime_error("cannot set up the resize signal");
     }
-    // Before curses starts, so that it leaves these signals to us.
     InstallTerminalSignals(WakePipe[1]);
 
-    FILE* out = fdopen(dup(Fd), "w");
-    FILE* in = fdopen(dup(Fd), "r");
-    Screen = out && in ? newterm(term, out, in) : nullptr;
-    if (Screen == nullptr) {
-        if (out) std::fclose(out);
-        if (in) std::fclose(in);
-        RemoveTerminalSignals();
-        ::close(WakePipe[0]);
-        ::close(WakePipe[1]);
-        if (OwnFd) ::close(Fd);
-        throw std::runtime_error("unknown terminal type '" + ShownName(term) + "'");
-    }
-    OutFile = out;
-    InFile = in;
+    Size = StartSizeOf(Fd);
     Mouse = !Capability("kmous").empty();
     // A terminal with a meta key can be asked how to send it.
     Meta = tigetflag(const_cast<char*>("km")) > 0;
     Alternate = !Capability("smcup").empty() && !Capability("rmcup").empty();
     ClearText = Capability("clear");
-    ArmTerminalRestore(Fd, SavedModes, ResetSequence(), TakeBackSequence());
-
-    raw();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    leaveok(stdscr, TRUE);
-    scrollok(stdscr, FALSE);
-    curs_set(0);
-    tcgetattr(Fd, &ProgramModes);
-    if (has_colors() && start_color() == OK) {
-        Colors = COLORS >= 16 && COLOR_PAIRS >= 256 ? 16 : COLORS >= 8 ? 8 : 0;
+    const bool canColour = (!Capability("setaf").empty() && !Capability("setab").empty()) ||
+                           (!Capability("setf").empty() && !Capability("setb").empty()) ||
+                           !Capability("scp").empty();
+    const int colours = TerminfoNumber("colors"), pairs = TerminfoNumber("pairs");
+    if (canColour && colours > 0 && pairs > 0) {
+        Colors = colours >= 16 && pairs >= 256 ? 16 : colours >= 8 ? 8 : 0;
         // With a pair to spare for every colour combination, pair 0 can stay the terminal's
         // own colours, which the end of each update returns to more cheaply.
-        UseDefaultColors =
-            Colors > 0 && COLOR_PAIRS > Colors * Colors && use_default_colors() == OK;
+        UseDefaultColors = Colors > 0 && pairs > Colors * Colors &&
+                           (!Capability("op").empty() || !Capability("oc").empty()) &&
+                           Capability("initp").empty();
     }
+    ProgramModes = ProgramModesFrom(SavedModes);
+    ArmTerminalRestore(Fd, SavedModes, ResetSequence(), TakeBackSequence());
+    tcsetattr(Fd, TCSADRAIN, &ProgramModes);
     Writer = std::make_unique<TFrameWriter>(MakeFrameWriter());
     BellText = Capability("bel");
     if (BellText.empty()) BellText = Capability("flash");
 
-    // No blank screen of curses' own first: the first frame writes every cell.
-    WriteModesOn();
+    // No blank screen first: the first frame writes every cell.
     Active = true;
+    WriteRaw(TakeOverText().c_str());
     OriginalSize = GetSize();
+}
+
+// What takes the screen over (or again after a suspension): the terminal's own screen for
+// the program, the whole screen to scroll in, plain attributes, no insert mode, lines that
+// wrap, and the modes the program asks for.
+std::string TCursesBackend::TakeOverText() const {
+    std::string text = Capability("smcup");
+    const std::string csr = Capability("csr");
+    if (!csr.empty()) text += Expanded(tiparm(csr.c_str(), 0, Size.Y - 1));
+    text += Capability("sgr0") + Capability("rmir");
+    if (tigetflag(const_cast<char*>("am")) > 0) text += Capability("smam");
+    if (Mouse) text += MouseOn;
+    if (Meta) text += MetaOn;
+    return text;
 }
 
 // What puts the terminal back from any state we leave it in, for the restore on a signal.
@@ -263,32 +297,20 @@ std::string TCursesBackend::TakeBackSequence() const {
     return retake;
 }
 
-void TCursesBackend::WriteModesOn() {
-    if (Mouse) WriteRaw(MouseOn);
-    if (Meta) WriteRaw(MetaOn);
-}
-
-void TCursesBackend::WriteModesOff() {
-    if (Mouse) WriteRaw(MouseOff);
-    if (Meta) WriteRaw(MetaOff);
-}
-
 TCursesBackend::~TCursesBackend() {
     Suspend();
     if (RowsChanged && OriginalSize.Y > 0) {
         WriteRaw(SizeRequest(OriginalSize.Y, WindowSizeOf(Fd).X).c_str());
     }
-    delscreen(Screen);
-    std::fclose(static_cast<FILE*>(OutFile));
-    std::fclose(static_cast<FILE*>(InFile));
     RemoveTerminalSignals();
     ::close(WakePipe[0]);
     ::close(WakePipe[1]);
     if (OwnFd) ::close(Fd);
+    del_curterm(cur_term);
 }
 
 TPoint TCursesBackend::GetSize() {
-    return {getmaxx(stdscr), getmaxy(stdscr)};
+    return Size;
 }
 
 void TCursesBackend::Present(const TCell* cells, TPoint size, TPoint cursor, bool cursorVisible) {
@@ -303,7 +325,6 @@ void TCursesBackend::Present(const TCell* cells, TPoint size, TPoint cursor, boo
 }
 
 void TCursesBackend::Beep() {
-    // Written as it is: curses' own beep would first bring its idea of the colours along.
     WriteRaw(Active && !BellText.empty() ? BellText.c_str() : "\a");
 }
 
@@ -319,13 +340,12 @@ void TCursesBackend::DrainWake() {
     }
 }
 
-// Brings curses to the terminal's size; true when it changed.
+// Takes the terminal's new size; true when it changed.
 bool TCursesBackend::TakeResize() {
     const TPoint now = WindowSizeOf(Fd);
     if (now.X <= 0 || now == GetSize()) return false;
-    resizeterm(now.Y, now.X);
+    Size = now;
     Writer->Forget();
-    clearok(curscr, TRUE);
     return true;
 }
 
@@ -404,14 +424,16 @@ void TCursesBackend::Suspend() {
     Active = false;
     Bytes.clear();
     Writer->Leave(Bytes);
-    WriteFrame(Bytes);
-    WriteModesOff();
-    curs_set(1);
-    endwin();
+    if (Mouse) Bytes += MouseOff;
+    if (Meta) Bytes += MetaOff;
+    // The keypad as it was and the cursor on the last line, as a shell takes it up.
+    Bytes += Capability("rmkx");
+    Bytes += Expanded(tiparm(Capability("cup").c_str(), Size.Y - 1, 0));
     // Without a screen of its own to leave, the terminal is handed back blank.
-    if (!Alternate) WriteRaw(ClearText.c_str());
+    Bytes += Alternate ? Capability("rmcup") : ClearText;
+    WriteFrame(Bytes);
     DisarmTerminalRestore();
-    tcsetattr(Fd, TCSANOW, &SavedModes);
+    tcsetattr(Fd, TCSADRAIN, &SavedModes);
 }
 
 void TCursesBackend::Resume() {
@@ -424,21 +446,17 @@ void TCursesBackend::Resume() {
     TakeTerminalContinued();
     const bool resized = TakeResize();
     if (resized) ResizeEventDue = true;
-    clearok(curscr, TRUE);
-    refresh();
+    tcsetattr(Fd, TCSADRAIN, &ProgramModes);
     // The screen as it was, unless a new size calls for a new layout first.
     Writer->Forget();
-    Bytes.clear();
+    Bytes = TakeOverText();
     if (!resized) Writer->Redraw(Bytes);
     WriteFrame(Bytes);
-    WriteModesOn();
 }
 
 // After a stop: the modes as the program keeps them, and the whole screen drawn again.
 void TCursesBackend::TakeBackAfterStop() {
     tcsetattr(Fd, TCSANOW, &ProgramModes);
     Writer->Forget();
-    clearok(curscr, TRUE);
-    curs_set(1); // as the restore left it
     ResizeEventDue = true;
 }

@@ -1,4 +1,5 @@
-// The backend for real terminals: ncurses draws, our own decoder reads the keys and the mouse.
+// The backend for real terminals: terminfo gives the capabilities, our own frame writer draws and
+// our own decoder reads the keys and the mouse.
 #pragma once
 
 #include <termios.h>
@@ -12,8 +13,6 @@
 #include "framework/terminal/backend.h"
 #include "framework/terminal/inputdecoder.h"
 #include "framework/terminal/termframe.h"
-
-struct screen; // ncurses' SCREEN
 
 struct TCursesOptions {
     int Fd = -1;                // the terminal to use (not closed); -1: the controlling terminal
@@ -55,8 +54,7 @@ class TCursesBackend : public TBackend {
     bool TakeResize();
     void DrainWake();
     void WriteRaw(const char* text);
-    void WriteModesOn();
-    void WriteModesOff();
+    std::string TakeOverText() const;
     std::string ResetSequence() const;
     std::string TakeBackSequence() const;
     void TakeBackAfterStop();
@@ -64,9 +62,7 @@ class TCursesBackend : public TBackend {
 
     int Fd = -1;
     bool OwnFd = false;
-    screen* Screen = nullptr;
-    void* OutFile = nullptr; // FILE*, kept out of this header
-    void* InFile = nullptr;
+    TPoint Size; // the screen's size as the program lays it out
     termios SavedModes{};
     bool Active = false;
     bool Unicode = false;
@@ -80,8 +76,7 @@ class TCursesBackend : public TBackend {
     bool UseDefaultColors = false;
     int WakePipe[2] = {-1, -1};
     TInputDecoder Decoder;
-    // Frames are written by our own writer in one write each; curses sets the terminal up,
-    // knows its capabilities and gives it back.
+    // Frames are written by our own writer in one write each.
     std::unique_ptr<TFrameWriter> Writer;
     std::string Bytes; // the frame being written
     bool ResizeEventDue = false;

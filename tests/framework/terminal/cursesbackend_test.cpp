@@ -475,6 +475,42 @@ TEST_F(CursesOnPty, AnUnchangedFrameWritesNothing) {
     EXPECT_EQ(Show(frame), "");
 }
 
+TEST_F(CursesOnPty, TakesRawModesAndTheSizeAndGivesBothBack) {
+    struct Case {
+        const char* Lines;
+        const char* Columns;
+        TPoint Size;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, {80, 25}}, // the window's size
+        {"30", "100", {100, 30}},     // the environment's, where it says
+        {"0", "x", {80, 25}},         // nothing usable: the window's again
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Lines ? c.Lines : "unset");
+        if (c.Lines) setenv("LINES", c.Lines, 1);
+        if (c.Columns) setenv("COLUMNS", c.Columns, 1);
+        Open("xterm-256color");
+        unsetenv("LINES");
+        unsetenv("COLUMNS");
+        EXPECT_EQ(Backend->GetSize(), c.Size);
+        termios modes{};
+        ASSERT_EQ(tcgetattr(Slave, &modes), 0);
+        EXPECT_FALSE(modes.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
+        EXPECT_FALSE(modes.c_iflag & (ICRNL | IXON));
+        EXPECT_FALSE(modes.c_oflag & ONLCR);
+        EXPECT_EQ(modes.c_cc[VMIN], 1);
+        EXPECT_NE(Started.find(EnterAlternate), std::string::npos);
+        Close();
+        ASSERT_EQ(tcgetattr(Slave, &modes), 0);
+        EXPECT_TRUE(modes.c_lflag & ICANON);
+        EXPECT_TRUE(modes.c_lflag & ECHO);
+        EXPECT_TRUE(modes.c_iflag & ICRNL);
+        TearDown();
+        Master = Slave = -1;
+    }
+}
+
 TEST_F(CursesOnPty, OneChangedCellWritesLittleMoreThanItsGlyph) {
     Open("xterm-256color");
     auto frame = Frame(GlyphText, 10, 5);
