@@ -102,6 +102,17 @@ void FileTable(uint8_t* table, size_t count, const std::string& name, TLoadRepor
 
 using TRecordBuffer = std::array<uint8_t, 2 + IndexEntrySize * MaxIndexEntries>;
 
+// Where a department name was last found (number, 0 none), by its length and last bytes with
+// letter case folded. Only a hint: it is checked before use, and the scan stays the rule.
+std::array<int16_t, 64> NameHints{};
+
+size_t HintSlot(std::string_view name) {
+    size_t h = name.size();
+    for (size_t i = name.size() > 4 ? name.size() - 4 : 0; i < name.size(); ++i)
+        h = h * 31 + (static_cast<unsigned char>(name[i]) | 0x20u);
+    return h % NameHints.size();
+}
+
 } // namespace
 
 int DofirstExtensionValue(const std::string& extension) {
@@ -139,19 +150,26 @@ int FindOrCreateDepartment(const std::string& name) {
     // Compare the name as it would be stored, so a long name finds its own department again.
     std::string_view stored(name.data(), std::min<size_t>(name.size(), MaxDepartmentName));
     // Names are unique ignoring case (a new one is only made when none matches).
-    for (int i = 0; i < DepartmentCount; ++i) {
-        const std::string& known = Departments[static_cast<size_t>(i)]->Name;
+    const auto same = [&](int number) {
+        const std::string& known = Departments[static_cast<size_t>(number - 1)]->Name;
         // Names of one length mostly differ at their end (a number): look there first.
-        if (known.size() == stored.size() &&
-            (stored.empty() || UpperChar(known.back()) == UpperChar(stored.back())) &&
-            SameUpper(known, stored))
-            return i + 1;
-    }
+        return known.size() == stored.size() &&
+               (stored.empty() || UpperChar(known.back()) == UpperChar(stored.back())) &&
+               SameUpper(known, stored);
+    };
+    int16_t& hint = NameHints[HintSlot(stored)];
+    if (hint > 0 && hint <= DepartmentCount && same(hint)) return hint;
+    for (int number = 1; number <= DepartmentCount; ++number)
+        if (same(number)) {
+            hint = static_cast<int16_t>(number);
+            return number;
+        }
     if (DepartmentCount >= MaxDepartments) return 0;
     auto department = std::make_unique_for_overwrite<TDepartment>();
     department->Name = std::string(stored);
     Departments[static_cast<size_t>(DepartmentCount)] = std::move(department);
     DepartmentCount = static_cast<int16_t>(DepartmentCount + 1);
+    hint = DepartmentCount;
     return DepartmentCount;
 }
 

@@ -441,6 +441,19 @@ TEST_F(FindOrCreateDepartmentTest, NumbersNamesInOrderOfFirstMeeting) {
     EXPECT_FALSE(Department(1).OrderByWeight);
 }
 
+TEST_F(FindOrCreateDepartmentTest, NamesMetBeforeAClearAreNumberedAfreshAfterIt) {
+    for (const char* name : {"News", "Games", "Re@d", "Re`d"})
+        FindOrCreateDepartment(name);
+    EXPECT_EQ(DepartmentCount, 4); // '@' and '`' differ by the case bit alone, yet differ
+    ClearCatalogue();
+    const std::pair<const char*, int> steps[] = {{"Re`d", 1}, {"GAMES", 2}, {"Re@d", 3},
+                                                 {"news", 4}, {"Games", 2}, {"re`D", 1}};
+    for (const auto& [name, number] : steps) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(FindOrCreateDepartment(name), number);
+    }
+}
+
 TEST_F(FindOrCreateDepartmentTest, GivesZeroPastCapacity) {
     for (int i = 1; i <= MaxDepartments; ++i) {
         EXPECT_EQ(FindOrCreateDepartment("D" + std::to_string(i)), i);
