@@ -23,7 +23,9 @@ deps:
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 
+# Settings given on the command line reach a build tree that is already configured too.
 build: deps $(BUILD)/build.ninja
+	@if [ -n "$(CMAKE_FLAGS)" ]; then cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null; fi
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
