@@ -69,14 +69,6 @@ TLocatedList::TLocatedList(const TRect& bounds, TScrollBar* vScrollBar, const TH
                            TSelection& selection)
     : TListViewer(bounds, 1, nullptr, vScrollBar), Hits(hits), Selection(selection) {}
 
-void TLocatedList::Draw() {
-    if (Pane != nullptr && Pane->Index != Focused) {
-        Pane->Index = Focused;
-        Pane->DrawView();
-    }
-    TListViewer::Draw();
-}
-
 void TLocatedList::FocusItem(int item) {
     TListViewer::FocusItem(item);
     if (const THitRecord* hit = HitAt(Hits, Focused))

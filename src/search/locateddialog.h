@@ -33,7 +33,6 @@ class TLocatedList : public TListViewer {
     TLocatedList(const TRect& bounds, TScrollBar* vScrollBar, const THitList& hits,
                  TSelection& selection);
 
-    void Draw() override;
     void FocusItem(int item) override;
     std::string GetText(int item, int maxLen) override;
 
