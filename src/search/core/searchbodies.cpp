@@ -57,14 +57,15 @@ char* TSearchBodies::StoredBuffer(size_t size) {
 }
 
 bool TSearchBodies::Read(const TBodyRef& body, std::string_view& text, std::string& problem) {
-    const std::string path = Directory + body.FileName;
+    // The path is only for messages: built when one is needed, not for every body.
+    const auto path = [&] { return Directory + body.FileName; };
     bool opened = false;
     try {
         TOpenFile& file = Open(body.FileName);
         opened = true;
         // The reader's bound: a longer body is damaged, whatever the file holds at its place.
         if (body.Length > MaxStoredLength) {
-            problem = DamagedText(path);
+            problem = DamagedText(path());
             return false;
         }
         // Only what the file holds is read: a length past its end is a short read.
@@ -79,18 +80,18 @@ bool TSearchBodies::Read(const TBodyRef& body, std::string_view& text, std::stri
             return true;
         }
         if (!ExpandRuns(bytes, got, Expanded)) {
-            problem = DamagedText(path);
+            problem = DamagedText(path());
             return false;
         }
         text = Expanded;
         return true;
     } catch (const TRunError& error) {
-        problem =
-            (opened ? "Cannot read " : "Cannot open ") + path + ": " + RunErrorReason(error) + ".";
+        problem = (opened ? "Cannot read " : "Cannot open ") + path() + ": " +
+                  RunErrorReason(error) + ".";
         // A file that failed is opened afresh for its next body.
         std::erase_if(Files, [&](const TOpenFile& f) { return f.Name == body.FileName; });
     } catch (const std::bad_alloc&) {
-        problem = "Not enough memory to search an article of " + path + ".";
+        problem = "Not enough memory to search an article of " + path() + ".";
     }
     return false;
 }
