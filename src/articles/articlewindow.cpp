@@ -44,7 +44,7 @@ TArticleWindow::~TArticleWindow() {
 TArticleWindow* TArticleWindow::Open(const TArticle& article) {
     std::unique_ptr<TArticleWindow> window;
     try {
-        window = std::make_unique<TArticleWindow>(MakeBodyRef(article), article.Title);
+        window = std::make_unique<TArticleWindow>(MakeBodyRef(article), article.Title.str());
     } catch (const TRunError& error) {
         if (error.Code == 203) throw; // heap exhausted stops the program
         ErrorBox("Cannot open " + article.FileName + ": " + RunErrorReason(error) + ".");

@@ -33,6 +33,6 @@ void ActOnSelection(uint16_t command, const TSelection& selection) {
     if (command == cmOK) {
         TArticleWindow::Open(a);
     } else if (command == cmExtract) {
-        ExtractArticle(MakeBodyRef(a), a.Title, a.Author, NoticeLine);
+        ExtractArticle(MakeBodyRef(a), a.Title.str(), a.Author.str(), NoticeLine);
     }
 }

@@ -1,6 +1,8 @@
 // The catalogue: departments and their articles, filled once at start-up, then only read.
 #pragma once
 
+#include "common/fieldtext.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -12,11 +14,11 @@ inline constexpr int MaxTitle = 40, MaxDate = 5, MaxAuthor = 25, MaxKeywords = 8
                      MaxDepartmentName = 50;
 
 struct TArticle {
-    std::string Title;
-    std::string Author;
-    std::string Keywords;
+    TFieldText<MaxTitle> Title;
+    TFieldText<MaxAuthor> Author;
+    TFieldText<MaxKeywords> Keywords;
     std::string FileName; // the index file it came from, as that file was opened
-    std::string Date;     // at most 5 characters
+    TFieldText<MaxDate> Date;
     uint32_t Length = 0;
     uint32_t Offset = 0;
     bool Packed = false;

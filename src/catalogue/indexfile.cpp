@@ -1,5 +1,6 @@
 #include "catalogue/indexfile.h"
 
+#include "catalogue/catalogue.h"
 #include "catalogue/scramble.h"
 
 #include <cstring>
@@ -40,6 +41,11 @@ void GetString(const uint8_t* at, size_t capacity, bool& overlong, std::string& 
     into.assign(reinterpret_cast<const char*>(at + 1), length);
 }
 
+// A string field as the loader keeps it: its length byte cut to the capacity.
+std::string_view FieldView(const uint8_t* at, size_t capacity) {
+    return {reinterpret_cast<const char*>(at + 1), at[0] < capacity ? at[0] : capacity};
+}
+
 void PutString(uint8_t* at, size_t capacity, const std::string& text) {
     size_t length = text.size() < capacity ? text.size() : capacity;
     at[0] = static_cast<uint8_t>(length);
@@ -50,23 +56,47 @@ void PutString(uint8_t* at, size_t capacity, const std::string& text) {
 
 void DecodeIndexEntry(const uint8_t* record, TIndexEntry& entry) {
     bool overlong = false;
-    GetString(record + AtTitle, 40, overlong, entry.Title);
-    GetString(record + AtDate, 5, overlong, entry.Date);
-    GetString(record + AtAuthor, 25, overlong, entry.Author);
+    GetString(record + AtTitle, MaxTitle, overlong, entry.Title);
+    GetString(record + AtDate, MaxDate, overlong, entry.Date);
+    GetString(record + AtAuthor, MaxAuthor, overlong, entry.Author);
     entry.Offset16 = GetU16(record + AtOffset16);
     entry.Length16 = GetU16(record + AtLength16);
     entry.Packed = record[AtPacked];
     entry.OrderKey = GetU16(record + AtOrderKey);
     entry.OrderWeight = GetU16(record + AtOrderWeight);
-    GetString(record + AtKeywords, 80, overlong, entry.Keywords);
+    GetString(record + AtKeywords, MaxKeywords, overlong, entry.Keywords);
     entry.Offset32 = GetU32(record + AtOffset32);
     entry.Length32 = GetU32(record + AtLength32);
     entry.Plain = record[AtPlain];
     entry.Extended = record[AtExtended];
     entry.Checksum = GetU32(record + AtChecksum);
-    GetString(record + AtDepartment, 50, overlong, entry.Department);
+    GetString(record + AtDepartment, MaxDepartmentName, overlong, entry.Department);
     entry.OrderByWeight = record[AtOrderByWeight];
     entry.OverlongField = overlong;
+}
+
+void DecodeArticle(const uint8_t* record, TArticle& article) {
+    article.Title.AssignCounted(record + AtTitle);
+    article.Date.AssignCounted(record + AtDate);
+    article.Author.AssignCounted(record + AtAuthor);
+    article.Keywords.AssignCounted(record + AtKeywords);
+    const bool extended = record[AtExtended] != 0;
+    article.Offset = extended ? GetU32(record + AtOffset32) : GetU16(record + AtOffset16);
+    article.Length = extended ? GetU32(record + AtLength32) : GetU16(record + AtLength16);
+    article.Packed = record[AtPacked] != 0;
+    article.OrderKey = GetU16(record + AtOrderKey);
+    article.OrderWeight = GetU16(record + AtOrderWeight);
+    article.Scrambled = record[AtPlain] == 0;
+    article.Checksum = GetU32(record + AtChecksum);
+    article.HasChecksum = extended;
+}
+
+std::string_view RecordDepartment(const uint8_t* record) {
+    return FieldView(record + AtDepartment, MaxDepartmentName);
+}
+
+bool RecordOrdersByWeight(const uint8_t* record) {
+    return record[AtOrderByWeight] != 0;
 }
 
 TIndexEntry DecodeIndexEntry(const uint8_t* record) {
@@ -77,21 +107,21 @@ TIndexEntry DecodeIndexEntry(const uint8_t* record) {
 
 void EncodeIndexEntry(const TIndexEntry& entry, uint8_t* record) {
     std::memset(record, 0, IndexEntrySize);
-    PutString(record + AtTitle, 40, entry.Title);
-    PutString(record + AtDate, 5, entry.Date);
-    PutString(record + AtAuthor, 25, entry.Author);
+    PutString(record + AtTitle, MaxTitle, entry.Title);
+    PutString(record + AtDate, MaxDate, entry.Date);
+    PutString(record + AtAuthor, MaxAuthor, entry.Author);
     PutU16(record + AtOffset16, entry.Offset16);
     PutU16(record + AtLength16, entry.Length16);
     record[AtPacked] = entry.Packed;
     PutU16(record + AtOrderKey, entry.OrderKey);
     PutU16(record + AtOrderWeight, entry.OrderWeight);
-    PutString(record + AtKeywords, 80, entry.Keywords);
+    PutString(record + AtKeywords, MaxKeywords, entry.Keywords);
     PutU32(record + AtOffset32, entry.Offset32);
     PutU32(record + AtLength32, entry.Length32);
     record[AtPlain] = entry.Plain;
     record[AtExtended] = entry.Extended;
     PutU32(record + AtChecksum, entry.Checksum);
-    PutString(record + AtDepartment, 50, entry.Department);
+    PutString(record + AtDepartment, MaxDepartmentName, entry.Department);
     record[AtOrderByWeight] = entry.OrderByWeight;
 }
 

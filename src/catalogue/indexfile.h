@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+struct TArticle;
 
 inline constexpr int MaxIndexEntries = 50;
 inline constexpr size_t IndexEntrySize = 250;
@@ -37,6 +40,12 @@ TIndexEntry DecodeIndexEntry(const uint8_t* record);
 // The same into an entry already there: a field it still holds keeps its room, so a loop
 // over a table allocates only for the strings it takes away.
 void DecodeIndexEntry(const uint8_t* record, TIndexEntry& entry);
+
+// What the catalogue keeps of one descrambled record, read in place: the article's fields
+// (its FileName is left alone), the department it names, and its order-by-weight flag.
+void DecodeArticle(const uint8_t* record, TArticle& article);
+std::string_view RecordDepartment(const uint8_t* record);
+bool RecordOrdersByWeight(const uint8_t* record);
 
 // Encodes one record (not yet scrambled) into 250 bytes; strings are cut to capacity.
 void EncodeIndexEntry(const TIndexEntry& entry, uint8_t* record);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <new>
 
@@ -60,8 +61,8 @@ const std::string* FindEntry(const std::vector<std::string>& entries, const std:
     return found;
 }
 
-void FileRecord(TIndexEntry& entry, const std::string& name, TLoadReport& report) {
-    int number = FindOrCreateDepartment(entry.Department);
+void FileRecord(const uint8_t* record, const std::string& name, TLoadReport& report) {
+    int number = FindOrCreateDepartment(RecordDepartment(record));
     if (number == 0) {
         ++report.SkippedForDepartments;
         return;
@@ -71,33 +72,18 @@ void FileRecord(TIndexEntry& entry, const std::string& name, TLoadReport& report
         ++report.SkippedForArticles;
         return;
     }
-    if (entry.OrderByWeight != 0) department.OrderByWeight = true;
+    if (RecordOrdersByWeight(record)) department.OrderByWeight = true;
     TArticle& article = department.Articles[static_cast<size_t>(department.Count)];
     department.Count = static_cast<int16_t>(department.Count + 1);
-    article.Title = std::move(entry.Title);
-    article.Author = std::move(entry.Author);
-    article.Keywords = std::move(entry.Keywords);
+    DecodeArticle(record, article);
     article.FileName = name;
-    article.Date = std::move(entry.Date);
-    article.Length = entry.Length();
-    article.Offset = entry.Offset();
-    article.Packed = entry.Packed != 0;
-    article.OrderKey = entry.OrderKey;
-    article.OrderWeight = entry.OrderWeight;
-    article.Scrambled = entry.Plain == 0;
-    article.Checksum = entry.Checksum;
-    article.HasChecksum = entry.Extended != 0;
 }
 
 // Descrambles the table as one block, so the key runs on from one record into the next.
 void FileTable(uint8_t* table, size_t count, const std::string& name, TLoadReport& report) {
     Descramble(table, IndexEntrySize * count);
-    // One entry for the whole table: the department name is read into the same room each time.
-    TIndexEntry entry;
-    for (size_t r = 0; r < count; ++r) {
-        DecodeIndexEntry(table + IndexEntrySize * r, entry);
-        FileRecord(entry, name, report);
-    }
+    for (size_t r = 0; r < count; ++r)
+        FileRecord(table + IndexEntrySize * r, name, report);
 }
 
 using TRecordBuffer = std::array<uint8_t, 2 + IndexEntrySize * MaxIndexEntries>;
@@ -108,7 +94,7 @@ std::array<int16_t, 64> NameHints{};
 
 size_t HintSlot(std::string_view name) {
     size_t h = name.size();
-    for (size_t i = name.size() > 4 ? name.size() - 4 : 0; i < name.size(); ++i)
+    for (size_t i = name.size() > 2 ? name.size() - 2 : 0; i < name.size(); ++i)
         h = h * 31 + (static_cast<unsigned char>(name[i]) | 0x20u);
     return h % NameHints.size();
 }
@@ -146,16 +132,17 @@ int DofirstExtensionValue(const std::string& extension) {
     return value > 32767 ? 0 : static_cast<int>(value);
 }
 
-int FindOrCreateDepartment(const std::string& name) {
+int FindOrCreateDepartment(std::string_view name) {
     // Compare the name as it would be stored, so a long name finds its own department again.
-    std::string_view stored(name.data(), std::min<size_t>(name.size(), MaxDepartmentName));
+    const std::string_view stored = name.substr(0, MaxDepartmentName);
     // Names are unique ignoring case (a new one is only made when none matches).
     const auto same = [&](int number) {
         const std::string& known = Departments[static_cast<size_t>(number - 1)]->Name;
         // Names of one length mostly differ at their end (a number): look there first.
+        // Records of one department mostly spell its name alike.
         return known.size() == stored.size() &&
                (stored.empty() || UpperChar(known.back()) == UpperChar(stored.back())) &&
-               SameUpper(known, stored);
+               (known == stored || SameUpper(known, stored));
     };
     int16_t& hint = NameHints[HintSlot(stored)];
     if (hint > 0 && hint <= DepartmentCount && same(hint)) return hint;
@@ -229,10 +216,13 @@ void ReadIndexFile(const std::string& directory, const std::string& name, TLoadR
 
 void ReadIndexImage(std::span<const uint8_t> file, const std::string& name, TLoadReport& report) {
     try {
-        TIndexImage image = DecodeIndexImage(file);
-        if (image.Status == IndexImageShort) RunError(100, name);
-        for (TIndexEntry& entry : image.Entries)
-            FileRecord(entry, name, report);
+        if (file.size() < 2) RunError(100, name);
+        const size_t count = static_cast<size_t>(file[0] | (file[1] << 8));
+        if (count > static_cast<size_t>(MaxIndexEntries)) return;
+        if (file.size() - 2 < IndexEntrySize * count) RunError(100, name);
+        TRecordBuffer buffer;
+        std::memcpy(buffer.data(), file.data() + 2, IndexEntrySize * count);
+        FileTable(buffer.data(), count, name, report);
     } catch (const std::bad_alloc&) {
         RunError(203, name);
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TLoadReport {
@@ -35,4 +36,4 @@ int DofirstExtensionValue(const std::string& extension);
 
 // Department number (1 or more) for a name, compared after UpperCopy; creates it when new.
 // Returns 0 when a new department would exceed MaxDepartments.
-int FindOrCreateDepartment(const std::string& name);
+int FindOrCreateDepartment(std::string_view name);

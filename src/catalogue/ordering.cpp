@@ -4,6 +4,7 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -11,21 +12,44 @@ namespace {
 // Keys from here on are outside the range: their articles go last, in loaded order.
 constexpr uint16_t NoKey = 999;
 
-// Byte-wise unsigned comparison of the upper-cased titles, without making upper-case copies;
-// a leading part of a longer title is the smaller.
-bool UpperTitleLess(const std::string& a, const std::string& b) {
-    const size_t common = std::min(a.size(), b.size());
-    // Titles often share their start: equal words need no case test.
-    size_t i = 0;
-    while (i + 8 <= common && std::memcmp(a.data() + i, b.data() + i, 8) == 0)
-        i += 8;
-    for (; i < common; ++i) {
-        if (a[i] == b[i]) continue;
-        const auto x = static_cast<unsigned char>(UpperChar(a[i]));
-        const auto y = static_cast<unsigned char>(UpperChar(b[i]));
-        if (x != y) return x < y;
+// A title upper-cased once for the sort, as big-endian words padded with zero bytes: words
+// compared as numbers order as the bytes do, and the padding puts a leading part first.
+struct TTitleKey {
+    static constexpr size_t Words = (MaxTitle + 7) / 8;
+    uint64_t Word[Words];
+    uint8_t Length;
+};
+
+// Eight bytes at a time: a byte turns upper case when it is below 0x80 and its low seven bits
+// lie in a..z (the sums stay inside their bytes, so no carry crosses into the next one).
+uint64_t UpperWord(uint64_t bytes) {
+    constexpr uint64_t Ones = 0x0101010101010101u, High = 0x8080808080808080u;
+    const uint64_t low = bytes & ~High;
+    const uint64_t atLeastA = low + (0x80 - 'a') * Ones;
+    const uint64_t pastZ = low + (0x80 - 'z' - 1) * Ones;
+    const uint64_t lower = atLeastA & ~pastZ & ~bytes & High;
+    return bytes ^ (lower >> 2);
+}
+
+TTitleKey MakeTitleKey(const TFieldText<MaxTitle>& title) {
+    unsigned char bytes[TTitleKey::Words * 8] = {};
+    std::memcpy(bytes, title.data(), title.size());
+    TTitleKey key;
+    for (size_t w = 0; w < TTitleKey::Words; ++w) {
+        uint64_t word;
+        std::memcpy(&word, bytes + 8 * w, 8);
+        // The first byte most significant, whatever the machine's byte order.
+        if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+        key.Word[w] = UpperWord(word);
     }
-    return a.size() < b.size();
+    key.Length = static_cast<uint8_t>(title.size());
+    return key;
+}
+
+bool UpperTitleLess(const TTitleKey& a, const TTitleKey& b) {
+    for (size_t w = 0; w < TTitleKey::Words; ++w)
+        if (a.Word[w] != b.Word[w]) return a.Word[w] < b.Word[w];
+    return a.Length < b.Length;
 }
 
 } // namespace
@@ -35,23 +59,31 @@ bool UpperTitleLess(const std::string& a, const std::string& b) {
 void SortDepartment(int number) {
     TDepartment& department = Department(number);
     const size_t count = static_cast<size_t>(department.Count);
-    std::array<size_t, MaxArticles> order{};
-    for (size_t i = 0; i < count; ++i)
-        order[i] = i;
     const bool byWeight = department.OrderByWeight;
-    std::stable_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count),
-                     [&](size_t x, size_t y) {
-                         const TArticle& a = department.Articles[x];
-                         const TArticle& b = department.Articles[y];
-                         // What no pass could choose (keys of 999 and above) follows in
-                         // loaded order.
-                         const uint16_t keyA = std::min(a.OrderKey, NoKey);
-                         const uint16_t keyB = std::min(b.OrderKey, NoKey);
-                         if (keyA != keyB) return keyA < keyB;
-                         if (keyA == NoKey) return false;
-                         if (byWeight) return a.OrderWeight > b.OrderWeight;
-                         return UpperTitleLess(a.Title, b.Title);
-                     });
+    std::array<TTitleKey, MaxArticles> titles;
+    if (!byWeight)
+        for (size_t i = 0; i < count; ++i)
+            titles[i] = MakeTitleKey(department.Articles[i].Title);
+    const auto before = [&](size_t x, size_t y) {
+        const TArticle& a = department.Articles[x];
+        const TArticle& b = department.Articles[y];
+        // What no pass could choose (keys of 999 and above) follows in loaded order.
+        const uint16_t keyA = std::min(a.OrderKey, NoKey);
+        const uint16_t keyB = std::min(b.OrderKey, NoKey);
+        if (keyA != keyB) return keyA < keyB;
+        if (keyA == NoKey) return false;
+        if (byWeight) return a.OrderWeight > b.OrderWeight;
+        return UpperTitleLess(titles[x], titles[y]);
+    };
+    // Inserting each after every equal one keeps the sort stable; for at most 64 articles
+    // that is enough, and it allocates nothing.
+    std::array<size_t, MaxArticles> order{};
+    for (size_t i = 0; i < count; ++i) {
+        const auto end = order.begin() + static_cast<std::ptrdiff_t>(i);
+        const auto at = std::upper_bound(order.begin(), end, i, before);
+        std::move_backward(at, end, end + 1);
+        *at = i;
+    }
 
     // Position p takes the article loaded at order[p]: follow each cycle of the permutation,
     // moving every article once.

@@ -82,7 +82,7 @@ void TLocatedList::FocusItem(int item) {
 std::string TLocatedList::GetText(int item, int) {
     const THitRecord* hit = HitAt(Hits, item);
     if (hit == nullptr || !IsCatalogued(hit->Department, hit->Article)) return {};
-    return Department(hit->Department).Article(hit->Article).Title;
+    return Department(hit->Department).Article(hit->Article).Title.str();
 }
 
 // ---- dialog

@@ -391,7 +391,7 @@ TEST_F(LoadCatalogueTest, OverlongLengthBytesAreCut) {
     EXPECT_EQ(article.Author.size(), 25u);
     EXPECT_EQ(article.Keywords.size(), 80u);
     EXPECT_EQ(Department(1).Name.size(), 50u);
-    EXPECT_EQ(article.Title.substr(0, 3), "bcd");
+    EXPECT_EQ(article.Title.view().substr(0, 3), "bcd");
 }
 
 TEST_F(LoadCatalogueTest, SortsEveryDepartment) {

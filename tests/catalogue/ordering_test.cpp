@@ -49,7 +49,7 @@ std::vector<int> SortedPositions() {
     std::vector<int> order;
     for (int n = 1; n <= d.Count; ++n) {
         const TArticle& a = d.Article(n);
-        int i = std::stoi(a.Date);
+        int i = std::stoi(a.Date.str());
         EXPECT_EQ(a.Author, "author " + std::to_string(i));
         EXPECT_EQ(a.Keywords, "kw " + std::to_string(i));
         EXPECT_EQ(a.FileName, "F" + std::to_string(i) + ".QWI");
@@ -120,7 +120,35 @@ TEST(SortDepartment, OrdersByKeyThenTitleOrWeight) {
 // Selection passes with strict comparisons make a stable sort by the rule's keys.
 TEST(SortDepartment, AgreesWithAStableSortOnRandomDepartments) {
     std::mt19937 random(1994);
-    const char* titles[] = {"a", "A", "b", "B", "ab", "Ab", "", "z", "\x82", "1", "a b"};
+    // Bytes around a..z and high bytes whose low seven bits are letters, titles that first
+    // differ past eight bytes, a zero byte, and a title of full length.
+    const std::string titles[] = {"a",
+                                  "A",
+                                  "b",
+                                  "B",
+                                  "ab",
+                                  "Ab",
+                                  "",
+                                  "z",
+                                  "\x82",
+                                  "1",
+                                  "a b",
+                                  "`",
+                                  "{",
+                                  "@",
+                                  "[",
+                                  "\xE1",
+                                  "\xC1",
+                                  "\xFA",
+                                  "\xDA",
+                                  "Article number 7",
+                                  "article number 70",
+                                  "ARTICLE NUMBER 7 ",
+                                  std::string("a\0b", 3),
+                                  std::string("a\0", 2),
+                                  std::string(39, 'q') + "R",
+                                  std::string(40, 'Q')};
+    const size_t pool = std::size(titles);
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
         bool byWeight = round % 2 == 1;
@@ -129,7 +157,7 @@ TEST(SortDepartment, AgreesWithAStableSortOnRandomDepartments) {
         for (size_t i = 0; i < count; ++i) {
             uint16_t key = static_cast<uint16_t>(random() % 6);
             if (random() % 10 == 0) key = static_cast<uint16_t>(999 + random() % 3);
-            items.push_back({key, static_cast<uint16_t>(random() % 4), titles[random() % 11]});
+            items.push_back({key, static_cast<uint16_t>(random() % 4), titles[random() % pool]});
         }
         std::vector<int> expected(count);
         for (size_t i = 0; i < count; ++i)

@@ -3,6 +3,7 @@
 #include "app/infoboxes.h"
 #include "articles/windowlist.h"
 #include "articles/windowslots.h"
+#include "body/bodyref.h"
 #include "catalogue/loader.h"
 #include "framework/desktop.h"
 #include "reader/commands.h"
@@ -82,6 +83,16 @@ void TReaderFixture::Do(std::function<void()> action) {
 TArticleWindow* TReaderFixture::Open(const TArticle& article) {
     Opened = nullptr;
     Do([this, article] { Opened = TArticleWindow::Open(article); });
+    return Opened;
+}
+
+TArticleWindow* TReaderFixture::OpenTitled(const TArticle& article, const std::string& title) {
+    Opened = nullptr;
+    Do([this, &article, &title] {
+        auto window = std::make_unique<TArticleWindow>(MakeBodyRef(article), title);
+        if (window->SlotNumber != 0)
+            Opened = static_cast<TArticleWindow*>(App->InsertWindow(window.release()));
+    });
     return Opened;
 }
 

@@ -42,6 +42,8 @@ class TReaderFixture : public ::testing::Test {
     void Do(std::function<void()> action);
     // Opens a window through TArticleWindow::Open; Opened holds the result once it returned.
     TArticleWindow* Open(const TArticle& article);
+    // Opens the article's body under a title no record could hold, as Open inserts a window.
+    TArticleWindow* OpenTitled(const TArticle& article, const std::string& title);
     // The article windows on the desktop, front to back.
     std::vector<TArticleWindow*> ArticleWindows() const;
     // The desktop's child views, back to front (to see that nothing changed).

@@ -19,7 +19,7 @@ constexpr char Help[] =
     "Control bytes print as their PC glyphs, so every line is one article.\n"
     "On a load failure prints the run-time error report and exits with its code.\n";
 
-std::string FieldText(const std::string& bytes) {
+std::string FieldText(std::string_view bytes) {
     return Cp437ToUtf8(bytes, TControlBytes::Glyphs);
 }
 

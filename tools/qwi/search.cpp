@@ -68,7 +68,7 @@ const char* KindName(THitKind kind) {
     return "body";
 }
 
-std::string Text(const std::string& bytes) {
+std::string Text(std::string_view bytes) {
     return Cp437ToUtf8(bytes, TControlBytes::Glyphs);
 }
 

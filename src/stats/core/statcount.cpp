@@ -68,7 +68,7 @@ TStatRowList CountIssues() {
 TStatRowList CountAuthors() {
     TTally tally;
     ForEachArticle(
-        [&tally](const TArticle& article) { tally.Add(article.Author, article.Length); });
+        [&tally](const TArticle& article) { tally.Add(article.Author.str(), article.Length); });
     // The empty name is its own group; only its label changes.
     for (TStatRow& row : tally.Rows)
         if (row.Label.empty()) row.Label = UnlistedAuthor;

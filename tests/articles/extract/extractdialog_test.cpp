@@ -18,7 +18,7 @@ constexpr char Notice[] = "Notice of the Test Gazette";
 void StartExtract(TUiHarness& h) {
     h.MakeBareProgram();
     const TArticle& a = Department(1).Article(1);
-    h.Start([a] { ExtractArticle(MakeBodyRef(a), a.Title, a.Author, Notice); });
+    h.Start([a] { ExtractArticle(MakeBodyRef(a), a.Title.str(), a.Author.str(), Notice); });
 }
 
 std::string Expected(const std::string& body) {

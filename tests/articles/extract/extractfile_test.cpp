@@ -21,7 +21,7 @@ std::string Trailer() {
 }
 
 TExtractFields FieldsOf(const TArticle& a) {
-    return {MakeBodyRef(a), a.Title, a.Author};
+    return {MakeBodyRef(a), a.Title.str(), a.Author.str()};
 }
 
 // Flips one stored byte of article 1 of department 1, so its checksum fails.

@@ -343,16 +343,15 @@ TEST_F(ArticleWindowTest, TheWheelScrollsTheText) {
 
 TEST_F(ArticleWindowTest, TitlesAreCutToEightyInTheFrameAndSixtyInTheSlot) {
     LoadIssue({Article("Short", "News", "A. Writer", CrLfLines({"text"}))});
-    TArticle article = Catalogued("Short");
-    article.Title.clear();
+    std::string title;
     for (int i = 0; i < 90; ++i)
-        article.Title += static_cast<char>('A' + i % 26);
-    TArticleWindow* w = Open(article);
+        title += static_cast<char>('A' + i % 26);
+    TArticleWindow* w = OpenTitled(Catalogued("Short"), title);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->Title(), article.Title.substr(0, 80));
-    EXPECT_EQ(WindowSlot(1).SlotTitle, article.Title.substr(0, 60));
+    EXPECT_EQ(w->Title(), title.substr(0, 80));
+    EXPECT_EQ(WindowSlot(1).SlotTitle, title.substr(0, 60));
     // The frame shows as much of it as fits between its icons.
-    EXPECT_NE(H.Row(1).find(article.Title.substr(0, 30)), std::string::npos) << H.Screen();
+    EXPECT_NE(H.Row(1).find(title.substr(0, 30)), std::string::npos) << H.Screen();
 }
 
 TEST_F(ArticleWindowTest, TileAndCascadeFollowArticleWindowsAtTheNextIdleMoment) {

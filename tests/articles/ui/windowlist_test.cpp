@@ -182,18 +182,17 @@ TEST_F(WindowListTest, ChoosingTheFrontWindowChangesNothing) {
 
 TEST_F(WindowListTest, LongTitlesAreCutToSixtyAndClippedToTheColumn) {
     LoadIssue({Article("Short", "News", "A. Writer", CrLfLines({"text"}))});
-    TArticle article = Catalogued("Short");
-    article.Title.clear();
+    std::string title;
     for (int i = 0; i < 75; ++i)
-        article.Title += static_cast<char>('a' + i % 26);
-    ASSERT_NE(Open(article), nullptr);
+        title += static_cast<char>('a' + i % 26);
+    ASSERT_NE(OpenTitled(Catalogued("Short"), title), nullptr);
     TWindowListViewer list(TRect(0, 0, 38, 7), nullptr);
     EXPECT_EQ(list.Range, 1);
-    EXPECT_EQ(list.GetText(0, 10), article.Title.substr(0, 60));
+    EXPECT_EQ(list.GetText(0, 10), title.substr(0, 60));
     EXPECT_EQ(list.GetText(1, 10), "");
     EXPECT_EQ(list.GetText(-1, 10), "");
     ShowList();
-    EXPECT_EQ(ListRow(0), article.Title.substr(0, ListTextWidth));
+    EXPECT_EQ(ListRow(0), title.substr(0, ListTextWidth));
     H.Key(kbEsc);
     H.RunUntilIdle();
 }
