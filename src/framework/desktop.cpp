@@ -1,6 +1,5 @@
 #include "framework/desktop.h"
 
-#include <cmath>
 #include <vector>
 
 #include "framework/background.h"
@@ -30,8 +29,10 @@ int DividerLoc(int lo, int hi, int num, int pos) {
 } // namespace
 
 void MostEqualDivisors(int n, int& cols, int& rows) {
-    int i = static_cast<int>(std::sqrt(static_cast<double>(n)));
-    if (i < 1) i = 1;
+    // The whole square root of n, at least 1 (n is a count of windows).
+    int i = 1;
+    while ((i + 1) * (i + 1) <= n)
+        ++i;
     if (n % i != 0 && n % (i + 1) == 0) ++i;
     if (i < n / i) i = n / i;
     // The larger divisor goes across: two windows stand side by side.

@@ -116,3 +116,19 @@ TEST_F(TDeskFixture, BackgroundIsThePattern) {
 }
 
 } // namespace
+
+// Columns and rows of the tiling grid, around the perfect squares where a square root is cut.
+TEST(MostEqualDivisors, GivesTheMostSquareGridWithTheLargerDivisorAcross) {
+    const struct {
+        int Count, Cols, Rows;
+    } cases[] = {{0, 1, 0},  {1, 1, 1},  {2, 2, 1},   {3, 3, 1},     {4, 2, 2},    {5, 2, 2},
+                 {8, 4, 2},  {9, 3, 3},  {10, 3, 3},  {12, 4, 3},    {15, 5, 3},   {16, 4, 4},
+                 {24, 6, 4}, {25, 5, 5}, {99, 11, 9}, {100, 10, 10}, {143, 13, 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Count);
+        int cols = 0, rows = 0;
+        MostEqualDivisors(c.Count, cols, rows);
+        EXPECT_EQ(cols, c.Cols);
+        EXPECT_EQ(rows, c.Rows);
+    }
+}
