@@ -1,6 +1,15 @@
 #include "framework/drawbuffer.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The vector stores lay a cell out as its character byte, then its attribute byte.
+static_assert(sizeof(TCell) == 2 && offsetof(TCell, Ch) == 0 && offsetof(TCell, Attr) == 1);
 
 namespace {
 int Clamp(int indent, int count) {
@@ -15,7 +24,14 @@ void TDrawBuffer::MoveChar(int indent, uint8_t ch, uint8_t attr, int count) {
     if (count == 0) return;
     TCell* cells = Cells.data() + indent;
     if (ch != 0 && attr != 0) {
-        std::fill_n(cells, count, TCell{ch, attr});
+        int i = 0;
+#if defined(__SSE2__)
+        // Eight cells a store: a line of a window is filled on every draw.
+        const __m128i eight = _mm_set1_epi16(static_cast<short>(ch | attr << 8));
+        for (; i + 8 <= count; i += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i), eight);
+#endif
+        std::fill_n(cells + i, count - i, TCell{ch, attr});
     } else if (ch != 0) {
         for (int i = 0; i < count; ++i)
             cells[i].Ch = ch;
@@ -30,7 +46,19 @@ int TDrawBuffer::MoveStr(int indent, std::string_view str, uint8_t attr) {
     if (count == 0) return 0;
     TCell* cells = Cells.data() + indent;
     if (attr != 0) {
-        for (int i = 0; i < count; ++i)
+        int i = 0;
+#if defined(__SSE2__)
+        // Sixteen characters at a time, each paired with the attribute byte.
+        const __m128i attrs = _mm_set1_epi8(static_cast<char>(attr));
+        for (; i + 16 <= count; i += 16) {
+            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(str.data() + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i),
+                             _mm_unpacklo_epi8(chars, attrs));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i + 8),
+                             _mm_unpackhi_epi8(chars, attrs));
+        }
+#endif
+        for (; i < count; ++i)
             cells[i] = TCell{static_cast<uint8_t>(str[static_cast<size_t>(i)]), attr};
     } else {
         for (int i = 0; i < count; ++i)

@@ -22,15 +22,18 @@ TCommandSet TView::InitialCommands() {
 namespace {
 // The view's rectangle on the screen after clipping by its owners; false when nothing shows.
 bool ScreenClip(const TView* view, TRect& clip, TPoint& origin) {
-    origin = view->MakeGlobal({0, 0});
-    clip = TRect(origin, origin + view->Size);
+    // One walk up the owners: each owner's extent is taken relative to the view, and the
+    // origins summed on the way give the view's place on the screen.
+    clip = TRect(0, 0, view->Size.X, view->Size.Y);
+    TPoint at{0, 0}; // the current view's origin relative to `view`
+    origin = {0, 0};
     for (const TView* v = view; v != nullptr; v = v->Owner) {
         if ((v->State & sfVisible) == 0) return false;
-        if (v != view) {
-            TPoint o = v->MakeGlobal({0, 0});
-            clip.Intersect(TRect(o, o + v->Size));
-        }
+        if (v != view) clip.Intersect(TRect(at, at + v->Size));
+        at = at - v->Origin;
+        origin = origin + v->Origin;
     }
+    clip.Move(origin.X, origin.Y);
     clip.Intersect(TRect(0, 0, TScreen::Size.X, TScreen::Size.Y));
     return !clip.Empty();
 }

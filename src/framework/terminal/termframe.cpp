@@ -104,7 +104,8 @@ void TFrameWriter::Scroll(const TCell* cells, int stride, std::string& out) {
     for (int shift : {1, -1, 2, -2, 3, -3}) {
         const int lines = shift > 0 ? shift : -shift;
         if (lines >= bottom - top || (shift < 0 && Caps.LineDown.empty())) continue;
-        int cost = lines * width; // the rows the scroll leaves blank
+        int cost = lines * width;   // the rows the scroll leaves blank
+        if (cost >= best) continue; // a longer shift can only cost more
         for (int y = top; y <= bottom && cost < best; ++y) {
             const int from = y + shift;
             if (from >= top && from <= bottom) cost += differing(y, from);
