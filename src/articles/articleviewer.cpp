@@ -44,23 +44,27 @@ void TArticleViewer::LoadText(const TBodyRef& body) {
 }
 
 void TArticleViewer::Draw() {
+    if (Size.X <= 0 || Size.Y <= 0) return;
     const uint8_t color = MapColor(1);
-    TDrawBuffer b;
+    // The rows as one block: the text area is clipped and copied to the screen once.
+    const size_t width = static_cast<size_t>(Size.X);
+    Block.resize(width * static_cast<size_t>(Size.Y));
     for (int y = 0; y < Size.Y; ++y) {
         // The line's text, then blanks to the right edge.
-        int filled = 0;
+        TCell* row = Block.data() + static_cast<size_t>(y) * width;
+        size_t filled = 0;
         const int line = Delta.Y + y;
         if (Lines != nullptr && line < Lines->GetCount()) {
             const std::string_view text = Lines->LineAt(line);
             if (static_cast<size_t>(Delta.X) < text.size()) {
-                const std::string_view shown =
-                    text.substr(static_cast<size_t>(Delta.X), static_cast<size_t>(Size.X));
-                filled = b.MoveStr(0, shown, color);
+                const std::string_view shown = text.substr(static_cast<size_t>(Delta.X), width);
+                TextCells(row, shown, color);
+                filled = shown.size();
             }
         }
-        b.MoveChar(filled, ' ', color, Size.X - filled);
-        WriteLine(0, y, Size.X, 1, b);
+        FillCells(row + filled, static_cast<int>(width - filled), ' ', color);
     }
+    WriteBuf(0, 0, Size.X, Size.Y, Block.data());
 }
 
 void TArticleViewer::SetState(uint16_t state, bool enable) {

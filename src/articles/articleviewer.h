@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "articles/linecollection.h"
 #include "body/bodyref.h"
@@ -30,4 +31,7 @@ class TArticleViewer : public TScroller {
     bool Valid(uint16_t command) override;
 
     std::unique_ptr<TLineCollection> Lines;
+
+  private:
+    std::vector<TCell> Block; // the text area's rows, composed for one write
 };

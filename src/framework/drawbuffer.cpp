@@ -12,11 +12,45 @@
 static_assert(sizeof(TCell) == 2 && offsetof(TCell, Ch) == 0 && offsetof(TCell, Attr) == 1);
 
 namespace {
+// Views make a buffer for every draw: copying a blank row costs less than making each cell.
+constexpr std::array<TCell, MaxViewWidth> BlankCells{};
+
 int Clamp(int indent, int count) {
     if (indent < 0 || indent >= MaxViewWidth || count <= 0) return 0;
     return std::min(count, MaxViewWidth - indent);
 }
 } // namespace
+
+TDrawBuffer::TDrawBuffer() : Cells(BlankCells) {}
+
+void FillCells(TCell* cells, int count, uint8_t ch, uint8_t attr) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Eight cells a store: a line of a window is filled on every draw.
+    const __m128i eight = _mm_set1_epi16(static_cast<short>(ch | attr << 8));
+    for (; i + 8 <= count; i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i), eight);
+#endif
+    for (; i < count; ++i)
+        cells[i] = TCell{ch, attr};
+}
+
+void TextCells(TCell* cells, std::string_view text, uint8_t attr) {
+    const int count = static_cast<int>(text.size());
+    int i = 0;
+#if defined(__SSE2__)
+    // Sixteen characters at a time, each paired with the attribute byte.
+    const __m128i attrs = _mm_set1_epi8(static_cast<char>(attr));
+    for (; i + 16 <= count; i += 16) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i), _mm_unpacklo_epi8(chars, attrs));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i + 8),
+                         _mm_unpackhi_epi8(chars, attrs));
+    }
+#endif
+    for (; i < count; ++i)
+        cells[i] = TCell{static_cast<uint8_t>(text[static_cast<size_t>(i)]), attr};
+}
 
 // The common cases, both parts set, are plain fills; the tests stay out of the loops.
 void TDrawBuffer::MoveChar(int indent, uint8_t ch, uint8_t attr, int count) {
@@ -24,14 +58,7 @@ void TDrawBuffer::MoveChar(int indent, uint8_t ch, uint8_t attr, int count) {
     if (count == 0) return;
     TCell* cells = Cells.data() + indent;
     if (ch != 0 && attr != 0) {
-        int i = 0;
-#if defined(__SSE2__)
-        // Eight cells a store: a line of a window is filled on every draw.
-        const __m128i eight = _mm_set1_epi16(static_cast<short>(ch | attr << 8));
-        for (; i + 8 <= count; i += 8)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i), eight);
-#endif
-        std::fill_n(cells + i, count - i, TCell{ch, attr});
+        FillCells(cells, count, ch, attr);
     } else if (ch != 0) {
         for (int i = 0; i < count; ++i)
             cells[i].Ch = ch;
@@ -46,20 +73,7 @@ int TDrawBuffer::MoveStr(int indent, std::string_view str, uint8_t attr) {
     if (count == 0) return 0;
     TCell* cells = Cells.data() + indent;
     if (attr != 0) {
-        int i = 0;
-#if defined(__SSE2__)
-        // Sixteen characters at a time, each paired with the attribute byte.
-        const __m128i attrs = _mm_set1_epi8(static_cast<char>(attr));
-        for (; i + 16 <= count; i += 16) {
-            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(str.data() + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i),
-                             _mm_unpacklo_epi8(chars, attrs));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i + 8),
-                             _mm_unpackhi_epi8(chars, attrs));
-        }
-#endif
-        for (; i < count; ++i)
-            cells[i] = TCell{static_cast<uint8_t>(str[static_cast<size_t>(i)]), attr};
+        TextCells(cells, str.substr(0, static_cast<size_t>(count)), attr);
     } else {
         for (int i = 0; i < count; ++i)
             cells[i].Ch = static_cast<uint8_t>(str[static_cast<size_t>(i)]);

@@ -11,6 +11,9 @@ inline constexpr int MaxViewWidth = 512;
 
 class TDrawBuffer {
   public:
+    // Blank cells (a space in attribute 0x07), copied in one block.
+    TDrawBuffer();
+
     // count copies of ch from indent on; ch 0 keeps the characters, attr 0 the attributes.
     void MoveChar(int indent, uint8_t ch, uint8_t attr, int count);
     // Text from indent on (attr 0 keeps the attributes); returns the cells written.
@@ -30,8 +33,13 @@ class TDrawBuffer {
     const TCell& operator[](int i) const { return Cells[static_cast<size_t>(i)]; }
 
   private:
-    std::array<TCell, MaxViewWidth> Cells{};
+    std::array<TCell, MaxViewWidth> Cells;
 };
+
+// The writes of MoveChar and MoveStr with both parts set, on any row of cells (for a view
+// that composes a block of rows itself).
+void FillCells(TCell* cells, int count, uint8_t ch, uint8_t attr);
+void TextCells(TCell* cells, std::string_view text, uint8_t attr);
 
 // The display width of a ~hot~ text (tildes take no cells).
 int CStrLen(std::string_view str);

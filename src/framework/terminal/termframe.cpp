@@ -16,7 +16,15 @@ bool SameRow(const TCell* a, const TCell* b, int width) {
 
 TFrameWriter::TFrameWriter(TTermCaps caps, const std::array<TTermStyle, 256>& styles,
                            TGlyphs glyphs)
-    : Caps(std::move(caps)), Styles(styles), Glyphs(std::move(glyphs)) {}
+    : Caps(std::move(caps)), Styles(styles), Glyphs(std::move(glyphs)) {
+    for (size_t ch = 0; ch < GlyphTable.size(); ++ch) {
+        const std::string& text = Glyphs.Text[ch];
+        TGlyphBytes& glyph = GlyphTable[ch];
+        glyph.LineDrawing = Glyphs.LineDrawing[ch];
+        glyph.Length = text.size() <= sizeof glyph.Bytes ? static_cast<uint8_t>(text.size()) : 0xFF;
+        if (glyph.Length != 0xFF) std::memcpy(glyph.Bytes, text.data(), text.size());
+    }
+}
 
 void TFrameWriter::Forget() {
     All = true;
@@ -26,15 +34,22 @@ void TFrameWriter::Forget() {
     CursorOn = -1;
 }
 
-void TFrameWriter::PutGlyph(uint8_t ch, std::string& out) {
-    const int lineSet = Glyphs.LineDrawing[ch] ? 1 : 0;
-    if (lineSet != LineSet) {
-        out += lineSet ? Caps.EnterLineDrawing : Caps.LeaveLineDrawing;
-        LineSet = lineSet;
-    }
-    // A glyph is one to four bytes: appended byte by byte, inline.
-    for (const char c : Glyphs.Text[ch])
-        out.push_back(c);
+void TFrameWriter::ChangeLineSet(int lineSet, std::string& out) {
+    out += lineSet ? Caps.EnterLineDrawing : Caps.LeaveLineDrawing;
+    LineSet = lineSet;
+}
+
+// Every cell written goes through here: kept small enough to be inlined.
+inline void TFrameWriter::PutGlyph(uint8_t ch, std::string& out) {
+    const TGlyphBytes& glyph = GlyphTable[ch];
+    const int lineSet = glyph.LineDrawing ? 1 : 0;
+    if (lineSet != LineSet) ChangeLineSet(lineSet, out);
+    if (glyph.Length == 1)
+        out.push_back(glyph.Bytes[0]);
+    else if (glyph.Length != 0xFF)
+        out.append(glyph.Bytes, glyph.Length);
+    else
+        out += Glyphs.Text[ch];
 }
 
 void TFrameWriter::MoveTo(int x, int y, std::string& out) {
@@ -194,7 +209,7 @@ void TFrameWriter::Write(const TCell* cells, int stride, TPoint size, TPoint cur
                 }
                 if (!bridged) MoveTo(x, y, out);
             }
-            SetAttr(cell.Attr, out);
+            if (cell.Attr != Attr) SetAttr(cell.Attr, out);
             PutGlyph(cell.Ch, out);
             AtX = x + 1;
             AtY = y;

@@ -53,6 +53,7 @@ class TFrameWriter {
   private:
     void SetAttr(uint8_t attr, std::string& out);
     void PutGlyph(uint8_t ch, std::string& out);
+    void ChangeLineSet(int lineSet, std::string& out);
     void MoveTo(int x, int y, std::string& out);
     void Scroll(const TCell* cells, int stride, std::string& out);
     const std::string& Region(int top, int bottom);
@@ -60,6 +61,13 @@ class TFrameWriter {
     TTermCaps Caps;
     std::array<TTermStyle, 256> Styles;
     TGlyphs Glyphs;
+    // Each glyph's bytes held in place for the cell loop; Length 0xFF: longer, see Glyphs.
+    struct TGlyphBytes {
+        char Bytes[4];
+        uint8_t Length;
+        bool LineDrawing;
+    };
+    std::array<TGlyphBytes, 256> GlyphTable{};
     std::vector<TCell> Shown;         // what the terminal shows
     std::vector<uint8_t> Blanked;     // rows a scroll left to be written in full
     std::vector<std::string> Regions; // each scroll region, once used
