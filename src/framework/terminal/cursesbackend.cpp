@@ -55,13 +55,26 @@ std::string Capability(const char* name) {
 }
 
 // ESC [ a+1 ; b+1 final, as the ANSI cursor position and scroll region take their numbers.
+// Formatted in place: every cursor move of a frame comes here.
+char* PutNumber(char* at, unsigned value) {
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0)
+        *at++ = digits[--count];
+    return at;
+}
+
 std::string AnsiPair(int a, int b, char final) {
-    std::string text = "\x1b[";
-    text += std::to_string(a + 1);
-    text += ';';
-    text += std::to_string(b + 1);
-    text += final;
-    return text;
+    char text[2 + 10 + 1 + 10 + 1] = {'\x1b', '['};
+    char* at = PutNumber(text + 2, static_cast<unsigned>(a + 1));
+    *at++ = ';';
+    at = PutNumber(at, static_cast<unsigned>(b + 1));
+    *at++ = final;
+    return std::string(text, at);
 }
 
 // The window operation asking the terminal for height rows of width cells (ESC [ 8 ; h ; w t).

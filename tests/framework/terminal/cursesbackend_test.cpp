@@ -518,6 +518,7 @@ TEST_F(CursesOnPty, OneChangedCellWritesLittleMoreThanItsGlyph) {
     frame[12 * 80 + 40] = TCell{0xF0, 0x07};
     const std::string out = Show(frame);
     EXPECT_NE(out.find("\u2261"), std::string::npos);
+    EXPECT_NE(out.find("\x1b[13;41H"), std::string::npos) << out; // row and column from 1
     // Cursor position, colours, the three bytes of the glyph and the reset after the update.
     EXPECT_LT(out.size(), 40u) << out;
 }
