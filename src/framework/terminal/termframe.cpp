@@ -186,21 +186,37 @@ void TFrameWriter::Write(const TCell* cells, int stride, TPoint size, TPoint cur
         const TCell* row = cells + static_cast<size_t>(y) * static_cast<size_t>(stride);
         TCell* shown = Shown.data() + static_cast<size_t>(y) * static_cast<size_t>(size.X);
         const bool every = All || Blanked[static_cast<size_t>(y)] != 0;
-        if (!every && SameRow(row, shown, size.X)) continue;
+        if (every) {
+            // A whole row: at most one move, then its cells in order.
+            const int end = Caps.SkipLastCell && y == size.Y - 1 ? std::max(size.X - 1, 0) : size.X;
+            std::copy_n(row, size.X, shown);
+            if (end > 0 && (AtY != y || AtX != 0)) MoveTo(0, y, out);
+            for (int x = 0; x < end; ++x) {
+                const TCell cell = row[x];
+                if (cell.Attr != Attr) SetAttr(cell.Attr, out);
+                PutGlyph(cell.Ch, out);
+            }
+            AtX = end;
+            AtY = y;
+            // Past the last column the terminal may wait to wrap: the place is unknown.
+            if (end == 0 || AtX >= size.X) AtX = AtY = -1;
+            continue;
+        }
+        if (SameRow(row, shown, size.X)) continue;
         for (int x = 0; x < size.X; ++x) {
             // Four equal cells at a time (a scrolled row differs in a column or two).
-            if (!every && x + 4 <= size.X && SameRow(row + x, shown + x, 4)) {
+            if (x + 4 <= size.X && SameRow(row + x, shown + x, 4)) {
                 x += 3;
                 continue;
             }
             const TCell cell = row[x];
-            if (!every && cell == shown[x]) continue;
+            if (cell == shown[x]) continue;
             shown[x] = cell;
             if (Caps.SkipLastCell && x == size.X - 1 && y == size.Y - 1) continue;
             if (AtY != y || AtX != x) {
                 // A few unchanged cells in the attribute in effect cost less than a move.
                 bool bridged = false;
-                if (!every && AtY == y && AtX >= 0 && x > AtX && x - AtX <= 4) {
+                if (AtY == y && AtX >= 0 && x > AtX && x - AtX <= 4) {
                     bridged = true;
                     for (int g = AtX; g < x && bridged; ++g)
                         bridged = shown[g].Attr == Attr;
