@@ -304,11 +304,11 @@ std::string FormatArticleText(const TArticleSource& source) {
         text += value;
         text += '\n';
     };
-    field("Title", Cp437ToUtf8(source.Title, TControlBytes::Glyphs));
-    field("Author", Cp437ToUtf8(source.Author, TControlBytes::Glyphs));
-    field("Date", Cp437ToUtf8(source.Date, TControlBytes::Glyphs));
-    field("Department", Cp437ToUtf8(source.Department, TControlBytes::Glyphs));
-    field("Keywords", Cp437ToUtf8(source.Keywords, TControlBytes::Glyphs));
+    field("Title", FieldText(source.Title));
+    field("Author", FieldText(source.Author));
+    field("Date", FieldText(source.Date));
+    field("Department", FieldText(source.Department));
+    field("Keywords", FieldText(source.Keywords));
     field("Order", std::to_string(source.OrderKey));
     if (source.OrderWeight != 0) field("Weight", std::to_string(source.OrderWeight));
     if (source.OrderByWeight) field("Order-By-Weight", "yes");

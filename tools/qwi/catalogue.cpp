@@ -19,10 +19,6 @@ constexpr char Help[] =
     "Control bytes print as their PC glyphs, so every line is one article.\n"
     "On a load failure prints the run-time error report and exits with its code.\n";
 
-std::string FieldText(std::string_view bytes) {
-    return Cp437ToUtf8(bytes, TControlBytes::Glyphs);
-}
-
 } // namespace
 
 int RunCatalogue(const TArguments& args) {

@@ -38,6 +38,10 @@ std::string Cp437ToUtf8(std::string_view bytes, TControlBytes controls) {
     return out;
 }
 
+std::string FieldText(std::string_view bytes) {
+    return Cp437ToUtf8(bytes, TControlBytes::Glyphs);
+}
+
 std::string FileNameText(std::string_view name) {
     std::string text;
     for (char c : name) {

@@ -23,6 +23,10 @@ std::optional<unsigned char> Cp437Byte(char32_t codePoint);
 
 std::string Cp437ToUtf8(std::string_view bytes, TControlBytes controls);
 
+// A magazine field as printed: its PC characters in UTF-8, control bytes as their glyphs, so
+// one field stays on one line and in one TAB-separated field.
+std::string FieldText(std::string_view bytes);
+
 // A host file name as printed: its bytes as they stand, control bytes as their PC glyphs,
 // so one name stays on one line and in one TAB-separated field.
 std::string FileNameText(std::string_view name);

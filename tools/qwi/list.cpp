@@ -39,8 +39,7 @@ std::string ListFile(const std::string& path) {
 
     size_t departmentWidth = WidthOf("Department");
     for (const TIndexEntry& entry : entries)
-        departmentWidth = std::max(departmentWidth,
-                                   WidthOf(Cp437ToUtf8(entry.Department, TControlBytes::Glyphs)));
+        departmentWidth = std::max(departmentWidth, WidthOf(FieldText(entry.Department)));
     char row[160];
     std::snprintf(row, sizeof row, "%4s  %-5s %10s %10s %10s %5s %6s  ", "#", "Flags", "Offset",
                   "Length", "Checksum", "Order", "Weight");
@@ -57,8 +56,8 @@ std::string ListFile(const std::string& path) {
                       checksum, static_cast<unsigned>(entry.OrderKey),
                       static_cast<unsigned>(entry.OrderWeight));
         out += row;
-        out += Padded(Cp437ToUtf8(entry.Department, TControlBytes::Glyphs), departmentWidth);
-        out += "  " + Cp437ToUtf8(entry.Title, TControlBytes::Glyphs) + '\n';
+        out += Padded(FieldText(entry.Department), departmentWidth);
+        out += "  " + FieldText(entry.Title) + '\n';
     }
     return out;
 }

@@ -68,10 +68,6 @@ const char* KindName(THitKind kind) {
     return "body";
 }
 
-std::string Text(std::string_view bytes) {
-    return Cp437ToUtf8(bytes, TControlBytes::Glyphs);
-}
-
 int Search(const std::string& directory, const std::string& phrase, uint16_t searchIn) {
     if (LoadCatalogueFor("search", directory) != 0) return ExitError;
     const TSearchResult result = SearchCatalogue(SearchPhrase(phrase), searchIn, directory);
@@ -82,8 +78,8 @@ int Search(const std::string& directory, const std::string& phrase, uint16_t sea
     for (const THitRecord& hit : result.Hits) {
         const TArticle& article = Department(hit.Department).Article(hit.Article);
         out += std::to_string(hit.Department) + '\t' + std::to_string(hit.Article) + '\t' +
-               KindName(hit.Kind) + '\t' + Text(article.Title);
-        if (hit.Kind == hkBody) out += '\t' + Text(hit.Line);
+               KindName(hit.Kind) + '\t' + FieldText(article.Title);
+        if (hit.Kind == hkBody) out += '\t' + FieldText(hit.Line);
         out += '\n';
     }
     Print(out);

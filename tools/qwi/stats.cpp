@@ -20,15 +20,12 @@ constexpr char Help[] =
     "empty line. Control bytes print as their PC glyphs, so every line is one row.\n"
     "On a load failure prints the run-time error report and exits with its code.\n";
 
-enum class TLabels { Magazine, FileNames };
-
-std::string RowLines(const TStatRowList& rows, TLabels labels) {
+// labelText prints a row's label: FieldText for the magazine's names, FileNameText for files.
+std::string RowLines(const TStatRowList& rows, std::string (*labelText)(std::string_view)) {
     std::string out;
-    for (const TStatRow& row : rows.All()) {
-        out += labels == TLabels::FileNames ? FileNameText(row.Label)
-                                            : Cp437ToUtf8(row.Label, TControlBytes::Glyphs);
-        out += '\t' + std::to_string(row.Count) + '\t' + SumText(row.Bytes) + '\n';
-    }
+    for (const TStatRow& row : rows.All())
+        out += labelText(row.Label) + '\t' + std::to_string(row.Count) + '\t' + SumText(row.Bytes) +
+               '\n';
     return out;
 }
 
@@ -45,9 +42,9 @@ struct TReport {
 };
 
 constexpr TReport Reports[] = {
-    {"departments", DeptStatsTitle, [] { return RowLines(CountDepartments(), TLabels::Magazine); }},
-    {"issues", IssueStatsTitle, [] { return RowLines(CountIssues(), TLabels::FileNames); }},
-    {"authors", AuthorStatsTitle, [] { return RowLines(CountAuthors(), TLabels::Magazine); }},
+    {"departments", DeptStatsTitle, [] { return RowLines(CountDepartments(), FieldText); }},
+    {"issues", IssueStatsTitle, [] { return RowLines(CountIssues(), FileNameText); }},
+    {"authors", AuthorStatsTitle, [] { return RowLines(CountAuthors(), FieldText); }},
     {"misc", MiscStatsTitle, MiscLines},
 };
 
