@@ -1,9 +1,6 @@
 #include "cli.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <string>
 
 bool WantsHelp(const TArguments& args) {
     for (const std::string& arg : args) {
@@ -37,15 +34,4 @@ int UsageError(std::string_view command, std::string_view message) {
     line += " --help)";
     Complain(line);
     return ExitUsage;
-}
-
-bool FlushOutput(std::string_view command) {
-    static bool reported = false;
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-    if (!reported) {
-        Complain("qwi " + std::string(command) + ": cannot write the output (" +
-                 std::strerror(errno) + ")");
-        reported = true;
-    }
-    return false;
 }

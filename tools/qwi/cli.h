@@ -22,7 +22,3 @@ void Complain(std::string_view message);
 
 // Writes to stdout.
 void Print(std::string_view text);
-
-// Flushes stdout. On a failure says so on stderr ("qwi <command>: cannot write the output
-// (<reason>)"), once however often it is asked, and returns false.
-bool FlushOutput(std::string_view command);

@@ -3,7 +3,9 @@
 #include "common/pendingfile.h"
 #include "subcommands.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -30,11 +32,14 @@ constexpr char Help[] =
 struct TCommand {
     const char* Name;
     int (*Run)(const TArguments&);
+    int Failure = ExitFailure; // the status of a failure the command does not report itself
 };
 
 constexpr TCommand Commands[] = {
-    {"catalogue", RunCatalogue}, {"cat", RunCat},       {"list", RunList},   {"verify", RunVerify},
-    {"pack", RunPack},           {"unpack", RunUnpack}, {"stats", RunStats}, {"search", RunSearch},
+    {"catalogue", RunCatalogue}, {"cat", RunCat},
+    {"list", RunList},           {"verify", RunVerify},
+    {"pack", RunPack},           {"unpack", RunUnpack},
+    {"stats", RunStats},         {"search", RunSearch, SearchFailure},
 };
 
 } // namespace
@@ -49,24 +54,26 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") return PrintHelp(Help);
 
-    int status = -1;
-    for (const TCommand& command : Commands) {
-        if (name != command.Name) continue;
-        try {
-            status = command.Run(TArguments(argv + 2, argv + argc));
-        } catch (const std::bad_alloc&) {
-            Complain("qwi " + name + ": out of memory");
-            return ExitFailure;
-        } catch (const std::exception& error) {
-            Complain("qwi " + name + ": " + error.what());
-            return ExitFailure;
-        }
-        break;
-    }
-    if (status < 0) {
+    const TCommand* command = nullptr;
+    for (const TCommand& known : Commands)
+        if (name == known.Name) command = &known;
+    if (command == nullptr) {
         Complain("qwi: unknown command '" + name + "' (see qwi --help)");
         return ExitUsage;
     }
-    if (!FlushOutput(name)) return status == 0 ? ExitFailure : status;
+    int status;
+    try {
+        status = command->Run(TArguments(argv + 2, argv + argc));
+    } catch (const std::bad_alloc&) {
+        Complain("qwi " + name + ": out of memory");
+        return command->Failure;
+    } catch (const std::exception& error) {
+        Complain("qwi " + name + ": " + error.what());
+        return command->Failure;
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        Complain("qwi " + name + ": cannot write the output (" + std::strerror(errno) + ")");
+        return status == 0 ? command->Failure : status;
+    }
     return status;
 }

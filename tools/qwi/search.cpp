@@ -7,7 +7,6 @@
 #include "search/core/phrasesearch.h"
 
 #include <cstdio>
-#include <exception>
 #include <optional>
 #include <string>
 
@@ -26,7 +25,6 @@ constexpr char Help[] =
     "on stderr. Exit status: 0 when something was found, 1 when nothing was, 2 on an error.\n";
 
 constexpr int ExitNothingFound = 1;
-constexpr int ExitError = 2;
 
 struct TField {
     const char* Name;
@@ -69,7 +67,7 @@ const char* KindName(THitKind kind) {
 }
 
 int Search(const std::string& directory, const std::string& phrase, uint16_t searchIn) {
-    if (LoadCatalogueFor("search", directory) != 0) return ExitError;
+    if (LoadCatalogueFor("search", directory) != 0) return SearchFailure;
     const TSearchResult result = SearchCatalogue(SearchPhrase(phrase), searchIn, directory);
     for (const TUnsearched& u : result.Unsearched)
         Complain("qwi search: article " + std::to_string(u.Department) + "." +
@@ -83,7 +81,6 @@ int Search(const std::string& directory, const std::string& phrase, uint16_t sea
         out += '\n';
     }
     Print(out);
-    if (!FlushOutput("search")) return ExitError;
     return result.Hits.empty() ? ExitNothingFound : 0;
 }
 
@@ -127,12 +124,5 @@ int RunSearch(const TArguments& args) {
                                         : "the phrase holds " + CodePointName(problem->CodePoint) +
                                               ", which the PC character set lacks");
     }
-    try {
-        return Search(operands[0], phrase, searchIn);
-    } catch (const std::bad_alloc&) {
-        Complain("qwi search: out of memory");
-    } catch (const std::exception& error) {
-        Complain(std::string("qwi search: ") + error.what());
-    }
-    return ExitError;
+    return Search(operands[0], phrase, searchIn);
 }
