@@ -164,7 +164,7 @@ class Session:
         os.close(self.fd)
 
 
-def run_reader(results, env, magazine, title, first_line, quiet_s):
+def run_reader(results, env, magazine, title, quiet_s):
     s = Session([ARGS.magview], magazine, env)
     try:
         last, count = s.burst(quiet_s, until=lambda t: "ReadQW" in t and "Alt-XExit" in t)
@@ -248,7 +248,7 @@ def main():
             order = [0, 1] if run % 2 == 0 else [1, 0]
             for who in order:
                 if who == 0:
-                    run_reader(reader, env, magazine, title, first_line, quiet_s)
+                    run_reader(reader, env, magazine, title, quiet_s)
                 else:
                     run_less(less, env, article, first_line, quiet_s)
         print("%d files x %d articles of %d bytes; %d runs, %d keys each; %dx%d %s" %
