@@ -55,6 +55,20 @@ void WakeUp() {
     }
 }
 
+// Inside the handler of sig: lets sig take `action` once, then puts the handler back, with
+// sig waiting again until the handler returns.
+void RaiseWith(int sig, const struct sigaction& action) {
+    struct sigaction ours {};
+    sigaction(sig, &action, &ours);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(sig);
+    sigprocmask(SIG_BLOCK, &only, nullptr);
+    sigaction(sig, &ours, nullptr);
+}
+
 // Everything that must not outlive the program when a signal ends it. Safe inside a
 // signal handler; the one place on the way out by a signal.
 void BeforeSignalEnd() {
@@ -67,14 +81,7 @@ void OnPlainEndSignal(int sig) {
     // Not drawing: behave as if we had never caught it.
     const int saved = errno;
     if (Previous[sig].sa_handler == SIG_DFL) BeforeSignalEnd();
-    struct sigaction ours {};
-    sigaction(sig, &Previous[sig], &ours);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, sig);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    raise(sig);
-    sigaction(sig, &ours, nullptr);
+    RaiseWith(sig, Previous[sig]);
     errno = saved;
 }
 
@@ -101,15 +108,7 @@ void OnStop(int) {
     struct sigaction stop {};
     stop.sa_handler = SIG_DFL;
     sigemptyset(&stop.sa_mask);
-    struct sigaction ours {};
-    sigaction(SIGTSTP, &stop, &ours);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    raise(SIGTSTP);
-    sigprocmask(SIG_BLOCK, &only, nullptr);
-    sigaction(SIGTSTP, &ours, nullptr);
+    RaiseWith(SIGTSTP, stop);
     if (held) {
         tcsetattr(TtyFd, TCSANOW, &program);
         WriteAll(TtyFd, RetakeText.Bytes, RetakeText.Length);
