@@ -22,15 +22,16 @@ TCommandSet TView::InitialCommands() {
 namespace {
 // The view's rectangle on the screen after clipping by its owners; false when nothing shows.
 bool ScreenClip(const TView* view, TRect& clip, TPoint& origin) {
-    // One walk up the owners: each owner's extent is taken relative to the view, and the
-    // origins summed on the way give the view's place on the screen.
+    // One walk up the owners: the origins summed on the way give the view's place in each
+    // owner (and at the end on the screen), so each owner's extent is taken relative to the view.
     clip = TRect(0, 0, view->Size.X, view->Size.Y);
-    TPoint at{0, 0}; // the current view's origin relative to `view`
     origin = {0, 0};
     for (const TView* v = view; v != nullptr; v = v->Owner) {
         if ((v->State & sfVisible) == 0) return false;
-        if (v != view) clip.Intersect(TRect(at, at + v->Size));
-        at = at - v->Origin;
+        if (v != view) {
+            const TPoint at = TPoint{0, 0} - origin; // v's origin relative to `view`
+            clip.Intersect(TRect(at, at + v->Size));
+        }
         origin = origin + v->Origin;
     }
     clip.Move(origin.X, origin.Y);
