@@ -82,13 +82,6 @@ std::string SizeRequest(int height, int width) {
     return "\x1b[8;" + std::to_string(height) + ";" + std::to_string(width) + "t";
 }
 
-// The terminal's own character for a character of the VT100 line-drawing set (acsc pairs).
-char LineDrawingChar(const std::string& acsc, char vt100) {
-    for (size_t i = 0; i + 1 < acsc.size(); i += 2)
-        if (acsc[i] == vt100) return acsc[i + 1];
-    return vt100;
-}
-
 // A terminal type as it may be shown in a message: printable, not overlong.
 std::string ShownName(const char* term) {
     std::string name;
@@ -198,8 +191,7 @@ TFrameWriter TCursesBackend::MakeFrameWriter() const {
         styles[a] = style;
     }
     TGlyphs glyphs;
-    const std::string acsc = Capability("acsc");
-    const TLineDrawingSet lineDrawing(acsc);
+    const TLineDrawingSet lineDrawing(Capability("acsc"));
     for (size_t ch = 0; ch < glyphs.Text.size(); ++ch) {
         const auto byte = static_cast<uint8_t>(ch);
         if (Unicode) {
@@ -207,7 +199,7 @@ TFrameWriter TCursesBackend::MakeFrameWriter() const {
             continue;
         }
         const TNarrowGlyph narrow = PcNarrowGlyph(byte, lineDrawing);
-        const char c = narrow.LineDrawing ? LineDrawingChar(acsc, narrow.Ch) : narrow.Ch;
+        const char c = narrow.LineDrawing ? lineDrawing.Own(narrow.Ch) : narrow.Ch;
         // Never a control byte to the terminal.
         glyphs.Text[ch] = std::string(1, c >= 0x20 && c < 0x7F ? c : '?');
         glyphs.LineDrawing[ch] = narrow.LineDrawing;

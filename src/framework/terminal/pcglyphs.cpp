@@ -42,15 +42,20 @@ char PcAsciiFallback(uint8_t ch) {
 }
 
 TLineDrawingSet::TLineDrawingSet(std::string_view acsc) {
+    // acsc is a capability string: no pair names a NUL as the terminal's own.
     for (size_t i = 0; i + 1 < acsc.size(); i += 2) {
         const auto vt100 = static_cast<unsigned char>(acsc[i]);
-        if (vt100 < Chars.size()) Chars.set(vt100);
+        if (vt100 < Chars.size() && Chars[vt100] == 0) Chars[vt100] = acsc[i + 1];
     }
 }
 
 bool TLineDrawingSet::Has(char vt100) const {
+    return Own(vt100) != 0;
+}
+
+char TLineDrawingSet::Own(char vt100) const {
     const auto c = static_cast<unsigned char>(vt100);
-    return c < Chars.size() && Chars.test(c);
+    return c < Chars.size() ? Chars[c] : 0;
 }
 
 TNarrowGlyph PcNarrowGlyph(uint8_t ch, const TLineDrawingSet& set) {

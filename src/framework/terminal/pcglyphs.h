@@ -2,7 +2,7 @@
 // plain ASCII stand-ins.
 #pragma once
 
-#include <bitset>
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -11,16 +11,18 @@
 // A readable ASCII stand-in for a PC character byte, for terminals without UTF-8.
 char PcAsciiFallback(uint8_t ch);
 
-// Which characters of the VT100 line-drawing set a terminal can show, from its acsc
-// capability (pairs of a VT100 character and the terminal's own).
+// Which characters of the VT100 line-drawing set a terminal can show, and with which of its
+// own, from its acsc capability (pairs of a VT100 character and the terminal's own).
 class TLineDrawingSet {
   public:
     TLineDrawingSet() = default;
     explicit TLineDrawingSet(std::string_view acsc);
     bool Has(char vt100) const;
+    // The terminal's own character for a VT100 one it has (the first pair naming it).
+    char Own(char vt100) const;
 
   private:
-    std::bitset<128> Chars;
+    std::array<char, 128> Chars{}; // by VT100 character; 0: not in the set
 };
 
 // How a PC character shows on a terminal without UTF-8: a character of its line-drawing set

@@ -131,6 +131,9 @@ TEST(PcGlyphs, ALineDrawingSetTakesOnlyWhatItsPairsName) {
     EXPECT_FALSE(set.Has('a'));
     EXPECT_FALSE(set.Has('l'));
     EXPECT_FALSE(TLineDrawingSet("\xff\xff").Has('\xff'));
+    // The terminal's own character is the one its first pair names.
+    EXPECT_EQ(set.Own('x'), '\xb3');
+    EXPECT_EQ(TLineDrawingSet("q1q2").Own('q'), '1');
 }
 
 // Curses places a glyph by its width: every one must take exactly one cell.
