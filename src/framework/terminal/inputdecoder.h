@@ -7,8 +7,6 @@
 
 #include "framework/base/event.h"
 
-class TInputDecoder;
-
 // The ESC delay the user set in the curses way: ESCDELAY in milliseconds (value may be null).
 // Anything but a plain number gives the default; a number past the maximum is cut to it.
 int EscDelayFrom(const char* value);
