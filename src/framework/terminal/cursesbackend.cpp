@@ -271,6 +271,14 @@ TCursesBackend::TCursesBackend(const TCursesOptions& options) {
     OriginalSize = GetSize();
 }
 
+// The input modes the program asks for, mouse reports and Alt sent as ESC, on or off.
+std::string TCursesBackend::InputModes(bool on) const {
+    std::string text;
+    if (Mouse) text += on ? MouseOn : MouseOff;
+    if (Meta) text += on ? MetaOn : MetaOff;
+    return text;
+}
+
 // What takes the screen over (or again after a suspension): the terminal's own screen for
 // the program, the whole screen to scroll in, plain attributes, no insert mode, lines that
 // wrap, and the modes the program asks for.
@@ -280,26 +288,20 @@ std::string TCursesBackend::TakeOverText() const {
     if (!csr.empty()) text += Expanded(tiparm(csr.c_str(), 0, Size.Y - 1));
     text += Capability("sgr0") + Capability("rmir");
     if (tigetflag(const_cast<char*>("am")) > 0) text += Capability("smam");
-    if (Mouse) text += MouseOn;
-    if (Meta) text += MetaOn;
+    text += InputModes(true);
     return text;
 }
 
 // What puts the terminal back from any state we leave it in, for the restore on a signal.
 std::string TCursesBackend::ResetSequence() const {
     std::string reset = "\x18"; // cancels a sequence cut short
-    if (Mouse) reset += MouseOff;
-    if (Meta) reset += MetaOff;
-    reset += Capability("sgr0") + Capability("cnorm");
+    reset += InputModes(false) + Capability("sgr0") + Capability("cnorm");
     return reset + (Alternate ? Capability("rmcup") : ClearText);
 }
 
 // What takes the terminal again after a stop, before the screen is drawn anew.
 std::string TCursesBackend::TakeBackSequence() const {
-    std::string retake = Capability("smcup");
-    if (Mouse) retake += MouseOn;
-    if (Meta) retake += MetaOn;
-    return retake;
+    return Capability("smcup") + InputModes(true);
 }
 
 TCursesBackend::~TCursesBackend() {
@@ -429,8 +431,7 @@ void TCursesBackend::Suspend() {
     Active = false;
     Bytes.clear();
     Writer->Leave(Bytes);
-    if (Mouse) Bytes += MouseOff;
-    if (Meta) Bytes += MetaOff;
+    Bytes += InputModes(false);
     // The keypad as it was and the cursor on the last line, as a shell takes it up.
     Bytes += Capability("rmkx");
     Bytes += Expanded(tiparm(Capability("cup").c_str(), Size.Y - 1, 0));

@@ -54,6 +54,7 @@ class TCursesBackend : public TBackend {
     bool TakeResize();
     void DrainWake();
     void WriteRaw(const char* text);
+    std::string InputModes(bool on) const;
     std::string TakeOverText() const;
     std::string ResetSequence() const;
     std::string TakeBackSequence() const;
