@@ -48,9 +48,7 @@ uint16_t VideoModeOf(uint16_t command) {
 }
 
 void ApplyVideoMode(uint16_t mode) {
-    if (TProgram::Application == nullptr) return;
-    TProgram::Application->SetScreenMode(mode);
-    TProgram::Application->Redraw();
+    if (TProgram::Application != nullptr) TProgram::Application->SetScreenMode(mode);
 }
 
 void SaveOptions(TOptionsWriter write) {
