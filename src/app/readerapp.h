@@ -28,8 +28,7 @@ TReaderApp& ReaderApp();
 void ConstructReaderApp();
 void DestroyReaderApp();
 
-// Runs the operation of one of the reader's commands (101..118); the commands whose operations
-// are not part of the reader yet do nothing.
+// Runs the operation of one of the reader's commands (101..118); any other command does nothing.
 void RunReaderCommand(uint16_t command);
 
 void TileWindows();
