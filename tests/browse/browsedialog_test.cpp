@@ -8,12 +8,10 @@
 #include "app/readerapp.h"
 #include "articles/articlewindow.h"
 #include "browse/browsedialog.h"
-#include "browse/browseindex.h"
 #include "build_settings.h"
 #include "framework/base/keys.h"
 #include "framework/button.h"
 #include "framework/desktop.h"
-#include "framework/frame.h"
 #include "framework/label.h"
 #include "framework/scrollbar.h"
 #include "reader/commands.h"
@@ -24,19 +22,6 @@
 #include "support/views.h"
 
 namespace {
-
-// The reader with Browse Index wired to its command, as the shell will have it.
-class TBrowsingApp : public TReaderApp {
-  public:
-    void HandleEvent(TEvent& event) override {
-        if (event.What == evCommand && event.Message.Command == cmBrowseIndex) {
-            RunBrowseIndex();
-            ClearEvent(event);
-            return;
-        }
-        TReaderApp::HandleEvent(event);
-    }
-};
 
 constexpr uint8_t InfoPaneAttr = 0x13; // entry 30 of the gray dialog in the colour palette
 constexpr int PaneWidth = 26;
@@ -63,7 +48,7 @@ struct BrowseTest : ::testing::Test {
 
     void SetUp() override {
         WriteMagazine();
-        H.MakeProgram<TBrowsingApp>();
+        H.MakeProgram<TReaderApp>();
         H.StartProgram();
     }
     void TearDown() override { H.CloseDialogsAndQuit(); }
