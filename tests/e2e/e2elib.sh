@@ -36,39 +36,46 @@ e2e_start() {
 
 e2e_screen() { tmx capture-pane -p -t "$E2E_SESSION"; }
 
-# e2e_wait_for TEXT [SECONDS]: waits until TEXT shows on the screen.
-e2e_wait_for() {
-    local text=$1 limit=${2:-10} i
+# e2e_poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; false after SECONDS.
+e2e_poll() {
+    local limit=$1 i
+    shift
     for ((i = 0; i < limit * 20; i++)); do
-        if e2e_screen | grep -qF -- "$text"; then return 0; fi
+        if "$@"; then return 0; fi
         sleep 0.05
     done
-    echo "FAIL: '$text' did not appear within ${limit}s. Screen:" >&2
+    return 1
+}
+
+# e2e_fail_showing MESSAGE: records a failure, with the screen as it is now.
+e2e_fail_showing() {
+    echo "FAIL: $1. Screen:" >&2
     e2e_screen >&2
     E2E_FAILED=1
+}
+
+e2e_shows() { e2e_screen | grep -qF -- "$1"; }
+e2e_lacks() { ! e2e_shows "$1"; }
+
+# e2e_wait_for TEXT [SECONDS]: waits until TEXT shows on the screen.
+e2e_wait_for() {
+    local limit=${2:-10}
+    e2e_poll "$limit" e2e_shows "$1" && return 0
+    e2e_fail_showing "'$1' did not appear within ${limit}s"
     return 1
 }
 
 # e2e_wait_gone TEXT [SECONDS]: waits until TEXT is no longer on the screen.
 e2e_wait_gone() {
-    local text=$1 limit=${2:-10} i
-    for ((i = 0; i < limit * 20; i++)); do
-        if ! e2e_screen | grep -qF -- "$text"; then return 0; fi
-        sleep 0.05
-    done
-    echo "FAIL: '$text' was still on the screen after ${limit}s. Screen:" >&2
-    e2e_screen >&2
-    E2E_FAILED=1
+    local limit=${2:-10}
+    e2e_poll "$limit" e2e_lacks "$1" && return 0
+    e2e_fail_showing "'$1' was still on the screen after ${limit}s"
     return 1
 }
 
 # e2e_expect_absent TEXT: fails when TEXT is on the screen now.
 e2e_expect_absent() {
-    if e2e_screen | grep -qF -- "$1"; then
-        echo "FAIL: '$1' should not be on the screen. Screen:" >&2
-        e2e_screen >&2
-        E2E_FAILED=1
-    fi
+    e2e_lacks "$1" || e2e_fail_showing "'$1' should not be on the screen"
 }
 
 e2e_keys() { tmx send-keys -t "$E2E_SESSION" "$@"; }

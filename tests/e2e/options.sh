@@ -17,7 +17,7 @@ e2e_keys Down Down Down Enter
 e2e_keys M-o
 e2e_wait_for "Retrieve options"
 e2e_keys s
-for ((i = 0; i < 200; i++)); do [ -s "$cfg" ] && break; sleep 0.05; done
+e2e_poll 10 test -s "$cfg"
 bytes=$(od -An -tx1 "$cfg" 2>/dev/null | tr -s ' \n' ' ')
 if [ "$bytes" != " 03 01 08 00 00 " ]; then
     echo "FAIL: MAGVIEW.CFG holds '$bytes', not 03 01 08 00 00" >&2

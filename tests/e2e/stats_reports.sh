@@ -7,15 +7,9 @@ e2e_setup "$1" "$2"
 QWI=$(realpath "$3")
 
 # wait_for_line A B: waits until one screen line holds both texts.
+line_holds() { e2e_screen | grep -F -- "$1" | grep -qF -- "$2"; }
 wait_for_line() {
-    local i
-    for ((i = 0; i < 200; i++)); do
-        if e2e_screen | grep -F -- "$1" | grep -qF -- "$2"; then return 0; fi
-        sleep 0.05
-    done
-    echo "FAIL: no line with '$1' and '$2'. Screen:" >&2
-    e2e_screen >&2
-    E2E_FAILED=1
+    e2e_poll 10 line_holds "$1" "$2" || e2e_fail_showing "no line with '$1' and '$2'"
 }
 
 # open_report KEY TITLE: chooses the report from the Statistics menu.
