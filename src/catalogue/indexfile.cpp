@@ -32,18 +32,14 @@ void PutU32(uint8_t* at, uint32_t value) {
         at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-void GetString(const uint8_t* at, size_t capacity, bool& overlong, std::string& into) {
-    size_t length = at[0];
-    if (length > capacity) {
-        overlong = true;
-        length = capacity;
-    }
-    into.assign(reinterpret_cast<const char*>(at + 1), length);
-}
-
-// A string field as the loader keeps it: its length byte cut to the capacity.
+// A string field: its length byte cut to the capacity.
 std::string_view FieldView(const uint8_t* at, size_t capacity) {
     return {reinterpret_cast<const char*>(at + 1), at[0] < capacity ? at[0] : capacity};
+}
+
+std::string GetString(const uint8_t* at, size_t capacity, bool& overlong) {
+    if (at[0] > capacity) overlong = true;
+    return std::string(FieldView(at, capacity));
 }
 
 void PutString(uint8_t* at, size_t capacity, const std::string& text) {
@@ -54,25 +50,27 @@ void PutString(uint8_t* at, size_t capacity, const std::string& text) {
 
 } // namespace
 
-void DecodeIndexEntry(const uint8_t* record, TIndexEntry& entry) {
+TIndexEntry DecodeIndexEntry(const uint8_t* record) {
+    TIndexEntry entry;
     bool overlong = false;
-    GetString(record + AtTitle, MaxTitle, overlong, entry.Title);
-    GetString(record + AtDate, MaxDate, overlong, entry.Date);
-    GetString(record + AtAuthor, MaxAuthor, overlong, entry.Author);
+    entry.Title = GetString(record + AtTitle, MaxTitle, overlong);
+    entry.Date = GetString(record + AtDate, MaxDate, overlong);
+    entry.Author = GetString(record + AtAuthor, MaxAuthor, overlong);
     entry.Offset16 = GetU16(record + AtOffset16);
     entry.Length16 = GetU16(record + AtLength16);
     entry.Packed = record[AtPacked];
     entry.OrderKey = GetU16(record + AtOrderKey);
     entry.OrderWeight = GetU16(record + AtOrderWeight);
-    GetString(record + AtKeywords, MaxKeywords, overlong, entry.Keywords);
+    entry.Keywords = GetString(record + AtKeywords, MaxKeywords, overlong);
     entry.Offset32 = GetU32(record + AtOffset32);
     entry.Length32 = GetU32(record + AtLength32);
     entry.Plain = record[AtPlain];
     entry.Extended = record[AtExtended];
     entry.Checksum = GetU32(record + AtChecksum);
-    GetString(record + AtDepartment, MaxDepartmentName, overlong, entry.Department);
+    entry.Department = GetString(record + AtDepartment, MaxDepartmentName, overlong);
     entry.OrderByWeight = record[AtOrderByWeight];
     entry.OverlongField = overlong;
+    return entry;
 }
 
 void DecodeArticle(const uint8_t* record, TArticle& article) {
@@ -97,12 +95,6 @@ std::string_view RecordDepartment(const uint8_t* record) {
 
 bool RecordOrdersByWeight(const uint8_t* record) {
     return record[AtOrderByWeight] != 0;
-}
-
-TIndexEntry DecodeIndexEntry(const uint8_t* record) {
-    TIndexEntry entry;
-    DecodeIndexEntry(record, entry);
-    return entry;
 }
 
 void EncodeIndexEntry(const TIndexEntry& entry, uint8_t* record) {

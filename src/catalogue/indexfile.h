@@ -37,9 +37,6 @@ struct TIndexEntry {
 
 // Decodes one descrambled 250-byte record.
 TIndexEntry DecodeIndexEntry(const uint8_t* record);
-// The same into an entry already there: a field it still holds keeps its room, so a loop
-// over a table allocates only for the strings it takes away.
-void DecodeIndexEntry(const uint8_t* record, TIndexEntry& entry);
 
 // What the catalogue keeps of one descrambled record, read in place: the article's fields
 // (its FileName is left alone), the department it names, and its order-by-weight flag.
