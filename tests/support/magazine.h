@@ -2,10 +2,7 @@
 // fixture lives (bodies open by the file names the catalogue keeps).
 #pragma once
 
-#include <algorithm>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +10,7 @@
 #include "catalogue/indexwriter.h"
 #include "catalogue/loader.h"
 #include "support/articles.h"
+#include "support/direntries.h"
 #include "support/files.h"
 #include "support/tempdir.h"
 
@@ -37,13 +35,7 @@ class TMagazine {
         out << bytes;
     }
     // The names in the directory, sorted.
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(Dir.Path))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Entries() const { return SortedEntries(Dir.Path); }
 
     TTempDir Dir;
 
