@@ -1,8 +1,8 @@
 // The file writer: whole files or nothing, the old file kept on failure.
 #include "common/filewriter.h"
 
-#include "../support/direntries.h"
 #include "common/pendingfile.h"
+#include "support/direntries.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -46,12 +46,7 @@ TEST(WriteFileAtomically, WritesAndReplaces) {
     EXPECT_EQ(FileBytes(dir.File("A.QWI")), (std::vector<uint8_t>{1, 2, 3}));
     WriteFileAtomically(dir.File("A.QWI"), {9});
     EXPECT_EQ(FileBytes(dir.File("A.QWI")), (std::vector<uint8_t>{9}));
-    size_t entries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path)) {
-        (void)entry;
-        ++entries;
-    }
-    EXPECT_EQ(entries, 1u);
+    EXPECT_EQ(SortedEntries(dir.Path), std::vector<std::string>{"A.QWI"});
 }
 
 TEST(WriteFileAtomically, AReplacedFileKeepsItsPermissions) {
@@ -85,12 +80,7 @@ TEST(WriteFileAtomically, FailureNamesTheFileAndLeavesNothing) {
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.Path / "taken"));
     EXPECT_EQ(FileBytes(dir.File("taken/inside")), (std::vector<uint8_t>{5}));
-    size_t entries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path)) {
-        (void)entry;
-        ++entries;
-    }
-    EXPECT_EQ(entries, 1u);
+    EXPECT_EQ(SortedEntries(dir.Path), std::vector<std::string>{"taken"});
 }
 
 // What the rename would put in place of is refused first, also for the superuser: the target
