@@ -3,7 +3,6 @@
 // core search as qwi runs it, the reader's search with its progress box, and the scan alone.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,8 +86,7 @@ BENCHMARK(BM_SearchCatalogue)->Unit(benchmark::kMillisecond);
 // The reader's code path: the catalogue in the current directory, the progress box shown.
 void BM_SearchInReader(benchmark::State& state) {
     TMaximalMagazine& m = Magazine();
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(m.Dir.Path);
+    const TCurrentDir inMagazine(m.Dir.Path);
     TMemoryBackend backend({80, 25});
     TProgram::SetBackend(&backend);
     {
@@ -102,7 +100,6 @@ void BM_SearchInReader(benchmark::State& state) {
         }
     }
     TProgram::SetBackend(nullptr);
-    std::filesystem::current_path(old);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(m.TextBytes));
 }
 BENCHMARK(BM_SearchInReader)->Unit(benchmark::kMillisecond);
