@@ -2,17 +2,10 @@
 // checksum bytes, then the stored block, through the whole pipeline after the read.
 #include "body/body.h"
 #include "catalogue/indexwriter.h"
+#include "fuzzcheck.h"
 
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-
-void Check(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 5) return 0;

@@ -2,6 +2,7 @@
 // the phrase follows, the rest is the body. The fast scanner must find the same first match
 // and the same three context texts as the position-by-position walk below.
 #include "common/text.h"
+#include "fuzzcheck.h"
 #include "search/core/bodyscan.h"
 
 #include <cstddef>
@@ -10,10 +11,6 @@
 #include <string_view>
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition) __builtin_trap();
-}
 
 constexpr char Cr = 13, Lf = 10;
 

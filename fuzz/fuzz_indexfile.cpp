@@ -6,17 +6,10 @@
 #include "catalogue/ordering.h"
 #include "common/runerror.h"
 #include "common/text.h"
+#include "fuzzcheck.h"
 
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-
-void Check(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::span<const uint8_t> file(data, size);

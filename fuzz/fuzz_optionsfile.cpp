@@ -1,17 +1,10 @@
 // Bytes as MAGVIEW.CFG: either refused, or settings that write back as the same bytes (a flag
 // byte other than 0 writes back as 1).
 #include "app/optionsfile.h"
+#include "fuzzcheck.h"
 
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-
-void Check(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto options = ParseOptionsFile(std::span(data, size));

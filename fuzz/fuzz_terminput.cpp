@@ -2,16 +2,13 @@
 // (bit 0) and the ESC delay (the other bits, in 2 ms steps), then each chunk is one control byte
 // (low 5 bits: length - 1, high 3 bits: tens of milliseconds since the last chunk) and its bytes.
 #include "framework/terminal/inputdecoder.h"
+#include "fuzzcheck.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition) __builtin_trap();
-}
 
 void CheckEvent(const TEvent& ev) {
     switch (ev.What) {
