@@ -42,9 +42,7 @@ e2e_wait_gone "═ Located Articles ═"
 # The new window's frame carries the article's title.
 e2e_wait_for "$first_title"
 if ! e2e_screen | sed -n 2p | grep -qF "$first_title"; then
-    echo "FAIL: the window opened is not '$first_title'" >&2
-    e2e_screen >&2
-    E2E_FAILED=1
+    e2e_fail_showing "the window opened is not '$first_title'"
 fi
 
 e2e_keys M-x
