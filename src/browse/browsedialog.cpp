@@ -150,7 +150,3 @@ TBrowseDialog::TBrowseDialog(TDeptNode* tree, TSelection& selection)
     Insert(new TButton(TRect(61, 17, 71, 19), "Done", cmCancel, bfNormal));
     SelectNext(true);
 }
-
-void TBrowseDialog::HandleEvent(TEvent& event) {
-    TDialog::HandleEvent(event);
-}

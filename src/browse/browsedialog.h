@@ -60,8 +60,6 @@ class TBrowseDialog : public TDialog {
     // the dialog.
     TBrowseDialog(TDeptNode* tree, TSelection& selection);
 
-    void HandleEvent(TEvent& event) override;
-
     TDepartmentList* DepartmentList;
     TSelection& Selection;
 };
