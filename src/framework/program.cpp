@@ -258,12 +258,8 @@ bool TProgram::DrawAskedViews() {
         if (DrawnOver(v)) return false;
     for (size_t i = 0; i < TScreen::Asked.size(); ++i) {
         TView* v = TScreen::Asked[i];
-        // Once each, and not when an owner is drawn anyway.
-        if (std::find(TScreen::Asked.begin(),
-                      TScreen::Asked.begin() + static_cast<std::ptrdiff_t>(i),
-                      v) != TScreen::Asked.begin() + static_cast<std::ptrdiff_t>(i) ||
-            AskedAlso(v) || !v->Exposed())
-            continue;
+        // Not when an owner is drawn anyway.
+        if (AskedAlso(v) || !v->Exposed()) continue;
         v->Draw();
     }
     return true;

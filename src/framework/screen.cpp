@@ -1,5 +1,7 @@
 #include "framework/screen.h"
 
+#include <algorithm>
+
 TPoint TScreen::Size;
 std::vector<TCell> TScreen::Image;
 bool TScreen::Dirty = true;
@@ -16,7 +18,8 @@ void TScreen::Resize(TPoint size) {
 
 void TScreen::AskDraw(TView* view) {
     Dirty = true;
-    if (Full) return;
+    // Each view once, however often it asks before the next frame.
+    if (Full || std::find(Asked.begin(), Asked.end(), view) != Asked.end()) return;
     // Past a handful of views a full redraw is as cheap and simpler.
     if (Asked.size() >= 16)
         AskFull();
