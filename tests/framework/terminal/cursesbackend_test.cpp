@@ -451,11 +451,13 @@ class CursesOnPty : public testing::Test {
         Backend.reset();
         return Drain(Master);
     }
+    // Also between the cases of a test, each of which opens its own pty.
     void TearDown() override {
         Backend.reset();
         unsetenv("ESCDELAY");
         if (Master >= 0) close(Master);
         if (Slave >= 0) close(Slave);
+        Master = Slave = -1;
         unsetenv("LC_ALL");
     }
     std::string Show(const std::vector<TCell>& frame) {
@@ -507,7 +509,6 @@ TEST_F(CursesOnPty, TakesRawModesAndTheSizeAndGivesBothBack) {
         EXPECT_TRUE(modes.c_lflag & ECHO);
         EXPECT_TRUE(modes.c_iflag & ICRNL);
         TearDown();
-        Master = Slave = -1;
     }
 }
 
@@ -588,7 +589,6 @@ TEST_F(CursesOnPty, TerminalTypesGiveTheirColours) {
         EXPECT_EQ(Backend->HasBrightBackgrounds(), c.Bright);
         EXPECT_EQ(Backend->HasColors(), c.Colors > 0);
         TearDown();
-        Master = Slave = -1;
     }
 }
 
@@ -661,7 +661,6 @@ TEST_F(CursesOnPty, TerminalsThatCannotRunTheReaderAreRefusedUntouched) {
         EXPECT_EQ(after.c_iflag, before.c_iflag);
         EXPECT_EQ(after.c_oflag, before.c_oflag);
         TearDown();
-        Master = Slave = -1;
     }
 }
 
@@ -692,7 +691,6 @@ TEST_F(CursesOnPty, WithoutAnAlternateScreenTheTerminalIsHandedBackBlank) {
         }
         EXPECT_EQ(out.find("$<"), std::string::npos) << out;
         TearDown();
-        Master = Slave = -1;
     }
 }
 
@@ -718,7 +716,6 @@ TEST_F(CursesOnPty, AltIsAskedToSendEscWheneverTheTerminalHasAMetaKey) {
         EXPECT_EQ(Started.find(metaOn) != std::string::npos, c.Meta);
         EXPECT_EQ(end.find(metaOff) != std::string::npos, c.Meta);
         TearDown();
-        Master = Slave = -1;
     }
 }
 
@@ -726,7 +723,6 @@ TEST_F(CursesOnPty, EscDelayIsTheEnvironmentsOrAHundredMilliseconds) {
     Open("xterm-256color");
     EXPECT_EQ(Backend->EscDelayMs(), 100);
     TearDown();
-    Master = Slave = -1;
     setenv("ESCDELAY", "400", 1);
     Open("xterm-256color");
     EXPECT_EQ(Backend->EscDelayMs(), 400);
