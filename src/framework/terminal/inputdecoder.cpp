@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "framework/base/keys.h"
 #include "framework/terminal/termkeys.h"
 
 // The outcome of decoding at the front of the buffer: how many bytes one event (or one piece
@@ -249,10 +250,9 @@ TParse TInputDecoder::ParseAt(const uint8_t* p, size_t n, bool force) {
     if (c == 0x1B) return ParseEscape(p, n, force);
     if (c < 0x80) return CharKey(1, c);
     if (!Utf8) {
+        // 8-bit meta for a letter or digit, the keys with an Alt code of their own.
         const auto low = static_cast<uint8_t>(c & 0x7F);
-        const bool alnum =
-            (low >= '0' && low <= '9') || (low >= 'A' && low <= 'Z') || (low >= 'a' && low <= 'z');
-        return alnum ? CharKey(1, low, tmAlt) : CharKey(1, c);
+        return GetAltCode(low) != 0 ? CharKey(1, low, tmAlt) : CharKey(1, c);
     }
     return ParseUtf8(p, n, force);
 }
