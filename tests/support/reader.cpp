@@ -1,7 +1,5 @@
 #include "support/reader.h"
 
-#include "app/infoboxes.h"
-#include "articles/windowlist.h"
 #include "articles/windowslots.h"
 #include "body/bodyref.h"
 #include "catalogue/loader.h"
@@ -9,30 +7,12 @@
 #include "reader/commands.h"
 
 void TTestReaderApp::HandleEvent(TEvent& event) {
-    if (event.What == evCommand) {
-        switch (event.Message.Command) {
-        case cmTestAction: {
-            auto action = std::move(Action);
-            Action = nullptr;
-            ClearEvent(event);
-            if (action) action();
-            return;
-        }
-        case cmWindowList:
-            ClearEvent(event);
-            ShowWindowList();
-            return;
-        case cmAbout:
-            ClearEvent(event);
-            ShowAboutBox();
-            return;
-        case cmHeapInfo:
-            ClearEvent(event);
-            ShowHeapBox();
-            return;
-        default:
-            break;
-        }
+    if (event.What == evCommand && event.Message.Command == cmTestAction) {
+        auto action = std::move(Action);
+        Action = nullptr;
+        ClearEvent(event);
+        if (action) action();
+        return;
     }
     TReaderApp::HandleEvent(event);
 }
