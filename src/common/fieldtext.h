@@ -32,7 +32,6 @@ template <size_t Capacity> class TFieldText {
         std::memcpy(Text, field + 1, Capacity);
     }
 
-    static constexpr size_t capacity() { return Capacity; }
     size_t size() const { return Length; }
     bool empty() const { return Length == 0; }
     const char* data() const { return reinterpret_cast<const char*>(Text); }
