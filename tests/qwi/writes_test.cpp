@@ -1,7 +1,7 @@
 // What qwi's outputs may replace, and what a signal in the middle of writing one leaves.
 #include "qwirun.h"
 
-#include "../support/direntries.h"
+#include "support/direntries.h"
 
 #include <gtest/gtest.h>
 
