@@ -63,19 +63,19 @@ void TFrameWriter::MoveTo(int x, int y, std::string& out) {
 void TFrameWriter::SetAttr(uint8_t attr, std::string& out) {
     if (Attr == attr) return;
     const TTermStyle& want = Styles[attr];
-    TTermStyle current = Attr >= 0 ? Styles[static_cast<size_t>(Attr)] : TTermStyle{};
-    if (Attr < 0 || (current.Flags & ~want.Flags) != 0 || (want.Fg < 0 && current.Fg >= 0) ||
-        (want.Bg < 0 && current.Bg >= 0)) {
+    if (Attr < 0 || (Current.Flags & ~want.Flags) != 0 || (want.Fg < 0 && Current.Fg >= 0) ||
+        (want.Bg < 0 && Current.Bg >= 0)) {
         out += Caps.Reset;
-        current = TTermStyle{};
+        Current = TTermStyle{};
         LineSet = -1; // a reset may or may not leave the line-drawing set
     }
-    const int added = want.Flags & ~current.Flags;
+    const int added = want.Flags & ~Current.Flags;
     if (added & tsBold) out += Caps.Bold;
     if (added & tsReverse) out += Caps.Reverse;
     if (added & tsDim) out += Caps.Dim;
-    if (want.Fg >= 0 && want.Fg != current.Fg) out += Caps.Foreground[want.Fg & 15];
-    if (want.Bg >= 0 && want.Bg != current.Bg) out += Caps.Background[want.Bg & 15];
+    if (want.Fg >= 0 && want.Fg != Current.Fg) out += Caps.Foreground[want.Fg & 15];
+    if (want.Bg >= 0 && want.Bg != Current.Bg) out += Caps.Background[want.Bg & 15];
+    Current = want;
     Attr = attr;
 }
 

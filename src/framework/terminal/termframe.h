@@ -75,9 +75,10 @@ class TFrameWriter {
     bool All = true; // draw every cell next time
     int AtX = -1;    // where the terminal's cursor is; -1: unknown
     int AtY = -1;
-    int Attr = -1;     // the attribute byte in effect (its look is Styles[Attr]); -1: unknown
-    int LineSet = -1;  // 1 in the line-drawing set, 0 not, -1 unknown
-    int CursorOn = -1; // 1 shown, 0 hidden, -1 unknown
+    int Attr = -1;      // the attribute byte in effect; -1: unknown
+    TTermStyle Current; // its look
+    int LineSet = -1;   // 1 in the line-drawing set, 0 not, -1 unknown
+    int CursorOn = -1;  // 1 shown, 0 hidden, -1 unknown
     TPoint Cursor{-1, -1};
     bool CursorWanted = false;
 };
