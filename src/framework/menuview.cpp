@@ -233,16 +233,14 @@ uint16_t TMenuView::Execute() {
                     select = true;
                 } else if (key == kbRight && Current != nullptr && Current->SubMenu != nullptr) {
                     select = true;
-                } else if ((key == kbLeft || key == kbRight) && parentIsBar) {
+                } else if ((key == kbLeft || key == kbRight || key == kbEsc) && parentIsBar) {
+                    // A box dropped from the bar passes these on to the bar: Left and Right
+                    // move along it, and Esc closes the whole menu. A nested box closes alone
+                    // and its parent box stays.
                     PutEvent(e);
                     return 0;
                 } else if (key == kbLeft && ParentMenu != nullptr) {
                     ParentMenu->ChildEscaped = true;
-                    return 0;
-                } else if (key == kbEsc && parentIsBar) {
-                    // A box dropped from the bar: the bar gets the Esc too, so the whole menu
-                    // closes. A nested box closes alone and its parent box stays.
-                    PutEvent(e);
                     return 0;
                 } else if (key == kbEsc) {
                     if (ParentMenu != nullptr) ParentMenu->ChildEscaped = true;
