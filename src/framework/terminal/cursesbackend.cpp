@@ -54,8 +54,7 @@ std::string Capability(const char* name) {
     return Expanded(tigetstr(const_cast<char*>(name)));
 }
 
-// ESC [ a+1 ; b+1 final, as the ANSI cursor position and scroll region take their numbers.
-// Formatted in place: every cursor move of a frame comes here.
+// The decimal digits of value, written from `at` on; returns the end.
 char* PutNumber(char* at, unsigned value) {
     char digits[10];
     int count = 0;
@@ -68,6 +67,8 @@ char* PutNumber(char* at, unsigned value) {
     return at;
 }
 
+// ESC [ a+1 ; b+1 final, as the ANSI cursor position and scroll region take their numbers.
+// Formatted in place: every cursor move of a frame comes here.
 std::string AnsiPair(int a, int b, char final) {
     char text[2 + 10 + 1 + 10 + 1] = {'\x1b', '['};
     char* at = PutNumber(text + 2, static_cast<unsigned>(a + 1));
