@@ -29,7 +29,7 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/src/app/magview $(BUILD)/demo/magazine
+	$(BUILD)/src/reader/app/magview $(BUILD)/demo/magazine
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -53,7 +53,7 @@ fuzz: deps
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && $$b; done
-	python3 bench/pty_latency.py --magview $(BUILD)/src/app/magview --qwi $(BUILD)/tools/qwi/qwi
+	python3 bench/pty_latency.py --magview $(BUILD)/src/reader/app/magview --qwi $(BUILD)/tools/qwi/qwi
 	python3 bench/search_vs_rg.py --qwi $(BUILD)/tools/qwi/qwi
 
 # `make install [PREFIX=/usr] [DESTDIR=/staging]`: the programs, manual pages, demo magazine, README.

@@ -7,15 +7,15 @@
 #include <fstream>
 #include <string>
 
-#include "articles/articlewindow.h"
-#include "articles/windowslots.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/indexfile.h"
-#include "catalogue/indexwriter.h"
-#include "catalogue/loader.h"
-#include "framework/desktop.h"
-#include "framework/program.h"
-#include "framework/terminal/memorybackend.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/indexfile.h"
+#include "core/catalogue/indexwriter.h"
+#include "core/catalogue/loader.h"
+#include "framework/memory/memorybackend.h"
+#include "framework/views/desktop.h"
+#include "framework/views/program.h"
+#include "reader/articles/articlewindow.h"
+#include "reader/articles/windowslots.h"
 
 namespace {
 

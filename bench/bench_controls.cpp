@@ -6,12 +6,12 @@
 #include <string>
 
 #include "framework/base/keys.h"
-#include "framework/desktop.h"
-#include "framework/dialog.h"
-#include "framework/listbox.h"
-#include "framework/program.h"
-#include "framework/scrollbar.h"
-#include "framework/terminal/memorybackend.h"
+#include "framework/memory/memorybackend.h"
+#include "framework/views/desktop.h"
+#include "framework/views/dialog.h"
+#include "framework/views/listbox.h"
+#include "framework/views/program.h"
+#include "framework/views/scrollbar.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The two costs the reader pays on real data: loading the largest catalogue it can hold, and
 // turning a long packed, scrambled article into text.
 #include "../tests/support/tempdir.h"
-#include "body/body.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/indexfile.h"
-#include "catalogue/indexwriter.h"
-#include "catalogue/loader.h"
-#include "catalogue/scramble.h"
+#include "core/body/body.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/indexfile.h"
+#include "core/catalogue/indexwriter.h"
+#include "core/catalogue/loader.h"
+#include "core/catalogue/scramble.h"
 #include "maximalmagazine.h"
 
 #include <benchmark/benchmark.h>

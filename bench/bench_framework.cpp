@@ -4,12 +4,12 @@
 #include <string>
 
 #include "framework/base/keys.h"
-#include "framework/desktop.h"
-#include "framework/program.h"
-#include "framework/scrollbar.h"
-#include "framework/scroller.h"
-#include "framework/terminal/memorybackend.h"
-#include "framework/window.h"
+#include "framework/memory/memorybackend.h"
+#include "framework/views/desktop.h"
+#include "framework/views/program.h"
+#include "framework/views/scrollbar.h"
+#include "framework/views/scroller.h"
+#include "framework/views/window.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue.h"
-#include "catalogue/loader.h"
-#include "framework/program.h"
-#include "framework/terminal/memorybackend.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/loader.h"
+#include "core/search/bodyscan.h"
+#include "core/search/phrasesearch.h"
+#include "framework/memory/memorybackend.h"
+#include "framework/views/program.h"
 #include "maximalmagazine.h"
-#include "search/core/bodyscan.h"
-#include "search/core/phrasesearch.h"
-#include "search/runsearch.h"
+#include "reader/search/runsearch.h"
 
 namespace {
 

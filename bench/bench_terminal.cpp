@@ -1,4 +1,4 @@
-// Bytes the curses backend writes to a terminal (a pty here) for typical screen changes.
+// Bytes the terminfo backend writes to a terminal (a pty here) for typical screen changes.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/terminal/cursesbackend.h"
+#include "framework/terminfo/terminfobackend.h"
 
 namespace {
 
@@ -60,17 +60,17 @@ std::vector<TCell> MenuScreen(int selected) {
 
 struct TPtyBackend {
     int Master = -1, Slave = -1;
-    std::unique_ptr<TCursesBackend> Backend;
+    std::unique_ptr<TTerminfoBackend> Backend;
     TPtyBackend() {
         winsize ws{};
         ws.ws_row = Height;
         ws.ws_col = Width;
         if (openpty(&Master, &Slave, nullptr, nullptr, &ws) != 0) std::abort();
         setenv("LC_ALL", "C.UTF-8", 1);
-        TCursesOptions options;
+        TTerminfoOptions options;
         options.Fd = Slave;
         options.Term = "xterm-256color";
-        Backend = std::make_unique<TCursesBackend>(options);
+        Backend = std::make_unique<TTerminfoBackend>(options);
         DrainBytes(Master);
     }
     ~TPtyBackend() {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../tests/support/tempdir.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/indexwriter.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/indexwriter.h"
 
 inline constexpr int MaximalFiles = 32, MaximalArticlesPerFile = 50;
 

@@ -1,7 +1,7 @@
 // Bytes as a stored article body: one flag byte (packed, scrambled, checksum tested), four
 // checksum bytes, then the stored block, through the whole pipeline after the read.
-#include "body/body.h"
-#include "catalogue/indexwriter.h"
+#include "core/body/body.h"
+#include "core/catalogue/indexwriter.h"
 #include "fuzzcheck.h"
 
 #include <cstddef>

@@ -1,9 +1,9 @@
 // The body scan against a plain reading of its rules: the first byte gives the phrase length,
 // the phrase follows, the rest is the body. The fast scanner must find the same first match
 // and the same three context texts as the position-by-position walk below.
-#include "common/text.h"
+#include "core/common/text.h"
+#include "core/search/bodyscan.h"
 #include "fuzzcheck.h"
-#include "search/core/bodyscan.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // Bytes as an index file: the table decoder, then the loader's own path into the catalogue
 // (twice, so department and article capacities overflow), then ordering.
-#include "catalogue/catalogue.h"
-#include "catalogue/indexfile.h"
-#include "catalogue/loader.h"
-#include "catalogue/ordering.h"
-#include "common/runerror.h"
-#include "common/text.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/indexfile.h"
+#include "core/catalogue/loader.h"
+#include "core/catalogue/ordering.h"
+#include "core/common/runerror.h"
+#include "core/common/text.h"
 #include "fuzzcheck.h"
 
 #include <cstddef>

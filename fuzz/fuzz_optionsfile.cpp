@@ -1,6 +1,6 @@
 // Bytes as MAGVIEW.CFG: either refused, or settings that write back as the same bytes (a flag
 // byte other than 0 writes back as 1).
-#include "app/optionsfile.h"
+#include "core/options/optionsfile.h"
 #include "fuzzcheck.h"
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "catalogue/indexwriter.h"
+#include "core/catalogue/indexwriter.h"
 #include "qwirun.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "catalogue/indexfile.h"
+#include "core/catalogue/indexfile.h"
 #include "qwirun.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "qwirun.h"
 
-#include "catalogue/indexfile.h"
-#include "catalogue/scramble.h"
+#include "core/catalogue/indexfile.h"
+#include "core/catalogue/scramble.h"
 #include "support/files.h"
 
 #include <cstdlib>

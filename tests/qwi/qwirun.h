@@ -1,7 +1,7 @@
 // Running the built qwi binary in temporary directories, and small file helpers.
 #pragma once
 
-#include "catalogue/indexwriter.h"
+#include "core/catalogue/indexwriter.h"
 #include "support/articles.h"
 #include "support/files.h"
 #include "support/tempdir.h"

@@ -1,6 +1,6 @@
 // qwi search: the hit lines, the choice of fields, and grep's exit statuses.
-#include "catalogue/indexfile.h"
-#include "catalogue/indexwriter.h"
+#include "core/catalogue/indexfile.h"
+#include "core/catalogue/indexwriter.h"
 #include "qwirun.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "catalogue/indexfile.h"
-#include "catalogue/scramble.h"
+#include "core/catalogue/indexfile.h"
+#include "core/catalogue/scramble.h"
 #include "qwirun.h"
 
 #include <functional>

@@ -2,9 +2,9 @@
 // the writer refuses to make.
 #pragma once
 
-#include "catalogue/indexfile.h"
-#include "catalogue/indexwriter.h"
-#include "catalogue/scramble.h"
+#include "core/catalogue/indexfile.h"
+#include "core/catalogue/indexwriter.h"
+#include "core/catalogue/scramble.h"
 
 #include <string>
 #include <vector>

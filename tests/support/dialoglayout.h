@@ -8,10 +8,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "framework/button.h"
-#include "framework/frame.h"
-#include "framework/group.h"
-#include "framework/label.h"
+#include "framework/views/button.h"
+#include "framework/views/frame.h"
+#include "framework/views/group.h"
+#include "framework/views/label.h"
 
 struct TLayoutEntry {
     const char* Type; // typeid(...).name()

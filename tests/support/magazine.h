@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue.h"
-#include "catalogue/indexwriter.h"
-#include "catalogue/loader.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/indexwriter.h"
+#include "core/catalogue/loader.h"
 #include "support/articles.h"
 #include "support/direntries.h"
 #include "support/files.h"

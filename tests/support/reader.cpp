@@ -1,10 +1,10 @@
 #include "support/reader.h"
 
-#include "articles/windowslots.h"
-#include "body/bodyref.h"
-#include "catalogue/loader.h"
-#include "framework/desktop.h"
-#include "reader/commands.h"
+#include "core/body/bodyref.h"
+#include "core/catalogue/loader.h"
+#include "framework/views/desktop.h"
+#include "reader/app/commands.h"
+#include "reader/articles/windowslots.h"
 
 void TTestReaderApp::HandleEvent(TEvent& event) {
     if (event.What == evCommand && event.Message.Command == cmTestAction) {

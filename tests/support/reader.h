@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/readerapp.h"
-#include "articles/articlewindow.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/indexwriter.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/indexwriter.h"
+#include "reader/app/readerapp.h"
+#include "reader/articles/articlewindow.h"
 #include "support/articles.h"
 #include "support/tempdir.h"
 #include "support/uiharness.h"

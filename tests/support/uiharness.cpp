@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "framework/base/keys.h"
-#include "framework/desktop.h"
-#include "framework/dialog.h"
+#include "framework/views/desktop.h"
+#include "framework/views/dialog.h"
 
 namespace {
 constexpr auto MaxTurn = std::chrono::seconds(30);

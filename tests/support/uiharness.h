@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/program.h"
-#include "framework/terminal/memorybackend.h"
+#include "framework/memory/memorybackend.h"
+#include "framework/views/program.h"
 
 class TUiHarness {
   public:

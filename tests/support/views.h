@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "framework/group.h"
+#include "framework/views/group.h"
 
 // The group's n-th view of type T, in insertion order; a missing one fails the test (the
 // exception ends it with a message).

@@ -1,6 +1,6 @@
 #include "articletext.h"
 
-#include "catalogue/catalogue.h"
+#include "core/catalogue/catalogue.h"
 #include "cp437.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // UTF-8 outside; the fields and body it yields are code page 437, lines ending CR LF.
 #pragma once
 
-#include "catalogue/indexwriter.h"
+#include "core/catalogue/indexwriter.h"
 
 #include <optional>
 #include <string>

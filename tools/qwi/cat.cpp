@@ -1,7 +1,7 @@
 // qwi cat FILE N: the lines of one record as the reader's article window holds them.
-#include "body/body.h"
 #include "cli.h"
-#include "common/runerror.h"
+#include "core/body/body.h"
+#include "core/common/runerror.h"
 #include "cp437.h"
 #include "indexreader.h"
 #include "qwierror.h"

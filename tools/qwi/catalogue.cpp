@@ -1,5 +1,5 @@
 // qwi catalogue [DIR]: the catalogue exactly as the reader loads it, one article a line.
-#include "catalogue/catalogue.h"
+#include "core/catalogue/catalogue.h"
 #include "catalogueload.h"
 #include "cli.h"
 #include "cp437.h"

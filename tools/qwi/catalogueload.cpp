@@ -1,9 +1,9 @@
 #include "catalogueload.h"
 
-#include "catalogue/catalogue.h"
-#include "catalogue/loader.h"
 #include "cli.h"
-#include "common/runerror.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/loader.h"
+#include "core/common/runerror.h"
 
 namespace {
 

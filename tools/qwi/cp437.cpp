@@ -1,6 +1,6 @@
 #include "cp437.h"
 
-#include "common/pcchars.h"
+#include "core/common/pcchars.h"
 
 #include <array>
 #include <cstdint>

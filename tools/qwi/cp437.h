@@ -1,7 +1,7 @@
 // Code page 437 <-> UTF-8 at qwi's edges: magazine bytes inside, UTF-8 outside.
 #pragma once
 
-#include "common/utf8.h" // AppendUtf8, for the text qwi writes
+#include "core/common/utf8.h" // AppendUtf8, for the text qwi writes
 
 #include <cstddef>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "indexreader.h"
 
-#include "catalogue/scramble.h"
-#include "common/binaryfile.h"
-#include "common/runerror.h"
+#include "core/catalogue/scramble.h"
+#include "core/common/binaryfile.h"
+#include "core/common/runerror.h"
 #include "qwierror.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Reading one index file for inspection: its record table, and stored blocks on request.
 #pragma once
 
-#include "catalogue/indexfile.h"
+#include "core/catalogue/indexfile.h"
 
 #include <cstdint>
 #include <string>

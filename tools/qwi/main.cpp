@@ -1,6 +1,6 @@
 // qwi: the companion tool for publishers and archivists of the magazine's index files.
 #include "cli.h"
-#include "common/pendingfile.h"
+#include "core/common/pendingfile.h"
 #include "subcommands.h"
 
 #include <cerrno>

@@ -1,9 +1,9 @@
 // qwi pack -o OUT FILE...: builds an index file from article text files.
 #include "articletext.h"
-#include "catalogue/indexfile.h"
-#include "catalogue/indexwriter.h"
 #include "cli.h"
-#include "common/filewriter.h"
+#include "core/catalogue/indexfile.h"
+#include "core/catalogue/indexwriter.h"
+#include "core/common/filewriter.h"
 #include "indexreader.h"
 #include "qwierror.h"
 

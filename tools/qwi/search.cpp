@@ -1,10 +1,10 @@
 // qwi search DIR PHRASE: the reader's phrase search from the command line.
-#include "catalogue/catalogue.h"
 #include "catalogueload.h"
 #include "cli.h"
+#include "core/catalogue/catalogue.h"
+#include "core/search/bodyscan.h"
+#include "core/search/phrasesearch.h"
 #include "cp437.h"
-#include "search/core/bodyscan.h"
-#include "search/core/phrasesearch.h"
 
 #include <cstdio>
 #include <optional>

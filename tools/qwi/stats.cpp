@@ -1,8 +1,8 @@
 // qwi stats DIR [REPORT]: the reader's statistics reports as TAB-separated lines.
 #include "catalogueload.h"
 #include "cli.h"
+#include "core/stats/statcount.h"
 #include "cp437.h"
-#include "stats/core/statcount.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 // qwi unpack FILE -d DIR: every record as an article text file that packs back the same.
 #include "articletext.h"
-#include "body/body.h"
-#include "catalogue/indexwriter.h"
 #include "cli.h"
-#include "common/filewriter.h"
-#include "common/runerror.h"
+#include "core/body/body.h"
+#include "core/catalogue/indexwriter.h"
+#include "core/common/filewriter.h"
+#include "core/common/runerror.h"
 #include "indexreader.h"
 #include "qwierror.h"
 

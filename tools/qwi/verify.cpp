@@ -1,9 +1,9 @@
 // qwi verify FILE...: checks every record and reports each problem.
-#include "body/body.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/indexwriter.h"
-#include "catalogue/scramble.h"
 #include "cli.h"
+#include "core/body/body.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/indexwriter.h"
+#include "core/catalogue/scramble.h"
 #include "indexreader.h"
 #include "qwierror.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/pcchars.h"
+#include "core/common/pcchars.h"
 
 // A readable ASCII stand-in for a PC character byte, for terminals without UTF-8.
 char PcAsciiFallback(uint8_t ch);

@@ -1,0 +1,171 @@
+#include "core/body/body.h"
+
+#include "core/catalogue/scramble.h"
+#include "core/common/binaryfile.h"
+#include "core/common/runerror.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+// Blocks of 256 bytes are summed in sixteen 16-bit lanes (at most 16 x 255 each), a shape
+// the compiler turns into vector adds.
+bool ChecksumMatches(const uint8_t* bytes, size_t count, uint32_t storedSum) {
+    constexpr size_t Lanes = 16, Block = 256;
+    uint32_t sum = 0;
+    size_t i = 0;
+    for (; count - i >= Block; i += Block) {
+        uint16_t lanes[Lanes] = {};
+        for (size_t j = 0; j < Block; j += Lanes) {
+            for (size_t k = 0; k < Lanes; ++k) {
+                lanes[k] = static_cast<uint16_t>(lanes[k] + bytes[i + j + k]);
+            }
+        }
+        for (uint16_t lane : lanes)
+            sum += lane;
+    }
+    for (; i < count; ++i)
+        sum += bytes[i];
+    return sum == storedSum;
+}
+
+namespace {
+
+// Bytes a stream expands to, counting only what the source really holds; stops counting
+// once past the limit so a hostile stream cannot overflow the count.
+size_t ExpandedLength(const uint8_t* source, size_t sourceLength) {
+    size_t produced = 0, position = 0;
+    while (position < sourceLength && produced <= MaxExpandedLength) {
+        unsigned k = source[position++];
+        if (k <= 128) {
+            size_t take = std::min<size_t>(k, sourceLength - position);
+            produced += take;
+            position += take;
+        } else if (position < sourceLength) {
+            produced += k - 128;
+            ++position;
+        }
+    }
+    return produced;
+}
+
+} // namespace
+
+bool ExpandRuns(const uint8_t* source, size_t sourceLength, std::string& text) {
+    const size_t total = ExpandedLength(source, sourceLength);
+    text.clear();
+    if (total > MaxExpandedLength) return false;
+    // Room past the end lets each packet be copied as one block of the largest packet's
+    // size, which the compiler turns into a few wide moves instead of a call.
+    constexpr size_t Block = 128;
+    text.resize(total + Block);
+    char* out = text.data();
+    size_t position = 0;
+    while (position < sourceLength) {
+        unsigned k = source[position++];
+        if (k <= 128) {
+            const size_t left = sourceLength - position;
+            const size_t take = std::min<size_t>(k, left);
+            if (left >= Block)
+                std::memcpy(out, source + position, Block);
+            else
+                std::memcpy(out, source + position, take);
+            out += take;
+            position += take;
+        } else if (position < sourceLength) {
+            std::memset(out, source[position++], Block);
+            out += k - 128;
+        }
+    }
+    text.resize(total);
+    return true;
+}
+
+TBodyOutcome DecodeArticleBody(std::string& stored, bool packed, bool scrambled, uint32_t checksum,
+                               bool hasChecksum, std::string& text) {
+    auto* bytes = reinterpret_cast<uint8_t*>(stored.data());
+    if (hasChecksum && !ChecksumMatches(bytes, stored.size(), checksum)) return BodyChecksumFailed;
+    if (scrambled) Descramble(bytes, stored.size());
+    if (!packed) {
+        text = std::move(stored);
+        return BodyOk;
+    }
+    std::string expanded;
+    if (!ExpandRuns(bytes, stored.size(), expanded)) return BodyDamaged;
+    text = std::move(expanded);
+    return BodyOk;
+}
+
+TBodyOutcome ReadArticleBody(const TBodyRef& body, std::string& text) {
+    try {
+        std::string stored;
+        {
+            TBinaryFile file(body.FileName, body.FileName);
+            // A length past the end is a short read, found before its buffer is allocated.
+            const uint64_t size = file.Size();
+            if (body.Offset > size || body.Length > size - body.Offset) return BodyReadFailed;
+            if (body.Length > MaxStoredLength) return BodyDamaged;
+            stored.resize(body.Length);
+            if (file.ReadAt(stored.data(), body.Length, body.Offset) != body.Length)
+                return BodyReadFailed;
+        }
+        return DecodeArticleBody(stored, body.Packed, body.Scrambled, body.Checksum,
+                                 body.HasChecksum, text);
+    } catch (const std::bad_alloc&) {
+        RunError(203, body.FileName);
+    }
+}
+
+namespace {
+
+constexpr char Cr = 13, Lf = 10, EndOfFileMark = 26;
+
+// Delivers one line of the text with its LF bytes left out.
+void DeliverLine(std::string_view segment, std::string& scratch,
+                 const std::function<void(std::string_view)>& deliver) {
+    size_t lead = 0;
+    while (lead < segment.size() && segment[lead] == Lf)
+        ++lead;
+    segment.remove_prefix(lead);
+    if (segment.find(Lf) == std::string_view::npos) {
+        deliver(segment);
+        return;
+    }
+    scratch.clear();
+    for (char c : segment) {
+        if (c != Lf) scratch.push_back(c);
+    }
+    deliver(scratch);
+}
+
+} // namespace
+
+void SplitArticleLines(std::string_view text,
+                       const std::function<void(std::string_view)>& deliver) {
+    std::string scratch;
+    size_t start = 0;
+    for (;;) {
+        const void* found = text.size() > start
+                                ? std::memchr(text.data() + start, Cr, text.size() - start)
+                                : nullptr;
+        if (!found) break;
+        size_t end = static_cast<size_t>(static_cast<const char*>(found) - text.data());
+        DeliverLine(text.substr(start, end - start), scratch, deliver);
+        start = end + 1;
+    }
+    // The text after the last CR is a line too, unless nothing or only the end mark is left.
+    std::string_view rest = text.substr(start);
+    if (rest.find_first_not_of(Lf) == std::string_view::npos) return;
+    scratch.clear();
+    for (char c : rest) {
+        if (c != Lf) scratch.push_back(c);
+    }
+    if (scratch.size() == 1 && scratch[0] == EndOfFileMark) return;
+    deliver(scratch);
+}
+
+std::vector<std::string> SplitArticleLines(std::string_view text) {
+    std::vector<std::string> lines;
+    SplitArticleLines(text, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}

@@ -1,0 +1,45 @@
+// Article body retrieval: read, test, descramble, expand, and split into lines.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/body/bodyref.h"
+
+enum TBodyOutcome {
+    BodyOk,
+    BodyReadFailed,     // short or failed read, or a length running past the end of the file
+    BodyChecksumFailed, // stored bytes do not add up to the checksum
+    BodyDamaged,        // stored longer than MaxStoredLength, or a packed stream that would
+                        // expand past MaxExpandedLength
+};
+
+inline constexpr size_t MaxExpandedLength = 16u * 1024u * 1024u;
+// No body is stored longer than the longest text: a longer one (inside its file, which may be
+// sparse) is damaged, and is found so before a buffer for it is allocated.
+inline constexpr size_t MaxStoredLength = MaxExpandedLength;
+
+bool ChecksumMatches(const uint8_t* bytes, size_t count, uint32_t storedSum);
+
+// Expands a run-length stream into `text` (replacing its contents). Never reads past the
+// source; a last packet naming more bytes than remain copies what remains. Returns false
+// when the output would exceed MaxExpandedLength.
+bool ExpandRuns(const uint8_t* source, size_t sourceLength, std::string& text);
+
+// The steps after the read: test the checksum, descramble `stored` in place, expand. On
+// BodyOk `text` receives the body (the stored bytes themselves when not packed).
+TBodyOutcome DecodeArticleBody(std::string& stored, bool packed, bool scrambled, uint32_t checksum,
+                               bool hasChecksum, std::string& text);
+
+// The whole pipeline. `text` receives the body on BodyOk. A data file that cannot be opened
+// or positioned throws TRunError naming the file (callers in the running phase show a box).
+TBodyOutcome ReadArticleBody(const TBodyRef& body, std::string& text);
+
+// CR ends a line, LF is ignored; the text after the last CR is a final line unless it is
+// empty or only the end-of-file mark (26). Lines are delivered whole, in order.
+void SplitArticleLines(std::string_view text, const std::function<void(std::string_view)>& deliver);
+std::vector<std::string> SplitArticleLines(std::string_view text);

@@ -1,0 +1,238 @@
+#include "core/catalogue/loader.h"
+
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/indexfile.h"
+#include "core/catalogue/ordering.h"
+#include "core/catalogue/scramble.h"
+#include "core/common/binaryfile.h"
+#include "core/common/runerror.h"
+#include "core/common/text.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <new>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view DofirstPrefix = "DOFIRST";
+constexpr std::string_view IndexExtension = ".QWI";
+
+bool StartsUpper(std::string_view name, std::string_view prefix) {
+    return name.size() >= prefix.size() && SameUpper(name.substr(0, prefix.size()), prefix);
+}
+
+bool EndsUpper(std::string_view name, std::string_view suffix) {
+    return name.size() >= suffix.size() &&
+           SameUpper(name.substr(name.size() - suffix.size()), suffix);
+}
+
+// The name a file of the directory is opened and reported under ("DIR/X.QWI", also for "DIR/").
+std::string ReportName(const std::string& directory, const std::string& name) {
+    if (directory.empty() || directory == ".") return name;
+    return directory.back() == '/' ? directory + name : directory + "/" + name;
+}
+
+// Regular files of the directory (symbolic links followed), in the directory's own order.
+std::vector<std::string> RegularEntries(const std::string& directory) {
+    std::vector<std::string> names;
+    std::error_code error;
+    fs::directory_iterator it(directory.empty() ? "." : directory, error);
+    if (error) RunErrorFromErrno(error.value(), directory);
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+        if (error) RunErrorFromErrno(error.value(), directory);
+        std::error_code statError;
+        if (it->is_regular_file(statError)) names.push_back(it->path().filename().string());
+    }
+    if (error) RunErrorFromErrno(error.value(), directory);
+    return names;
+}
+
+// The entry equal to `wanted` ignoring case; an exact match wins, then the smallest name.
+const std::string* FindEntry(const std::vector<std::string>& entries, const std::string& wanted) {
+    const std::string* found = nullptr;
+    for (const std::string& entry : entries) {
+        if (entry == wanted) return &entry;
+        if (SameUpper(entry, wanted) && (!found || entry < *found)) found = &entry;
+    }
+    return found;
+}
+
+void FileRecord(const uint8_t* record, const std::string& name, TLoadReport& report) {
+    int number = FindOrCreateDepartment(RecordDepartment(record));
+    if (number == 0) {
+        ++report.SkippedForDepartments;
+        return;
+    }
+    TDepartment& department = Department(number);
+    if (department.Count >= MaxArticles) {
+        ++report.SkippedForArticles;
+        return;
+    }
+    if (RecordOrdersByWeight(record)) department.OrderByWeight = true;
+    TArticle& article = department.Articles[static_cast<size_t>(department.Count)];
+    department.Count = static_cast<int16_t>(department.Count + 1);
+    DecodeArticle(record, article);
+    article.FileName = name;
+}
+
+// Descrambles the table as one block, so the key runs on from one record into the next.
+void FileTable(uint8_t* table, size_t count, const std::string& name, TLoadReport& report) {
+    Descramble(table, IndexEntrySize * count);
+    for (size_t r = 0; r < count; ++r)
+        FileRecord(table + IndexEntrySize * r, name, report);
+}
+
+using TRecordBuffer = std::array<uint8_t, 2 + IndexEntrySize * MaxIndexEntries>;
+
+// Where a department name was last found (number, 0 none), by its length and last bytes with
+// letter case folded. Only a hint: it is checked before use, and the scan stays the rule.
+std::array<int16_t, 64> NameHints{};
+
+size_t HintSlot(std::string_view name) {
+    size_t h = name.size();
+    for (size_t i = name.size() > 2 ? name.size() - 2 : 0; i < name.size(); ++i)
+        h = h * 31 + (static_cast<unsigned char>(name[i]) | 0x20u);
+    return h % NameHints.size();
+}
+
+} // namespace
+
+int DofirstExtensionValue(const std::string& extension) {
+    size_t at = 0;
+    bool negative = false;
+    if (at < extension.size() && (extension[at] == '+' || extension[at] == '-')) {
+        negative = extension[at] == '-';
+        ++at;
+    }
+    int base = 10;
+    if (at < extension.size() && extension[at] == '$') {
+        base = 16;
+        ++at;
+    }
+    if (at == extension.size()) return 0;
+    long value = 0;
+    for (; at < extension.size(); ++at) {
+        char c = extension[at];
+        int digit;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (base == 16 && UpperChar(c) >= 'A' && UpperChar(c) <= 'F') {
+            digit = UpperChar(c) - 'A' + 10;
+        } else {
+            return 0;
+        }
+        value = value * base + digit;
+        if (value > 32768) return 0;
+    }
+    if (negative) value = -value;
+    return value > 32767 ? 0 : static_cast<int>(value);
+}
+
+int FindOrCreateDepartment(std::string_view name) {
+    // Compare the name as it would be stored, so a long name finds its own department again.
+    const std::string_view stored = name.substr(0, MaxDepartmentName);
+    // Names are unique ignoring case (a new one is only made when none matches).
+    const auto same = [&](int number) {
+        const std::string& known = Departments[static_cast<size_t>(number - 1)]->Name;
+        // Names of one length mostly differ at their end (a number): look there first.
+        // Records of one department mostly spell its name alike.
+        return known.size() == stored.size() &&
+               (stored.empty() || UpperChar(known.back()) == UpperChar(stored.back())) &&
+               (known == stored || SameUpper(known, stored));
+    };
+    int16_t& hint = NameHints[HintSlot(stored)];
+    if (hint > 0 && hint <= DepartmentCount && same(hint)) return hint;
+    for (int number = 1; number <= DepartmentCount; ++number)
+        if (same(number)) {
+            hint = static_cast<int16_t>(number);
+            return number;
+        }
+    if (DepartmentCount >= MaxDepartments) return 0;
+    auto department = std::make_unique_for_overwrite<TDepartment>();
+    department->Name = std::string(stored);
+    Departments[static_cast<size_t>(DepartmentCount)] = std::move(department);
+    DepartmentCount = static_cast<int16_t>(DepartmentCount + 1);
+    hint = DepartmentCount;
+    return DepartmentCount;
+}
+
+std::vector<std::string> IndexFileNames(const std::string& directory) {
+    const std::vector<std::string> entries = RegularEntries(directory);
+    std::vector<std::string> names;
+
+    int highest = -1;
+    for (const std::string& entry : entries) {
+        if (entry.size() <= DofirstPrefix.size() + 1 || !StartsUpper(entry, DofirstPrefix) ||
+            entry[DofirstPrefix.size()] != '.') {
+            continue;
+        }
+        int value = DofirstExtensionValue(entry.substr(DofirstPrefix.size() + 1));
+        if (value > highest) highest = value;
+    }
+    if (highest >= 0) {
+        std::string wanted = highest == 0 ? "DOFIRST.QWI" : "DOFIRST." + std::to_string(highest);
+        const std::string* found = FindEntry(entries, wanted);
+        if (!found) RunError(2, ReportName(directory, wanted));
+        names.push_back(*found);
+    }
+
+    for (const std::string& entry : entries) {
+        if (EndsUpper(entry, IndexExtension) && !StartsUpper(entry, DofirstPrefix)) {
+            names.push_back(entry);
+        }
+    }
+    return names;
+}
+
+void ScanIndexFiles(const std::string& directory, TLoadReport& report) {
+    for (const std::string& name : IndexFileNames(directory)) {
+        ReadIndexFile(directory, name, report);
+    }
+}
+
+void ReadIndexFile(const std::string& directory, const std::string& name, TLoadReport& report) {
+    const std::string reportName = ReportName(directory, name);
+    try {
+        // The count and the largest table in one read: a start-up reads every file.
+        TRecordBuffer buffer;
+        size_t got;
+        {
+            TBinaryFile file(reportName, reportName);
+            got = file.Read(buffer.data(), buffer.size());
+        }
+        if (got < 2) RunError(100, reportName);
+        const size_t count = static_cast<size_t>(buffer[0] | (buffer[1] << 8));
+        if (count > static_cast<size_t>(MaxIndexEntries)) return;
+        if (got < 2 + IndexEntrySize * count) RunError(100, reportName);
+        FileTable(buffer.data() + 2, count, name, report);
+    } catch (const std::bad_alloc&) {
+        RunError(203, reportName);
+    }
+}
+
+void ReadIndexImage(std::span<const uint8_t> file, const std::string& name, TLoadReport& report) {
+    try {
+        if (file.size() < 2) RunError(100, name);
+        const size_t count = static_cast<size_t>(file[0] | (file[1] << 8));
+        if (count > static_cast<size_t>(MaxIndexEntries)) return;
+        if (file.size() - 2 < IndexEntrySize * count) RunError(100, name);
+        TRecordBuffer buffer;
+        std::memcpy(buffer.data(), file.data() + 2, IndexEntrySize * count);
+        FileTable(buffer.data(), count, name, report);
+    } catch (const std::bad_alloc&) {
+        RunError(203, name);
+    }
+}
+
+TLoadReport LoadCatalogue(const std::string& directory) {
+    ClearCatalogue();
+    TLoadReport report;
+    ScanIndexFiles(directory, report);
+    for (int number = 1; number <= DepartmentCount; ++number)
+        SortDepartment(number);
+    return report;
+}

@@ -1,0 +1,103 @@
+#include "core/catalogue/ordering.h"
+
+#include "core/catalogue/catalogue.h"
+#include "core/common/text.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+// Keys from here on are outside the range: their articles go last, in loaded order.
+constexpr uint16_t NoKey = 999;
+
+// A title upper-cased once for the sort, as big-endian words padded with zero bytes: words
+// compared as numbers order as the bytes do, and the padding puts a leading part first.
+struct TTitleKey {
+    static constexpr size_t Words = (MaxTitle + 7) / 8;
+    uint64_t Word[Words];
+    uint8_t Length;
+};
+
+// Eight bytes at a time: a byte turns upper case when it is below 0x80 and its low seven bits
+// lie in a..z (the sums stay inside their bytes, so no carry crosses into the next one).
+uint64_t UpperWord(uint64_t bytes) {
+    constexpr uint64_t Ones = 0x0101010101010101u, High = 0x8080808080808080u;
+    const uint64_t low = bytes & ~High;
+    const uint64_t atLeastA = low + (0x80 - 'a') * Ones;
+    const uint64_t pastZ = low + (0x80 - 'z' - 1) * Ones;
+    const uint64_t lower = atLeastA & ~pastZ & ~bytes & High;
+    return bytes ^ (lower >> 2);
+}
+
+TTitleKey MakeTitleKey(const TFieldText<MaxTitle>& title) {
+    unsigned char bytes[TTitleKey::Words * 8] = {};
+    std::memcpy(bytes, title.data(), title.size());
+    TTitleKey key;
+    for (size_t w = 0; w < TTitleKey::Words; ++w) {
+        uint64_t word;
+        std::memcpy(&word, bytes + 8 * w, 8);
+        // The first byte most significant, whatever the machine's byte order.
+        if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+        key.Word[w] = UpperWord(word);
+    }
+    key.Length = static_cast<uint8_t>(title.size());
+    return key;
+}
+
+bool UpperTitleLess(const TTitleKey& a, const TTitleKey& b) {
+    for (size_t w = 0; w < TTitleKey::Words; ++w)
+        if (a.Word[w] != b.Word[w]) return a.Word[w] < b.Word[w];
+    return a.Length < b.Length;
+}
+
+} // namespace
+
+// The rule is the one repeated selection passes give (each pass takes the best article not
+// yet taken, the lower position among equals), which is a stable sort by these keys.
+void SortDepartment(int number) {
+    TDepartment& department = Department(number);
+    const size_t count = static_cast<size_t>(department.Count);
+    const bool byWeight = department.OrderByWeight;
+    std::array<TTitleKey, MaxArticles> titles;
+    if (!byWeight)
+        for (size_t i = 0; i < count; ++i)
+            titles[i] = MakeTitleKey(department.Articles[i].Title);
+    const auto before = [&](size_t x, size_t y) {
+        const TArticle& a = department.Articles[x];
+        const TArticle& b = department.Articles[y];
+        // What no pass could choose (keys of 999 and above) follows in loaded order.
+        const uint16_t keyA = std::min(a.OrderKey, NoKey);
+        const uint16_t keyB = std::min(b.OrderKey, NoKey);
+        if (keyA != keyB) return keyA < keyB;
+        if (keyA == NoKey) return false;
+        if (byWeight) return a.OrderWeight > b.OrderWeight;
+        return UpperTitleLess(titles[x], titles[y]);
+    };
+    // Inserting each after every equal one keeps the sort stable; for at most 64 articles
+    // that is enough, and it allocates nothing.
+    std::array<size_t, MaxArticles> order{};
+    for (size_t i = 0; i < count; ++i) {
+        const auto end = order.begin() + static_cast<std::ptrdiff_t>(i);
+        const auto at = std::upper_bound(order.begin(), end, i, before);
+        std::move_backward(at, end, end + 1);
+        *at = i;
+    }
+
+    // Position p takes the article loaded at order[p]: follow each cycle of the permutation,
+    // moving every article once.
+    std::array<bool, MaxArticles> placed{};
+    for (size_t start = 0; start < count; ++start) {
+        if (placed[start] || order[start] == start) continue;
+        TArticle held = std::move(department.Articles[start]);
+        size_t at = start;
+        while (order[at] != start) {
+            department.Articles[at] = std::move(department.Articles[order[at]]);
+            placed[at] = true;
+            at = order[at];
+        }
+        department.Articles[at] = std::move(held);
+        placed[at] = true;
+    }
+}

@@ -1,0 +1,104 @@
+#include "core/common/runerror.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+std::string WhatText(int code, const std::string& fileName) {
+    std::string what = "run-time error " + std::to_string(code);
+    if (!fileName.empty()) what += " (" + VisibleName(fileName) + ")";
+    return what;
+}
+
+// OS error numbers that have a DOS-style code of their own. EIO would otherwise read as
+// code 5 "Access denied", so it gets the hardware-failure code instead.
+int DosCodeFor(int err) {
+    switch (err) {
+    case ENOENT:
+        return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return 3;
+    case EMFILE:
+    case ENFILE:
+        return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+        return 5;
+    case ENOSPC:
+        return 101;
+    case EROFS:
+        return 150;
+    case EIO:
+        return 162;
+    case ENOMEM:
+        return 203;
+    default:
+        return err;
+    }
+}
+
+} // namespace
+
+std::string VisibleName(const std::string& fileName) {
+    std::string name = fileName;
+    for (char& c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) c = '?';
+    }
+    return name;
+}
+
+TRunError::TRunError(int code, std::string fileName)
+    : std::runtime_error(WhatText(code, fileName)), Code(code), FileName(std::move(fileName)) {}
+
+void RunErrorFromErrno(int err, const std::string& fileName) {
+    TRunError error(DosCodeFor(err), fileName);
+    error.OsError = err;
+    throw error;
+}
+
+void RunError(int code, const std::string& fileName) {
+    throw TRunError(code, fileName);
+}
+
+std::string RunErrorMeaning(int code) {
+    switch (code) {
+    case 2:
+        return "File not found";
+    case 3:
+        return "Path not found";
+    case 4:
+        return "Too many open files";
+    case 5:
+        return "Access denied";
+    case 100:
+        return "Read past end of file";
+    case 101:
+        return "Disk write error";
+    case 150:
+        return "Disk is write-protected";
+    case 162:
+        return "Hardware failure";
+    case 203:
+        return "Heap exhausted";
+    default:
+        return std::strerror(code);
+    }
+}
+
+std::string RunErrorReason(const TRunError& error) {
+    if (error.OsError == EISDIR) return "it is a directory";
+    return RunErrorMeaning(error.Code);
+}
+
+std::string RunErrorLine(const TRunError& error) {
+    std::string line =
+        "Runtime error " + std::to_string(error.Code) + ": " + RunErrorMeaning(error.Code);
+    if (!error.FileName.empty()) line += " (" + VisibleName(error.FileName) + ")";
+    return line;
+}

@@ -1,0 +1,180 @@
+#include "core/search/bodyscan.h"
+
+#include "core/common/text.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+std::string SearchPhrase(std::string_view typed) {
+    std::string phrase = UpperCopy(typed);
+    if (phrase.size() > MaxPhrase) phrase.resize(MaxPhrase);
+    return phrase;
+}
+
+bool ContainsPhrase(std::string_view text, std::string_view upperPhrase) {
+    if (text.empty()) return false;
+    if (upperPhrase.size() > text.size()) return false;
+    for (size_t at = 0; at + upperPhrase.size() <= text.size(); ++at) {
+        size_t k = 0;
+        while (k < upperPhrase.size() && UpperChar(text[at + k]) == upperPhrase[k])
+            ++k;
+        if (k == upperPhrase.size()) return true;
+    }
+    return false;
+}
+
+namespace {
+
+constexpr char Cr = 13, Lf = 10;
+
+// How often a byte turns up in the magazine's running text, roughly (letters with both cases
+// together); the scanner tests the phrase's two rarest bytes first.
+uint16_t Commonness(uint8_t byte) {
+    static constexpr std::array<uint8_t, 26> Letters = {82, 15, 28, 43, 127, 22, 20, 61, 70,
+                                                        2,  8,  40, 24, 67,  75, 19, 1,  60,
+                                                        63, 91, 28, 10, 24,  2,  20, 1};
+    if (byte >= 'A' && byte <= 'Z') return Letters[static_cast<size_t>(byte - 'A')];
+    if (byte == ' ') return 180;
+    if (byte == Cr || byte == Lf) return 20;
+    if (byte == '.' || byte == ',' || byte == '-' || byte == '\'' || byte == '"') return 10;
+    if (byte >= '0' && byte <= '9') return 5;
+    if (byte > ' ' && byte < 127) return 3;
+    return 1;
+}
+
+bool IsUpperLetter(uint8_t byte) {
+    return byte >= 'A' && byte <= 'Z';
+}
+
+size_t FindCr(std::string_view text, size_t from) {
+    if (from >= text.size()) return std::string_view::npos;
+    const void* found = std::memchr(text.data() + from, Cr, text.size() - from);
+    return found == nullptr ? std::string_view::npos
+                            : static_cast<size_t>(static_cast<const char*>(found) - text.data());
+}
+
+// The last CR before position end, or npos.
+size_t FindCrBefore(std::string_view text, size_t end) {
+    while (end > 0) {
+        if (text[--end] == Cr) return end;
+    }
+    return std::string_view::npos;
+}
+
+// Text from start (a line's first position) to end, with the LF of a CR LF break left out
+// and cut to MaxContext.
+std::string ContextText(std::string_view text, size_t start, size_t end, bool afterCr) {
+    if (afterCr && start < end && text[start] == Lf) ++start;
+    if (start >= end) return {};
+    return std::string(text.substr(start, std::min(end - start, MaxContext)));
+}
+
+} // namespace
+
+TPhraseScanner::TPhraseScanner(std::string_view upperPhrase) : Phrase(upperPhrase) {
+    if (Phrase.empty()) return;
+    auto rarer = [this](size_t a, size_t b) {
+        return Commonness(static_cast<uint8_t>(Phrase[a])) <
+               Commonness(static_cast<uint8_t>(Phrase[b]));
+    };
+    Offset1 = 0;
+    for (size_t k = 1; k < Phrase.size(); ++k)
+        if (rarer(k, Offset1)) Offset1 = k;
+    Offset2 = Offset1;
+    for (size_t k = 0; k < Phrase.size(); ++k)
+        if (k != Offset1 && (Offset2 == Offset1 || rarer(k, Offset2))) Offset2 = k;
+    auto setUp = [this](size_t offset, uint8_t& byte, uint8_t& fold) {
+        const auto b = static_cast<uint8_t>(Phrase[offset]);
+        fold = IsUpperLetter(b) ? 0x20 : 0;
+        byte = static_cast<uint8_t>(b | fold);
+    };
+    setUp(Offset1, Byte1, Fold1);
+    setUp(Offset2, Byte2, Fold2);
+}
+
+bool TPhraseScanner::MatchesAt(const char* at) const {
+    for (size_t k = 0; k < Phrase.size(); ++k) {
+        if (UpperChar(at[k]) != Phrase[k]) return false;
+    }
+    return true;
+}
+
+size_t TPhraseScanner::FindScalar(std::string_view text, size_t from) const {
+    const size_t last = text.size() - Phrase.size();
+    for (size_t at = from; at <= last; ++at) {
+        const auto b1 = static_cast<uint8_t>(text[at + Offset1]);
+        if ((b1 | Fold1) != Byte1) continue;
+        const auto b2 = static_cast<uint8_t>(text[at + Offset2]);
+        if ((b2 | Fold2) != Byte2) continue;
+        if (MatchesAt(text.data() + at)) return at;
+    }
+    return npos;
+}
+
+size_t TPhraseScanner::Find(std::string_view text) const {
+    if (text.empty() || Phrase.size() > text.size()) return npos;
+    if (Phrase.empty()) return 0;
+    size_t at = 0;
+#if defined(__SSE2__)
+    // Sixteen starting positions at a time; both loads stay inside the text.
+    constexpr size_t Width = 16;
+    if (text.size() - Phrase.size() + 1 >= Width) {
+        const size_t end = text.size() - Phrase.size() + 1 - Width; // last block start
+        const char* base = text.data();
+        const __m128i fold1 = _mm_set1_epi8(static_cast<char>(Fold1));
+        const __m128i byte1 = _mm_set1_epi8(static_cast<char>(Byte1));
+        const __m128i fold2 = _mm_set1_epi8(static_cast<char>(Fold2));
+        const __m128i byte2 = _mm_set1_epi8(static_cast<char>(Byte2));
+        for (; at <= end; at += Width) {
+            const __m128i v1 =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at + Offset1));
+            const __m128i v2 =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at + Offset2));
+            const __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(v1, fold1), byte1),
+                                              _mm_cmpeq_epi8(_mm_or_si128(v2, fold2), byte2));
+            auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+            while (mask != 0) {
+                const auto bit = static_cast<size_t>(__builtin_ctz(mask));
+                if (MatchesAt(base + at + bit)) return at + bit;
+                mask &= mask - 1;
+            }
+        }
+    }
+#endif
+    return FindScalar(text, at);
+}
+
+TBodyMatch MatchContext(std::string_view text, size_t at) {
+    TBodyMatch match;
+    // A CR at the match itself already starts the next line.
+    const size_t lineCr = FindCrBefore(text, std::min(at + 1, text.size()));
+    const size_t lineStart = lineCr == std::string_view::npos ? 0 : lineCr + 1;
+    if (lineCr != std::string_view::npos) {
+        const size_t previousCr = FindCrBefore(text, lineCr);
+        const size_t previousStart = previousCr == std::string_view::npos ? 0 : previousCr + 1;
+        match.Before =
+            ContextText(text, previousStart, lineCr, previousCr != std::string_view::npos);
+    }
+    const size_t lineEnd = FindCr(text, lineStart);
+    match.Line = ContextText(text, lineStart, std::min(lineEnd, text.size()),
+                             lineCr != std::string_view::npos);
+    if (lineEnd != std::string_view::npos) {
+        const size_t afterCr = FindCr(text, lineEnd + 1);
+        // The text after the hit line never takes the body's last character.
+        const size_t afterEnd = std::min(afterCr, text.size() - 1);
+        match.After = ContextText(text, lineEnd + 1, afterEnd, true);
+    }
+    return match;
+}
+
+bool ScanBody(std::string_view text, const TPhraseScanner& scanner, TBodyMatch& match) {
+    const size_t at = scanner.Find(text);
+    if (at == TPhraseScanner::npos) return false;
+    match = MatchContext(text, at);
+    return true;
+}

@@ -1,0 +1,36 @@
+// The statistics of the catalogue, counted afresh on each call: per department, per issue
+// (index file), per author, and the overall totals.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/stats/statrows.h"
+
+inline constexpr const char* DeptStatsTitle = "Department Statistics";
+inline constexpr const char* IssueStatsTitle = "Issue Statistics";
+inline constexpr const char* AuthorStatsTitle = "Author Statistics";
+inline constexpr const char* MiscStatsTitle = "Misc Statistics";
+// The label of the articles that name no author.
+inline constexpr const char* UnlistedAuthor = "Unlisted";
+
+// One row per department with articles, labelled with its name, in table order before
+// ordering.
+TStatRowList CountDepartments();
+// One row per index file the catalogue's articles came from, labelled with the whole file
+// name; names are compared byte for byte.
+TStatRowList CountIssues();
+// One row per author name (compared byte for byte), "Unlisted" for the empty name.
+TStatRowList CountAuthors();
+
+struct TMiscTotals {
+    uint16_t Departments = 0;
+    uint16_t Articles = 0;
+    int64_t Bytes = 0;
+};
+TMiscTotals CountMisc();
+
+// The three lines of the Misc Statistics box, each figure right-aligned in 6 characters.
+std::string MiscDepartmentsText(const TMiscTotals& totals);
+std::string MiscArticlesText(const TMiscTotals& totals);
+std::string MiscBytesText(const TMiscTotals& totals);

@@ -1,0 +1,31 @@
+#include "core/stats/statrows.h"
+
+#include <algorithm>
+
+#include "core/common/text.h"
+
+std::string SumText(int64_t value) {
+    return std::to_string(value);
+}
+
+std::string PadLeft(std::string text, size_t width) {
+    if (text.size() < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+std::string StatRowText(std::string_view label, uint16_t count, int64_t bytes) {
+    std::string text(label);
+    if (text.size() < StatLabelWidth) text.resize(StatLabelWidth, ' ');
+    text += PadLeft(WordText(count), StatCountWidth);
+    text += " Articles; ";
+    text += PadLeft(SumText(bytes), StatBytesWidth);
+    text += " bytes";
+    return text;
+}
+
+void TStatRowList::Insert(TStatRow row) {
+    const auto at = std::upper_bound(
+        Rows.begin(), Rows.end(), row.Bytes,
+        [](int64_t bytes, const TStatRow& present) { return bytes > present.Bytes; });
+    Rows.insert(at, std::move(row));
+}

@@ -1,0 +1,469 @@
+#include "framework/terminfo/terminfobackend.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+
+#include "core/common/utf8.h"
+#include "framework/terminal/pcattr.h"
+#include "framework/terminal/pcglyphs.h"
+#include "framework/terminfo/terminalguard.h"
+
+namespace {
+
+// Button presses and releases, motion while a button is held, in the SGR form.
+constexpr const char* MouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr const char* MouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Alt sends ESC before the key (rather than setting the eighth bit), kept as it was at exit.
+constexpr const char* MetaOn = "\x1b[?1036s\x1b[?1036h";
+constexpr const char* MetaOff = "\x1b[?1036r";
+
+std::string* Collected = nullptr;
+int CollectByte(int c) {
+    Collected->push_back(static_cast<char>(c));
+    return c;
+}
+
+// A string capability of the terminal set up last, as the bytes to write (padding expanded);
+// empty when it has none.
+std::string Expanded(const char* value) {
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+    std::string bytes;
+    Collected = &bytes;
+    tputs(value, 1, CollectByte);
+    Collected = nullptr;
+    return bytes;
+}
+
+std::string Capability(const char* name) {
+    return Expanded(tigetstr(const_cast<char*>(name)));
+}
+
+// The decimal digits of value, written from `at` on; returns the end.
+char* PutNumber(char* at, unsigned value) {
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0)
+        *at++ = digits[--count];
+    return at;
+}
+
+// ESC [ a+1 ; b+1 final, as the ANSI cursor position and scroll region take their numbers.
+// Formatted in place: every cursor move of a frame comes here.
+std::string AnsiPair(int a, int b, char final) {
+    char text[2 + 10 + 1 + 10 + 1] = {'\x1b', '['};
+    char* at = PutNumber(text + 2, static_cast<unsigned>(a + 1));
+    *at++ = ';';
+    at = PutNumber(at, static_cast<unsigned>(b + 1));
+    *at++ = final;
+    return std::string(text, at);
+}
+
+// The window operation asking the terminal for height rows of width cells (ESC [ 8 ; h ; w t).
+std::string SizeRequest(int height, int width) {
+    return "\x1b[8;" + std::to_string(height) + ";" + std::to_string(width) + "t";
+}
+
+// A terminal type as it may be shown in a message: printable, not overlong.
+std::string ShownName(const char* term) {
+    std::string name;
+    for (const char* c = term; *c != '\0' && name.size() < 64; ++c)
+        name += *c > ' ' && *c < 0x7F ? *c : '?';
+    return name;
+}
+
+// Refuses, before anything is written, a terminal the reader cannot run on. A terminal it
+// can run on stays set up: its capabilities are read this once.
+void SetUpTerminalType(const char* term, int fd) {
+    if (term == nullptr || *term == '\0') throw std::runtime_error("TERM is not set");
+    int status = 0;
+    if (setupterm(term, fd, &status) != OK)
+        throw std::runtime_error("unknown terminal type '" + ShownName(term) + "'");
+    if (Capability("cup").empty()) {
+        del_curterm(cur_term);
+        throw std::runtime_error("the terminal type '" + ShownName(term) +
+                                 "' cannot position the cursor");
+    }
+}
+
+TPoint WindowSizeOf(int fd) {
+    winsize ws{};
+    if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return {};
+    return {ws.ws_col, ws.ws_row};
+}
+
+int PositiveNumber(const char* text) {
+    if (text == nullptr) return 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && value > 0 && value < 10000 ? static_cast<int>(value) : 0;
+}
+
+int TerminfoNumber(const char* name) {
+    return std::max(tigetnum(const_cast<char*>(name)), 0);
+}
+
+// The size at start: LINES and COLUMNS where the environment sets them, else the terminal's
+// window, else what its type says.
+TPoint StartSizeOf(int fd) {
+    TPoint size = WindowSizeOf(fd);
+    if (size.X <= 0) size = {TerminfoNumber("cols"), TerminfoNumber("lines")};
+    if (const int x = PositiveNumber(std::getenv("COLUMNS"))) size.X = x;
+    if (const int y = PositiveNumber(std::getenv("LINES"))) size.Y = y;
+    if (size.X <= 0) size.X = 80;
+    if (size.Y <= 0) size.Y = 24;
+    return size;
+}
+
+// Raw input, no echo, no translation of CR and NL, no flush on an interrupt key.
+termios ProgramModesFrom(termios modes) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
+    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+    modes.c_lflag |= NOFLSH;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
+
+} // namespace
+
+TFrameWriter TTerminfoBackend::MakeFrameWriter() const {
+    TTermCaps caps;
+    caps.Reset = Capability("sgr0") + Capability("op");
+    caps.Bold = Capability("bold");
+    caps.Reverse = Capability("rev");
+    caps.Dim = Capability("dim");
+    caps.HideCursor = Capability("civis");
+    caps.ShowCursor = Capability("cnorm");
+    caps.EnterLineDrawing = Capability("smacs");
+    caps.LeaveLineDrawing = Capability("rmacs");
+    const std::string setaf = Capability("setaf");
+    const std::string setab = Capability("setab");
+    for (int c = 0; c < Colors; ++c) {
+        caps.Foreground[static_cast<size_t>(c)] = Expanded(tiparm(setaf.c_str(), c));
+        caps.Background[static_cast<size_t>(c)] = Expanded(tiparm(setab.c_str(), c));
+    }
+    const std::string cup = Capability("cup");
+    // The common ANSI forms are written directly: expanding a parameterised capability costs
+    // more than the rest of a small frame.
+    if (cup == "\x1b[%i%p1%d;%p2%dH")
+        caps.Move = [](int row, int column) { return AnsiPair(row, column, 'H'); };
+    else
+        caps.Move = [cup](int row, int column) {
+            return Expanded(tiparm(cup.c_str(), row, column));
+        };
+    const std::string csr = Capability("csr");
+    caps.LineUp = Capability("ind");
+    caps.LineDown = Capability("ri");
+    if (!csr.empty() && !caps.LineUp.empty())
+        caps.Region = [csr](int top, int bottom) {
+            return Expanded(tiparm(csr.c_str(), top, bottom));
+        };
+    caps.SkipLastCell =
+        tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
+
+    std::array<TTermStyle, 256> styles;
+    for (size_t a = 0; a < styles.size(); ++a) {
+        TTermStyle style = MapPcAttr(static_cast<uint8_t>(a), Colors);
+        // Short of a colour pair for every combination, white on black is the terminal's own.
+        if (Colors == 0 ||
+            (!UseDefaultColors && style.Fg == COLOR_WHITE && style.Bg == COLOR_BLACK))
+            style.Fg = style.Bg = -1;
+        styles[a] = style;
+    }
+    TGlyphs glyphs;
+    const TLineDrawingSet lineDrawing(Capability("acsc"));
+    for (size_t ch = 0; ch < glyphs.Text.size(); ++ch) {
+        const auto byte = static_cast<uint8_t>(ch);
+        if (Unicode) {
+            AppendUtf8(glyphs.Text[ch], PcGlyph(byte));
+            continue;
+        }
+        const TNarrowGlyph narrow = PcNarrowGlyph(byte, lineDrawing);
+        const char c = narrow.LineDrawing ? lineDrawing.Own(narrow.Ch) : narrow.Ch;
+        // Never a control byte to the terminal.
+        glyphs.Text[ch] = std::string(1, c >= 0x20 && c < 0x7F ? c : '?');
+        glyphs.LineDrawing[ch] = narrow.LineDrawing;
+    }
+    return TFrameWriter(std::move(caps), styles, glyphs);
+}
+
+void TTerminfoBackend::WriteFrame(const std::string& bytes) {
+    if (!bytes.empty()) WriteAll(Fd, bytes.data(), bytes.size());
+}
+
+TTerminfoBackend::TTerminfoBackend(const TTerminfoOptions& options) {
+    Fd = options.Fd;
+    if (Fd < 0) {
+        Fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+        OwnFd = Fd >= 0;
+        if (Fd < 0 && isatty(STDIN_FILENO)) Fd = STDIN_FILENO;
+    }
+    if (Fd < 0 || tcgetattr(Fd, &SavedModes) != 0) {
+        if (OwnFd) ::close(Fd);
+        throw std::runtime_error("no terminal to run on");
+    }
+    const char* term = options.Term != nullptr ? options.Term : std::getenv("TERM");
+    try {
+        SetUpTerminalType(term, Fd);
+    } catch (...) {
+        if (OwnFd) ::close(Fd);
+        throw;
+    }
+    std::setlocale(LC_CTYPE, "");
+    Unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    Decoder = TInputDecoder(Unicode, EscDelayFrom(std::getenv("ESCDELAY")));
+
+    if (pipe2(WakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        del_curterm(cur_term);
+        if (OwnFd) ::close(Fd);
+        throw std::runtime_error("cannot set up the resize signal");
+    }
+    InstallTerminalSignals(WakePipe[1]);
+
+    Size = StartSizeOf(Fd);
+    Mouse = !Capability("kmous").empty();
+    // A terminal with a meta key can be asked how to send it.
+    Meta = tigetflag(const_cast<char*>("km")) > 0;
+    Alternate = !Capability("smcup").empty() && !Capability("rmcup").empty();
+    ClearText = Capability("clear");
+    const bool canColour = (!Capability("setaf").empty() && !Capability("setab").empty()) ||
+                           (!Capability("setf").empty() && !Capability("setb").empty()) ||
+                           !Capability("scp").empty();
+    const int colours = TerminfoNumber("colors"), pairs = TerminfoNumber("pairs");
+    if (canColour && colours > 0 && pairs > 0) {
+        Colors = colours >= 16 && pairs >= 256 ? 16 : colours >= 8 ? 8 : 0;
+        // With a pair to spare for every colour combination, pair 0 can stay the terminal's
+        // own colours, which the end of each update returns to more cheaply.
+        UseDefaultColors = Colors > 0 && pairs > Colors * Colors &&
+                           (!Capability("op").empty() || !Capability("oc").empty()) &&
+                           Capability("initp").empty();
+    }
+    ProgramModes = ProgramModesFrom(SavedModes);
+    ArmTerminalRestore(Fd, SavedModes, ResetSequence(), TakeBackSequence());
+    tcsetattr(Fd, TCSADRAIN, &ProgramModes);
+    Writer = std::make_unique<TFrameWriter>(MakeFrameWriter());
+    BellText = Capability("bel");
+    if (BellText.empty()) BellText = Capability("flash");
+
+    // No blank screen first: the first frame writes every cell.
+    Active = true;
+    WriteRaw(TakeOverText().c_str());
+    OriginalSize = GetSize();
+}
+
+// The input modes the program asks for, mouse reports and Alt sent as ESC, on or off.
+std::string TTerminfoBackend::InputModes(bool on) const {
+    std::string text;
+    if (Mouse) text += on ? MouseOn : MouseOff;
+    if (Meta) text += on ? MetaOn : MetaOff;
+    return text;
+}
+
+// What takes the screen over (or again after a suspension): the terminal's own screen for
+// the program, the whole screen to scroll in, plain attributes, no insert mode, lines that
+// wrap, and the modes the program asks for.
+std::string TTerminfoBackend::TakeOverText() const {
+    std::string text = Capability("smcup");
+    const std::string csr = Capability("csr");
+    if (!csr.empty()) text += Expanded(tiparm(csr.c_str(), 0, Size.Y - 1));
+    text += Capability("sgr0") + Capability("rmir");
+    if (tigetflag(const_cast<char*>("am")) > 0) text += Capability("smam");
+    text += InputModes(true);
+    return text;
+}
+
+// What puts the terminal back from any state we leave it in, for the restore on a signal.
+std::string TTerminfoBackend::ResetSequence() const {
+    std::string reset = "\x18"; // cancels a sequence cut short
+    reset += InputModes(false) + Capability("sgr0") + Capability("cnorm");
+    return reset + (Alternate ? Capability("rmcup") : ClearText);
+}
+
+// What takes the terminal again after a stop, before the screen is drawn anew.
+std::string TTerminfoBackend::TakeBackSequence() const {
+    return Capability("smcup") + InputModes(true);
+}
+
+TTerminfoBackend::~TTerminfoBackend() {
+    Suspend();
+    if (RowsChanged && OriginalSize.Y > 0) {
+        WriteRaw(SizeRequest(OriginalSize.Y, WindowSizeOf(Fd).X).c_str());
+    }
+    RemoveTerminalSignals();
+    ::close(WakePipe[0]);
+    ::close(WakePipe[1]);
+    if (OwnFd) ::close(Fd);
+    del_curterm(cur_term);
+}
+
+TPoint TTerminfoBackend::GetSize() {
+    return Size;
+}
+
+void TTerminfoBackend::Present(const TCell* cells, TPoint size, TPoint cursor, bool cursorVisible) {
+    if (!Active || cells == nullptr) return;
+    const TPoint screen = GetSize();
+    const TPoint shown{std::min(size.X, screen.X), std::min(size.Y, screen.Y)};
+    const bool showCursor =
+        cursorVisible && cursor.X >= 0 && cursor.Y >= 0 && cursor.X < shown.X && cursor.Y < shown.Y;
+    Bytes.clear();
+    Writer->Write(cells, size.X, shown, cursor, showCursor, Bytes);
+    WriteFrame(Bytes);
+}
+
+void TTerminfoBackend::Beep() {
+    WriteRaw(Active && !BellText.empty() ? BellText.c_str() : "\a");
+}
+
+uint64_t TTerminfoBackend::NowMs() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void TTerminfoBackend::DrainWake() {
+    char sink[64];
+    while (::read(WakePipe[0], sink, sizeof sink) > 0) {
+    }
+}
+
+// Takes the terminal's new size; true when it changed.
+bool TTerminfoBackend::TakeResize() {
+    const TPoint now = WindowSizeOf(Fd);
+    if (now.X <= 0 || now == GetSize()) return false;
+    Size = now;
+    Writer->Forget();
+    return true;
+}
+
+bool TTerminfoBackend::WaitInput(TEvent& event, int timeoutMs) {
+    const uint64_t start = NowMs();
+    for (;;) {
+        const uint64_t now = NowMs();
+        if (Decoder.Next(event, now)) return true;
+        if (ResizeEventDue) {
+            ResizeEventDue = false;
+            event = TEvent{};
+            event.What = evScreenResized;
+            return true;
+        }
+        if (timeoutMs >= 0 && now >= start + static_cast<uint64_t>(timeoutMs)) return false;
+        int wait =
+            timeoutMs < 0 ? -1 : static_cast<int>(start + static_cast<uint64_t>(timeoutMs) - now);
+        const int partial = Decoder.WaitMs(now);
+        if (partial >= 0 && (wait < 0 || partial < wait)) wait = partial;
+
+        pollfd fds[2] = {{Fd, POLLIN, 0}, {WakePipe[0], POLLIN, 0}};
+        const int ready = ::poll(fds, Active ? 2 : 1, wait);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            HangUp();
+        }
+        if (Active && (fds[1].revents & POLLIN)) {
+            DrainWake();
+            if (TakeTerminalContinued()) TakeBackAfterStop();
+            if (TakeResize()) ResizeEventDue = true;
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            uint8_t bytes[512];
+            const ssize_t n = ::read(Fd, bytes, sizeof bytes);
+            if (n > 0)
+                Decoder.Feed(bytes, static_cast<size_t>(n), NowMs());
+            else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+                HangUp();
+        }
+    }
+}
+
+void TTerminfoBackend::HangUp() {
+    // The terminal is gone: nothing more can be read or shown.
+    EndProgramBySignal(SIGHUP);
+}
+
+bool TTerminfoBackend::RequestRows(int rows) {
+    if (!Active) return false;
+    const int want = rows > 0 ? rows : OriginalSize.Y;
+    TPoint size = GetSize();
+    if (want <= 0 || size.Y == want) return true;
+    WriteRaw(SizeRequest(want, size.X).c_str());
+    // Terminals that take the request answer with a resize soon; others stay silent.
+    const uint64_t deadline = NowMs() + 300;
+    while (WindowSizeOf(Fd).Y != want) {
+        const uint64_t now = NowMs();
+        if (now >= deadline) break;
+        pollfd wake = {WakePipe[0], POLLIN, 0};
+        ::poll(&wake, 1, static_cast<int>(std::min<uint64_t>(deadline - now, 50)));
+        DrainWake();
+    }
+    TakeResize();
+    const bool took = GetSize().Y == want;
+    if (took) RowsChanged = rows > 0;
+    return took;
+}
+
+void TTerminfoBackend::WriteRaw(const char* text) {
+    WriteAll(Fd, text, std::strlen(text));
+}
+
+void TTerminfoBackend::Suspend() {
+    if (!Active) return;
+    const TTerminalSignalsHeld held;
+    Active = false;
+    Bytes.clear();
+    Writer->Leave(Bytes);
+    Bytes += InputModes(false);
+    // The keypad as it was and the cursor on the last line, as a shell takes it up.
+    Bytes += Capability("rmkx");
+    Bytes += Expanded(tiparm(Capability("cup").c_str(), Size.Y - 1, 0));
+    // Without a screen of its own to leave, the terminal is handed back blank.
+    Bytes += Alternate ? Capability("rmcup") : ClearText;
+    WriteFrame(Bytes);
+    DisarmTerminalRestore();
+    tcsetattr(Fd, TCSADRAIN, &SavedModes);
+}
+
+void TTerminfoBackend::Resume() {
+    if (Active) return;
+    const TTerminalSignalsHeld held;
+    ArmTerminalRestore(Fd, SavedModes, ResetSequence(), TakeBackSequence());
+    Active = true;
+    Decoder.Reset();
+    DrainWake();
+    TakeTerminalContinued();
+    const bool resized = TakeResize();
+    if (resized) ResizeEventDue = true;
+    tcsetattr(Fd, TCSADRAIN, &ProgramModes);
+    // The screen as it was, unless a new size calls for a new layout first.
+    Writer->Forget();
+    Bytes = TakeOverText();
+    if (!resized) Writer->Redraw(Bytes);
+    WriteFrame(Bytes);
+}
+
+// After a stop: the modes as the program keeps them, and the whole screen drawn again.
+void TTerminfoBackend::TakeBackAfterStop() {
+    tcsetattr(Fd, TCSANOW, &ProgramModes);
+    Writer->Forget();
+    ResizeEventDue = true;
+}

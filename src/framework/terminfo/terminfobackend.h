@@ -1,0 +1,86 @@
+// The backend for real terminals: terminfo gives the capabilities, our own frame writer draws and
+// our own decoder reads the keys and the mouse.
+#pragma once
+
+#include <termios.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/terminal/backend.h"
+#include "framework/terminal/inputdecoder.h"
+#include "framework/terminal/termframe.h"
+
+struct TTerminfoOptions {
+    int Fd = -1;                // the terminal to use (not closed); -1: the controlling terminal
+    const char* Term = nullptr; // terminal type; nullptr: TERM from the environment
+};
+
+class TTerminfoBackend : public TBackend {
+  public:
+    // Takes the terminal over: alternate screen, raw input, mouse reporting. Throws
+    // std::runtime_error, with the terminal untouched, when there is no terminal, TERM is not
+    // set, its type is unknown or it cannot position the cursor.
+    explicit TTerminfoBackend(const TTerminfoOptions& options = {});
+    ~TTerminfoBackend() override;
+    TTerminfoBackend(const TTerminfoBackend&) = delete;
+    TTerminfoBackend& operator=(const TTerminfoBackend&) = delete;
+
+    TPoint GetSize() override;
+    void Present(const TCell* cells, TPoint size, TPoint cursor, bool cursorVisible) override;
+    void Beep() override;
+    bool WaitInput(TEvent& event, int timeoutMs) override;
+    uint64_t NowMs() override;
+    bool RequestRows(int rows) override;
+    bool HasBrightBackgrounds() override { return Colors >= 16; }
+    bool HasColors() override { return Colors > 0; }
+    void Suspend() override;
+    void Resume() override;
+
+    // Whether glyphs are drawn as Unicode (UTF-8 locale) rather than with the terminal's line
+    // drawing and ASCII stand-ins.
+    bool DrawsUnicode() const { return Unicode; }
+    // Milliseconds a lone ESC waits for the rest of a sequence.
+    int EscDelayMs() const { return Decoder.EscDelayMs(); }
+    // Colours in use: 16, 8 or 0 (reverse/bold only).
+    int ColorCount() const { return Colors; }
+
+  private:
+    TFrameWriter MakeFrameWriter() const;
+    void WriteFrame(const std::string& bytes);
+    bool TakeResize();
+    void DrainWake();
+    void WriteRaw(const char* text);
+    std::string InputModes(bool on) const;
+    std::string TakeOverText() const;
+    std::string ResetSequence() const;
+    std::string TakeBackSequence() const;
+    void TakeBackAfterStop();
+    [[noreturn]] void HangUp();
+
+    int Fd = -1;
+    bool OwnFd = false;
+    TPoint Size; // the screen's size as the program lays it out
+    termios SavedModes{};
+    bool Active = false;
+    bool Unicode = false;
+    bool Mouse = false;
+    bool Meta = false;      // Alt is asked to send ESC before the key
+    bool Alternate = false; // the terminal has a screen of its own to leave
+    std::string ClearText;
+    std::string BellText; // the bell, else the flash
+    termios ProgramModes{};
+    int Colors = 0;
+    bool UseDefaultColors = false;
+    int WakePipe[2] = {-1, -1};
+    TInputDecoder Decoder;
+    // Frames are written by our own writer in one write each.
+    std::unique_ptr<TFrameWriter> Writer;
+    std::string Bytes; // the frame being written
+    bool ResizeEventDue = false;
+    TPoint OriginalSize;
+    bool RowsChanged = false;
+};

@@ -1,0 +1,350 @@
+#include "framework/views/program.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "core/common/runerror.h"
+#include "framework/base/keys.h"
+#include "framework/views/desktop.h"
+#include "framework/views/menubar.h"
+#include "framework/views/menuview.h"
+#include "framework/views/screen.h"
+#include "framework/views/statusline.h"
+#include "framework/views/window.h"
+
+TProgram* TProgram::Application = nullptr;
+TDeskTop* TProgram::DeskTop = nullptr;
+TMenuBar* TProgram::MenuBar = nullptr;
+TStatusLine* TProgram::StatusLine = nullptr;
+TBackend* TProgram::Backend = nullptr;
+uint16_t TProgram::AppPalette = apColor;
+uint16_t TProgram::ScreenMode = smCO80;
+
+namespace {
+TRect ScreenRect() {
+    const TPoint s = TProgram::Backend != nullptr ? TProgram::Backend->GetSize() : TPoint{80, 25};
+    return TRect(0, 0, s.X, s.Y);
+}
+
+// The innermost modal view along the chain of current views.
+TView* ModalView(TGroup* top) {
+    TView* modal = top;
+    TView* v = top;
+    while (TGroup* g = v->AsGroup()) {
+        v = g->Current;
+        if (v == nullptr) break;
+        if (v->State & sfModal) modal = v;
+    }
+    return modal;
+}
+
+bool AnyDragging(TGroup* top) {
+    TView* v = top;
+    while (v != nullptr) {
+        if (v->State & sfDragging) return true;
+        TGroup* g = v->AsGroup();
+        v = g != nullptr ? g->Current : nullptr;
+    }
+    return false;
+}
+} // namespace
+
+void TProgram::SetBackend(TBackend* backend) {
+    Backend = backend;
+}
+
+TProgInit TProgram::DefaultInit() {
+    return TProgInit{&TProgram::InitStatusLine, &TProgram::InitMenuBar, &TProgram::InitDeskTop};
+}
+
+TStatusLine* TProgram::InitStatusLine(TRect r) {
+    r.A.Y = r.B.Y - 1;
+    return new TStatusLine(r, {{0,
+                                0xFFFF,
+                                {{"~Alt-X~ Exit", kbAltX, cmQuit},
+                                 {"", kbF10, cmMenu},
+                                 {"", kbAltF3, cmClose},
+                                 {"", kbF5, cmZoom},
+                                 {"", kbCtrlF5, cmResize}}}});
+}
+
+TMenuBar* TProgram::InitMenuBar(TRect r) {
+    r.B.Y = r.A.Y + 1;
+    return new TMenuBar(r, std::make_unique<TMenu>());
+}
+
+TDeskTop* TProgram::InitDeskTop(TRect r) {
+    r.A.Y += 1;
+    r.B.Y -= 1;
+    return new TDeskTop(r);
+}
+
+TProgram::TProgram(const TProgInit& init) : TGroup(ScreenRect()), Queue(Backend) {
+    Application = this;
+    State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
+    Options = 0;
+    TScreen::Resize(Size);
+    // A terminal without colours is a monochrome screen: the program starts in its mode.
+    if (Backend != nullptr && !Backend->HasColors()) {
+        ScreenMode = smMono;
+        AppPalette = apMonochrome;
+    }
+    ShadowSize.X = (ScreenMode & smFont8x8) ? 1 : 2;
+    if (init.CreateStatusLine && (StatusLine = init.CreateStatusLine(GetExtent())) != nullptr)
+        Insert(StatusLine);
+    if (init.CreateMenuBar && (MenuBar = init.CreateMenuBar(GetExtent())) != nullptr)
+        Insert(MenuBar);
+    if (init.CreateDeskTop && (DeskTop = init.CreateDeskTop(GetExtent())) != nullptr)
+        Insert(DeskTop);
+    TScreen::AskFull();
+}
+
+TProgram::~TProgram() {
+    // The desktop goes first (with its windows), then the menu bar and the status line.
+    if (DeskTop != nullptr) Destroy(DeskTop);
+    if (MenuBar != nullptr) Destroy(MenuBar);
+    if (StatusLine != nullptr) Destroy(StatusLine);
+    DeskTop = nullptr;
+    MenuBar = nullptr;
+    StatusLine = nullptr;
+    if (Application == this) Application = nullptr;
+}
+
+const TPalette& TProgram::GetPalette() const {
+    return StandardAppPalette(AppPalette);
+}
+
+void TProgram::PutEvent(const TEvent& event) {
+    Pending = event;
+}
+
+void TProgram::GetEvent(TEvent& event) {
+    if (Pending.What != evNothing) {
+        event = Pending;
+        Pending.What = evNothing;
+    } else if (!Queue.Fetch(event, 0)) {
+        // Nothing waits: the idle step, then the screen, then a blocking wait.
+        Idle();
+        if (TScreen::Dirty || !Presented) RepaintScreen();
+        if (!Queue.Fetch(event, -1)) event.What = evNothing;
+    }
+    if (event.What == evScreenResized) {
+        Relayout();
+        event.What = evNothing;
+        return;
+    }
+    // The status line sees key presses (and presses on it) before any view, except while a
+    // menu runs or a view is being moved: there the keys belong to that loop.
+    if (StatusLine != nullptr && !AnyDragging(this) &&
+        dynamic_cast<TMenuView*>(ModalView(this)) == nullptr) {
+        TView* status = StatusLine;
+        if (event.What == evKeyDown ||
+            (event.What == evMouseDown &&
+             FirstThat([&](TView* v) { return v->ContainsMouse(event); }) == status))
+            status->HandleEvent(event);
+    }
+}
+
+void TProgram::HandleEvent(TEvent& event) {
+    if (event.What == evKeyDown) {
+        const uint8_t c = GetAltChar(event.KeyDown.KeyCode);
+        if (c >= '1' && c <= '9' && DeskTop != nullptr) {
+            TEvent e;
+            e.What = evBroadcast;
+            e.Message.Command = cmSelectWindowNum;
+            e.Message.InfoLong = c - '0';
+            DeskTop->HandleEvent(e);
+            if (e.What == evNothing) ClearEvent(event);
+        }
+    }
+    TGroup::HandleEvent(event);
+    if (event.What == evCommand && event.Message.Command == cmQuit) {
+        EndModal(cmQuit);
+        ClearEvent(event);
+    }
+}
+
+void TProgram::Idle() {
+    if (StatusLine != nullptr) StatusLine->Update(ModalView(this)->GetHelpCtx());
+    if (CommandSetChanged) {
+        CommandSetChanged = false;
+        Message(this, evBroadcast, cmCommandSetChanged, nullptr);
+    }
+}
+
+void TProgram::Run() {
+    Execute();
+}
+
+void TProgram::RepaintScreen() {
+    if (Backend == nullptr) return;
+    if (TScreen::Size != Size) TScreen::Resize(Size);
+    // Only the views that asked are drawn again when nothing is drawn over them; otherwise,
+    // and after any change of places, the whole screen.
+    const bool partial = Presented && !TScreen::Full && DrawAskedViews();
+    if (!partial) {
+        std::fill(TScreen::Image.begin(), TScreen::Image.end(), TCell{' ', 0x07});
+        Draw();
+    }
+    if (partial && Backend->ChecksFrames()) {
+        const std::vector<TCell> drawn = TScreen::Image;
+        std::fill(TScreen::Image.begin(), TScreen::Image.end(), TCell{' ', 0x07});
+        Draw();
+        if (TScreen::Image != drawn)
+            throw std::logic_error("drawing only the views that asked gave another screen");
+    }
+    TScreen::Full = false;
+    TScreen::Asked.clear();
+    // The cursor of the focused view, when it shows and is not clipped away.
+    TView* v = this;
+    while (TGroup* g = v->AsGroup()) {
+        if (g->Current == nullptr) break;
+        v = g->Current;
+    }
+    TScreen::CursorVisible = false;
+    if ((v->State & (sfCursorVis | sfFocused)) == (sfCursorVis | sfFocused)) {
+        const TPoint at = v->MakeGlobal(v->Cursor);
+        const TRect clip = v->GetClipRect();
+        if (clip.Contains(v->Cursor)) {
+            TScreen::CursorPos = at;
+            TScreen::CursorVisible = true;
+        }
+    }
+    Backend->Present(TScreen::Image.data(), TScreen::Size, TScreen::CursorPos,
+                     TScreen::CursorVisible);
+    TScreen::Dirty = false;
+    Presented = true;
+    LastPresentAt = Backend->NowMs();
+}
+
+namespace {
+// Whether anything drawn after the view (a later sibling of it or of an owner, or such a
+// sibling's shadow) reaches into it.
+bool DrawnOver(const TView* view) {
+    for (const TView* v = view; v->Owner != nullptr; v = v->Owner) {
+        const std::vector<TView*>& siblings = v->Owner->Children();
+        const auto at = std::find(siblings.begin(), siblings.end(), v);
+        if (at == siblings.end()) return true;
+        const TRect bounds = v->GetBounds();
+        for (auto later = at + 1; later != siblings.end(); ++later) {
+            const TView* w = *later;
+            if ((w->State & sfVisible) == 0) continue;
+            TRect r = w->GetBounds();
+            if (w->State & sfShadow) r.Grow(TView::ShadowSize.X, TView::ShadowSize.Y);
+            r.Intersect(bounds);
+            if (!r.Empty()) return true;
+        }
+    }
+    return false;
+}
+
+bool AskedAlso(const TView* view) {
+    for (const TView* v = view->Owner; v != nullptr; v = v->Owner)
+        if (std::find(TScreen::Asked.begin(), TScreen::Asked.end(), v) != TScreen::Asked.end())
+            return true;
+    return false;
+}
+} // namespace
+
+// Draws the views that asked over the last screen, when none of them has anything drawn
+// over it; false (having drawn nothing) otherwise.
+bool TProgram::DrawAskedViews() {
+    if (TScreen::Asked.empty()) return false;
+    for (const TView* v : TScreen::Asked)
+        if (DrawnOver(v)) return false;
+    for (size_t i = 0; i < TScreen::Asked.size(); ++i) {
+        TView* v = TScreen::Asked[i];
+        // Not when an owner is drawn anyway.
+        if (AskedAlso(v) || !v->Exposed()) continue;
+        v->Draw();
+    }
+    return true;
+}
+
+void TProgram::FlushScreen() {
+    if (Backend == nullptr || !TScreen::Dirty) return;
+    if (Presented && Backend->NowMs() - LastPresentAt < static_cast<uint64_t>(FlushIntervalMs))
+        return;
+    RepaintScreen();
+}
+
+void TProgram::Relayout() {
+    const TRect r = ScreenRect();
+    TScreen::Resize(r.B);
+    ChangeBounds(r);
+    // Keep the three standard lines where they belong whatever the grow modes did.
+    if (MenuBar != nullptr) {
+        MenuBar->ChangeBounds(TRect(0, 0, r.B.X, std::min(1, r.B.Y)));
+    }
+    if (StatusLine != nullptr) {
+        StatusLine->ChangeBounds(TRect(0, std::max(0, r.B.Y - 1), r.B.X, r.B.Y));
+    }
+    if (DeskTop != nullptr) {
+        const int top = MenuBar != nullptr ? 1 : 0;
+        const int bottom = StatusLine != nullptr ? r.B.Y - 1 : r.B.Y;
+        DeskTop->ChangeBounds(TRect(0, std::min(top, bottom), r.B.X, std::max(top, bottom)));
+    }
+    TScreen::AskFull();
+}
+
+void TProgram::SetScreenMode(uint16_t mode) {
+    ScreenMode = mode;
+    const uint16_t text = mode & 0xFF;
+    AppPalette = text == smBW80 ? apBlackWhite : text == smMono ? apMonochrome : apColor;
+    ShadowSize.X = (mode & smFont8x8) ? 1 : 2;
+    if (Backend != nullptr) Backend->RequestRows((mode & smFont8x8) ? 50 : 0);
+    Relayout();
+    Redraw();
+}
+
+void TProgram::Suspend() {
+    if (Backend != nullptr) Backend->Suspend();
+}
+
+void TProgram::Resume() {
+    if (Backend == nullptr) return;
+    Backend->Resume();
+    Queue.Reset();
+    Relayout();
+    Presented = false;
+}
+
+void TProgram::Beep() {
+    if (Backend != nullptr) Backend->Beep();
+}
+
+TWindow* TProgram::InsertWindow(TWindow* window) {
+    if (window == nullptr) return nullptr;
+    if (DeskTop == nullptr || !window->Valid(cmValid)) {
+        delete window;
+        return nullptr;
+    }
+    DeskTop->Insert(window);
+    return window;
+}
+
+void TProgram::ReportRunError(const TRunError& error) {
+    Suspend();
+    const std::string line = RunErrorLine(error);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+void TProgram::ShowRunError(const TRunError& error) {
+    ReportRunError(error);
+    std::fflush(stdout);
+    // No destructors: the screen objects may be mid-operation when the error struck.
+    std::_Exit(error.Code);
+}
+
+void TApplication::Tile() {
+    if (DeskTop != nullptr) DeskTop->Tile(DeskTop->GetExtent());
+}
+
+void TApplication::Cascade() {
+    if (DeskTop != nullptr) DeskTop->Cascade(DeskTop->GetExtent());
+}

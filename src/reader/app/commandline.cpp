@@ -1,0 +1,49 @@
+#include "reader/app/commandline.h"
+
+#include <cstring>
+
+#include "core/common/runerror.h"
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    TCommandLine line;
+    bool operandsOnly = false;
+    size_t operands = 0;
+    for (const std::string& arg : args) {
+        if (!operandsOnly && arg == "--") {
+            operandsOnly = true;
+        } else if (!operandsOnly && arg == "--help") {
+            return {TStartAction::ShowHelp, "", ""};
+        } else if (!operandsOnly && arg == "--version") {
+            return {TStartAction::ShowVersion, "", ""};
+        } else if (!operandsOnly && arg.size() > 1 && arg[0] == '-') {
+            return {TStartAction::UsageError, "", "unknown option '" + VisibleName(arg) + "'"};
+        } else if (++operands > 1) {
+            return {TStartAction::UsageError, "", "more than one directory given"};
+        } else {
+            line.Dir = arg;
+        }
+    }
+    if (operands == 1 && line.Dir.empty())
+        return {TStartAction::UsageError, "", "the directory name is empty"};
+    return line;
+}
+
+std::string UsageText() {
+    return "usage: magview [DIR]\n"
+           "       magview --help | --version\n"
+           "\n"
+           "Opens the disk magazine whose index files (*.QWI) are in DIR, or in the current\n"
+           "directory, for reading on the terminal.\n"
+           "\n"
+           "  --help     show this text\n"
+           "  --version  show the version line\n"
+           "\n"
+           "Keys: F10 menu bar (Alt-Space, Alt-R, Alt-S, Alt-W, Alt-O open one of its menus),\n"
+           "      F6 next window, F5 zoom, Ctrl-F5 move or size, Esc or Alt-F3 close,\n"
+           "      Alt-0 window list, Alt-1..Alt-9 window by number, Alt-F10 memory, Alt-X exit.\n"
+           "Options saved from the Options menu are kept in MAGVIEW.CFG in DIR.\n";
+}
+
+std::string CannotOpenText(const std::string& dir, int err) {
+    return "magview: cannot open " + VisibleName(dir) + ": " + std::strerror(err);
+}

@@ -1,0 +1,95 @@
+// The reader's entry point: read the command line, load the catalogue on the plain console,
+// then run the application on the terminal until the user quits.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
+
+#include "build_settings.h"
+#include "core/catalogue/loader.h"
+#include "core/common/runerror.h"
+#include "framework/terminfo/terminfobackend.h"
+#include "reader/app/commandline.h"
+#include "reader/app/readerapp.h"
+#include "reader/app/startup.h"
+
+namespace {
+
+int ReportLoadError(const TRunError& error) {
+    std::fprintf(stderr, "%s\n", RunErrorLine(error).c_str());
+    return error.Code;
+}
+
+// The running phase's report: through the application when it exists (terminal restored
+// first), else straight from the backend.
+[[noreturn]] void ShowRunningError(TBackend& backend, const TRunError& error) {
+    if (TProgram::Application != nullptr) TProgram::Application->ShowRunError(error);
+    backend.Suspend();
+    std::_Exit(ReportLoadError(error));
+}
+
+// Everything the command line asks for that ends before the terminal is touched; -1 to
+// go on and run the reader (in the directory asked for).
+int ActOnCommandLine(const TCommandLine& line) {
+    switch (line.Action) {
+    case TStartAction::ShowHelp:
+        std::fputs(UsageText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case TStartAction::ShowVersion:
+        std::printf("%s\n", VersionLine);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case TStartAction::UsageError:
+        std::fprintf(stderr, "magview: %s\n%s", line.Problem.c_str(), UsageText().c_str());
+        return 2;
+    case TStartAction::Run:
+        break;
+    }
+    if (!line.Dir.empty() && chdir(line.Dir.c_str()) != 0) {
+        std::fprintf(stderr, "%s\n", CannotOpenText(line.Dir, errno).c_str());
+        return 2;
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int ended =
+        ActOnCommandLine(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
+    if (ended >= 0) return ended;
+
+    PrepareStartup();
+    TLoadReport report;
+    try {
+        report = LoadCatalogue(".");
+    } catch (const TRunError& error) {
+        return ReportLoadError(error);
+    } catch (const std::bad_alloc&) {
+        return ReportLoadError(TRunError(203, ""));
+    }
+
+    std::unique_ptr<TTerminfoBackend> backend;
+    try {
+        backend = std::make_unique<TTerminfoBackend>();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "magview: %s\n", error.what());
+        return 1;
+    }
+    TProgram::SetBackend(backend.get());
+
+    try {
+        ConstructReaderApp();
+        AfterStartup(report);
+        ReaderApp().Run();
+    } catch (const TRunError& error) {
+        ShowRunningError(*backend, error);
+    } catch (const std::bad_alloc&) {
+        ShowRunningError(*backend, TRunError(203, ""));
+    }
+    DestroyReaderApp();
+    backend.reset();
+    return 0;
+}

@@ -1,0 +1,68 @@
+// The reader's menu bar and status line.
+#include "framework/base/keys.h"
+#include "framework/views/menubar.h"
+#include "framework/views/menuitem.h"
+#include "framework/views/statusline.h"
+#include "reader/app/commands.h"
+#include "reader/app/readerapp.h"
+
+namespace {
+
+// The menu bar. A row: text, key text, key code, command; a submenu row: text, key code, its
+// rows; {} a separator line.
+const std::vector<TMenuEntry> MenuRows = {
+    {"~\xF0~", kbNoKey, {{"~A~bout", "", kbNoKey, cmAbout}}},
+    {"~R~ead QW",
+     kbAltR,
+     {{"~B~rowse Index", "", kbNoKey, cmBrowseIndex},
+      {"~S~earch", "", kbNoKey, cmSearch},
+      {},
+      {"E~x~it", "Alt-X", kbAltX, cmQuit}}},
+    {"~S~tatistics",
+     kbAltS,
+     {{"~M~isc", "", kbNoKey, cmMiscStats},
+      {"~D~epartments", "", kbNoKey, cmDeptStats},
+      {"~I~ssues", "", kbNoKey, cmIssueStats},
+      {"~A~uthors", "", kbNoKey, cmAuthorStats}}},
+    {"~W~indow",
+     kbAltW,
+     {{"~N~ext", "F6", kbF6, cmNext},
+      {"~T~ile", "", kbNoKey, cmTile},
+      {"C~a~scade", "", kbNoKey, cmCascade},
+      {"~Z~oom", "F5", kbF5, cmZoom},
+      {"~C~lose", "", kbNoKey, cmClose},
+      {"~L~ist", "Alt-0", kbAlt0, cmWindowList}}},
+    {"~O~ptions",
+     kbAltO,
+     {{"~V~ideo Mode",
+       kbNoKey,
+       {{"~B~&W", "", kbNoKey, cmVideoBW},
+        {"~C~olor", "", kbNoKey, cmVideoColor},
+        {"B&W 50 ln", "", kbNoKey, cmVideoBW50},
+        {"Color 50 ln", "", kbNoKey, cmVideoColor50}}},
+      {"~M~ouse", "", kbNoKey, cmMouseOptions},
+      {},
+      {"~S~ave options", "", kbNoKey, cmSaveOptions},
+      {"~R~etrieve options", "", kbNoKey, cmRetrieveOptions}}},
+};
+
+// The status line: keys that act everywhere; only Alt-X is drawn.
+const std::vector<TStatusItem> StatusKeys = {
+    {"", kbF10, cmMenu},        {"~Alt-X~ Exit", kbAltX, cmQuit},
+    {"", kbAlt0, cmWindowList}, {"", kbF5, cmZoom},
+    {"", kbF6, cmNext},         {"", kbAltF3, cmClose},
+    {"", kbCtrlF5, cmResize},   {"", kbEsc, cmClose},
+    {"", kbAltF10, cmHeapInfo},
+};
+
+} // namespace
+
+TMenuBar* TReaderApp::InitMenuBar(TRect r) {
+    r.B.Y = r.A.Y + 1;
+    return new TMenuBar(r, MenuRows);
+}
+
+TStatusLine* TReaderApp::InitStatusLine(TRect r) {
+    r.A.Y = r.B.Y - 1;
+    return new TStatusLine(r, {{0, 0xFFFF, StatusKeys}});
+}

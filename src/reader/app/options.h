@@ -1,0 +1,33 @@
+// The options commands: the video modes, saving and retrieving MAGVIEW.CFG, and start-up's
+// retrieval of it. The settings are the framework's: the screen mode, the double-click
+// interval and the reverse-buttons flag of the event queue.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/options/optionsfile.h"
+
+// The settings in force now.
+TOptions CurrentOptions();
+// Switches to the options' screen mode, takes their mouse settings, redraws everything.
+void ApplyOptions(const TOptions& options);
+
+// The screen mode a video-mode command (cmVideoBW .. cmVideoColor50) switches to.
+uint16_t VideoModeOf(uint16_t command);
+// Switches the screen mode (palette, shadow, rows), then redraws the whole application.
+void ApplyVideoMode(uint16_t mode);
+
+// How a file is put in place; the shared writer unless a test says otherwise. Throws
+// std::system_error when the file cannot be written.
+using TOptionsWriter = void (*)(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Writes the settings in force to MAGVIEW.CFG in the current directory. A failure shows an
+// error box naming the file and the reason; the old file is kept.
+void SaveOptions(TOptionsWriter write = nullptr);
+// Reads MAGVIEW.CFG and applies it; a missing, invalid or unreadable file changes nothing
+// and says so in an error box.
+void RetrieveOptions();
+// Start-up: the same when the file exists; nothing at all when it does not.
+void RetrieveOptionsAtStartup();

@@ -1,0 +1,35 @@
+// TReaderApp: the reader's application object, with its mouse filter, its idle rule for the
+// window-arrangement commands, its menu bar, status line and command dispatch.
+#pragma once
+
+#include "framework/views/program.h"
+
+class TMenuBar;
+class TStatusLine;
+
+class TReaderApp : public TApplication {
+  public:
+    TReaderApp();
+
+    // Drops mouse presses other than the left button alone, so that no view sees them.
+    void GetEvent(TEvent& event) override;
+    const TPalette& GetPalette() const override;
+    void HandleEvent(TEvent& event) override;
+    // Tile and Cascade are enabled only while a tileable window is on the desktop.
+    void Idle() override;
+
+    static TMenuBar* InitMenuBar(TRect r);
+    static TStatusLine* InitStatusLine(TRect r);
+};
+
+// The one application object. Its storage is static: ConstructReaderApp builds it in place,
+// DestroyReaderApp destroys it in place; the storage itself is never freed.
+TReaderApp& ReaderApp();
+void ConstructReaderApp();
+void DestroyReaderApp();
+
+// Runs the operation of one of the reader's commands (101..118); any other command does nothing.
+void RunReaderCommand(uint16_t command);
+
+void TileWindows();
+void CascadeWindows();

@@ -1,0 +1,34 @@
+#include "reader/app/startup.h"
+
+#include <algorithm>
+
+#include "core/catalogue/catalogue.h"
+#include "core/common/text.h"
+#include "framework/views/msgbox.h"
+#include "reader/app/options.h"
+#include "reader/articles/windowslots.h"
+
+void PrepareStartup() {
+    ClearWindowSlots();
+}
+
+std::string SkippedRecordsText(const TLoadReport& report) {
+    if (report.Skipped() == 0) return "";
+    std::string text = WordText(static_cast<uint16_t>(std::min(report.Skipped(), 65535))) +
+                       (report.Skipped() == 1 ? " article" : " articles") +
+                       " could not be catalogued: ";
+    if (report.SkippedForDepartments > 0 && report.SkippedForArticles > 0)
+        text += "the catalogue holds at most " + WordText(MaxDepartments) +
+                " departments of at most " + WordText(MaxArticles) + " articles each.";
+    else if (report.SkippedForDepartments > 0)
+        text += "the catalogue holds at most " + WordText(MaxDepartments) + " departments.";
+    else
+        text += "a department holds at most " + WordText(MaxArticles) + " articles.";
+    return text;
+}
+
+void AfterStartup(const TLoadReport& report) {
+    RetrieveOptionsAtStartup();
+    const std::string text = SkippedRecordsText(report);
+    if (!text.empty()) MessageBox(text, mfInformation | mfOKButton);
+}

@@ -1,0 +1,14 @@
+// The steps of start-up that surround the application's construction.
+#pragma once
+
+#include "core/catalogue/loader.h"
+
+// Before anything else: every window slot is free.
+void PrepareStartup();
+
+// Once the application exists: applies MAGVIEW.CFG when there is one, then tells the user about
+// records the catalogue had no room for.
+void AfterStartup(const TLoadReport& report);
+
+// The message shown when loading skipped records ("" when none were skipped).
+std::string SkippedRecordsText(const TLoadReport& report);

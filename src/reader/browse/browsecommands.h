@@ -1,0 +1,15 @@
+// The commands of the dialogs that list articles (Browse Index, Located Articles): what their
+// buttons send, and the broadcasts that keep a dialog's panes in step.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/views/commands.h"
+
+enum : uint16_t {
+    // Extract is the framework's cmYes because a dialog ends on it: the button closes the
+    // dialog like Read (cmOK) and Done (cmCancel), and the operation acts afterwards.
+    cmExtract = cmYes,
+    cmDepartmentFocused = 74, // InfoPtr: the focused department's first TTopicNode (or null)
+    cmArticleFocused = 75,    // InfoLong: the focused topic's Key in its low 16 bits
+};

@@ -1,0 +1,38 @@
+#include "reader/browse/browseindex.h"
+
+#include <memory>
+
+#include "build_settings.h"
+#include "core/catalogue/catalogue.h"
+#include "framework/views/desktop.h"
+#include "framework/views/program.h"
+#include "reader/articles/articlewindow.h"
+#include "reader/articles/extract.h"
+#include "reader/browse/browsecommands.h"
+#include "reader/browse/browsedialog.h"
+#include "reader/browse/selection.h"
+
+void RunBrowseIndex() {
+    if (TProgram::DeskTop == nullptr) return;
+    // A refused dialog is destroyed by the check, which frees the tree with it.
+    TSelection selection;
+    TView* checked = ValidView(new TBrowseDialog(BuildDepartmentTree(), selection));
+    if (checked == nullptr) return;
+    uint16_t command;
+    {
+        std::unique_ptr<TBrowseDialog> dialog(static_cast<TBrowseDialog*>(checked));
+        command = TProgram::DeskTop->ExecView(dialog.get());
+    }
+    ActOnSelection(command, selection);
+}
+
+void ActOnSelection(uint16_t command, const TSelection& selection) {
+    if (!selection.HasArticle()) return;
+    const TArticle& a =
+        Department(selection.SelectedDepartment()).Article(selection.SelectedArticle());
+    if (command == cmOK) {
+        TArticleWindow::Open(a);
+    } else if (command == cmExtract) {
+        ExtractArticle(MakeBodyRef(a), a.Title.str(), a.Author.str(), NoticeLine);
+    }
+}

@@ -1,0 +1,57 @@
+// The Located Articles dialog: the titles of the articles a search found, in the order found,
+// and a pane showing where the focused one matched.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/search/phrasesearch.h"
+#include "framework/views/dialog.h"
+#include "framework/views/listviewer.h"
+
+class TScrollBar;
+class TSelection;
+
+// Where the hit at Index matched: a body hit's three context lines, or a note naming the
+// field. Each row from its first non-space character, cut at the pane's width.
+class TFoundInPane : public TView {
+  public:
+    TFoundInPane(const TRect& bounds, const THitList& hits);
+
+    void Draw() override;
+    const TPalette& GetPalette() const override;
+
+    int Index = 0;
+
+  private:
+    const THitList& Hits;
+};
+
+// The titles of the hits. Moving the focus selects the hit's article and shows it in the pane.
+class TLocatedList : public TListViewer {
+  public:
+    TLocatedList(const TRect& bounds, TScrollBar* vScrollBar, const THitList& hits,
+                 TSelection& selection);
+
+    void FocusItem(int item) override;
+    std::string GetText(int item, int maxLen) override;
+
+    TFoundInPane* Pane = nullptr;
+
+  private:
+    const THitList& Hits;
+    TSelection& Selection;
+};
+
+class TLocatedDialog : public TDialog {
+  public:
+    // The hits must outlive the dialog; the first one is focused and selected.
+    TLocatedDialog(const THitList& hits, TSelection& selection);
+
+    TLocatedList* List;
+    TFoundInPane* Pane;
+};
+
+// Runs the dialog over the hits (at least one), frees them once it is destroyed, and then
+// reads or extracts the selected article as the Browse Index does.
+void RunLocatedArticles(THitList& hits);

@@ -1,0 +1,61 @@
+#include "reader/search/runsearch.h"
+
+#include <memory>
+
+#include "core/search/bodyscan.h"
+#include "framework/views/checkboxes.h"
+#include "framework/views/commands.h"
+#include "framework/views/desktop.h"
+#include "framework/views/inputline.h"
+#include "framework/views/msgbox.h"
+#include "framework/views/program.h"
+#include "reader/search/locateddialog.h"
+#include "reader/search/progressbox.h"
+#include "reader/search/searchdialog.h"
+
+TSearchResult SearchWithProgress(const std::string& phrase, uint16_t searchIn) {
+    auto box = std::make_unique<TSearchProgressBox>();
+    TProgram::DeskTop->Insert(box.get());
+    TSearchResult result;
+    try {
+        result = SearchCatalogue(phrase, searchIn, ".",
+                                 [&box](uint8_t department, uint8_t article, uint16_t found) {
+                                     box->ShowArticle(department, article, found);
+                                 });
+    } catch (...) {
+        TProgram::DeskTop->Remove(box.get());
+        throw;
+    }
+    box->Flush();
+    TProgram::DeskTop->Remove(box.get());
+    return result;
+}
+
+std::string UnsearchedMessage(const std::vector<TUnsearched>& unsearched) {
+    if (unsearched.empty()) return {};
+    const size_t count = unsearched.size();
+    return std::to_string(count) + (count == 1 ? " article" : " articles") +
+           " could not be searched. " + unsearched.front().Problem;
+}
+
+void RunPhraseSearch() {
+    if (TProgram::DeskTop == nullptr) return;
+    uint16_t command;
+    uint16_t searchIn;
+    std::string phrase;
+    {
+        auto dialog = std::make_unique<TSearchDialog>();
+        command = TProgram::DeskTop->ExecView(dialog.get());
+        searchIn = dialog->SearchIn->Value;
+        phrase = SearchPhrase(dialog->Phrase->GetText());
+    }
+    if (command != cmOK) return;
+
+    TSearchResult result = SearchWithProgress(phrase, searchIn);
+    if (!result.Unsearched.empty()) ErrorBox(UnsearchedMessage(result.Unsearched));
+    if (result.Hits.empty()) {
+        ShowNothingFound();
+        return;
+    }
+    RunLocatedArticles(result.Hits);
+}

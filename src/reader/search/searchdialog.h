@@ -1,0 +1,19 @@
+// The Search dialog (the phrase and the fields to search) and the "Nothing Found!" box.
+#pragma once
+
+#include "framework/views/dialog.h"
+
+class TInputLine;
+class TCheckBoxes;
+
+class TSearchDialog : public TDialog {
+  public:
+    // Opens with an empty phrase, all four fields marked and the focus in the input line.
+    TSearchDialog();
+
+    TInputLine* Phrase;
+    TCheckBoxes* SearchIn;
+};
+
+// Runs the "Nothing Found!" box on the desktop until it is closed.
+void ShowNothingFound();

@@ -1,0 +1,11 @@
+// The dialog the department, issue and author reports share: a titled list of rows,
+// largest byte sum first, and a Done button.
+#pragma once
+
+#include <string>
+
+#include "core/stats/statrows.h"
+
+// Runs the report modally on the desktop, focused on its first row; the rows it showed and
+// the dialog are gone when it returns, however it was closed.
+void ShowStatReport(const std::string& title, TStatRowList rows);

@@ -1,0 +1,34 @@
+#include "reader/stats/statsreports.h"
+
+#include <memory>
+
+#include "core/stats/statcount.h"
+#include "framework/views/button.h"
+#include "framework/views/desktop.h"
+#include "framework/views/dialog.h"
+#include "framework/views/program.h"
+#include "framework/views/statictext.h"
+#include "reader/stats/statreport.h"
+
+void ShowDeptStats() {
+    ShowStatReport(DeptStatsTitle, CountDepartments());
+}
+
+void ShowIssueStats() {
+    ShowStatReport(IssueStatsTitle, CountIssues());
+}
+
+void ShowAuthorStats() {
+    ShowStatReport(AuthorStatsTitle, CountAuthors());
+}
+
+void ShowMiscStats() {
+    if (TProgram::DeskTop == nullptr) return;
+    const TMiscTotals totals = CountMisc();
+    auto dialog = std::make_unique<TDialog>(TRect(0, 0, 35, 9), MiscStatsTitle);
+    dialog->Insert(new TStaticText(TRect(3, 2, 33, 3), MiscDepartmentsText(totals)));
+    dialog->Insert(new TStaticText(TRect(3, 3, 33, 4), MiscArticlesText(totals)));
+    dialog->Insert(new TStaticText(TRect(3, 4, 33, 5), MiscBytesText(totals)));
+    dialog->Insert(new TButton(TRect(12, 6, 22, 8), "~D~one", cmOK, bfDefault));
+    TProgram::DeskTop->ExecView(dialog.get());
+}

@@ -1,0 +1,355 @@
+#include "core/body/body.h"
+
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/loader.h"
+#include "core/common/runerror.h"
+#include "support/articles.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+std::string Expand(const std::vector<uint8_t>& stream) {
+    std::string text = "left over";
+    EXPECT_TRUE(ExpandRuns(stream.data(), stream.size(), text));
+    return text;
+}
+
+// A stream of runs producing exactly `total` bytes.
+std::vector<uint8_t> RunsOf(size_t total) {
+    std::vector<uint8_t> stream;
+    while (total > 0) {
+        size_t run = std::min<size_t>(total, 127);
+        stream.push_back(static_cast<uint8_t>(128 + run));
+        stream.push_back('r');
+        total -= run;
+    }
+    return stream;
+}
+
+} // namespace
+
+TEST(ChecksumMatches, ComparesTheByteSum) {
+    struct Case {
+        std::string Bytes;
+        uint32_t Sum;
+        bool Matches;
+    } cases[] = {{"abc", 294, true},
+                 {"abc", 295, false},
+                 {"", 0, true},
+                 {"", 1, false},
+                 {"\xFF\xFF", 510, true},
+                 {std::string(40000, '\x80'), 40000u * 128, true},
+                 {std::string(70000, '\xFF'), 70000u * 255, true},
+                 {std::string(70000, '\xFF'), (70000u * 255) & 0xFFFF, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Bytes.substr(0, 8) + " " + std::to_string(c.Sum));
+        EXPECT_EQ(ChecksumMatches(reinterpret_cast<const uint8_t*>(c.Bytes.data()), c.Bytes.size(),
+                                  c.Sum),
+                  c.Matches);
+    }
+}
+
+TEST(ExpandRuns, ProducesLiteralsAndRuns) {
+    std::vector<uint8_t> literal128 = {128};
+    std::string bytes128;
+    for (int i = 0; i < 128; ++i)
+        bytes128 += static_cast<char>(255 - i);
+    literal128.insert(literal128.end(), bytes128.begin(), bytes128.end());
+    // Short packets with a long stream still to come: each is copied as a whole block, and
+    // the next packet's bytes must replace what the block put past it.
+    std::vector<uint8_t> shortThenLong = {2, 'a', 'b', 130, 'x', 1, 'c'};
+    shortThenLong.insert(shortThenLong.end(), literal128.begin(), literal128.end());
+    struct Case {
+        std::string Name;
+        std::vector<uint8_t> Stream;
+        std::string Text;
+    } cases[] = {
+        {"empty stream", {}, ""},
+        {"empty literal", {0}, ""},
+        {"abc", {3, 97, 98, 99}, "abc"},
+        {"run of one", {129, 120}, "x"},
+        {"run of 127", {255, 120}, std::string(127, 'x')},
+        {"literal of 128", literal128, bytes128},
+        {"short packets before a long literal", shortThenLong, "abxxc" + bytes128},
+        {"run then literal", {130, 45, 2, 111, 107}, "--ok"},
+        {"empty literals between", {0, 1, 'a', 0, 0, 129, 'b', 0}, "ab"},
+        {"short last literal copies what remains", {5, 'a', 'b'}, "ab"},
+        {"literal naming 128 with none left", {1, 'z', 128}, "z"},
+        {"run without its byte", {3, 'a', 'b', 'c', 200}, "abc"},
+        {"lone run control", {255}, ""},
+        {"control bytes are text", {3, 13, 10, 26}, "\r\n\x1A"},
+        {"past twice the stored length grows",
+         {255, 'x', 255, 'y'},
+         std::string(127, 'x') + std::string(127, 'y')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Expand(c.Stream), c.Text);
+    }
+}
+
+TEST(ExpandRuns, RefusesOutputPast16MiB) {
+    struct Case {
+        size_t Produced;
+        bool Fits;
+    } cases[] = {
+        {MaxExpandedLength, true}, {MaxExpandedLength + 1, false}, {MaxExpandedLength * 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Produced);
+        std::vector<uint8_t> stream = RunsOf(c.Produced);
+        std::string text;
+        EXPECT_EQ(ExpandRuns(stream.data(), stream.size(), text), c.Fits);
+        EXPECT_EQ(text.size(), c.Fits ? c.Produced : 0u);
+        if (c.Fits) {
+            EXPECT_EQ(text.find_first_not_of('r'), std::string::npos);
+        }
+    }
+}
+
+TEST(SplitArticleLines, CrEndsLinesAndLfIsIgnored) {
+    using TLines = std::vector<std::string>;
+    std::string long300(300, 'w');
+    struct Case {
+        std::string Name, Text;
+        TLines Lines;
+    } cases[] = {
+        {"CR LF lines", "one\r\ntwo\r\n", {"one", "two"}},
+        {"final line without CR", "one\r\ntwo", {"one", "two"}},
+        {"two CRs", "\r\r", {"", ""}},
+        {"LF inside a line", "a\nb\r", {"ab"}},
+        {"lone LF", "\n", {}},
+        {"LF CR", "\n\r", {""}},
+        {"empty text", "", {}},
+        {"text without CR", "abc", {"abc"}},
+        {"final end mark dropped", "x\r\n\x1A", {"x"}},
+        {"final lone end mark dropped", "\x1A", {}},
+        {"end mark with text kept", "x\r\nend\x1A", {"x", "end\x1A"}},
+        {"two end marks kept", "x\r\x1A\x1A", {"x", "\x1A\x1A"}},
+        {"end mark inside", "a\x1A\r\nb\r\n", {"a\x1A", "b"}},
+        {"control characters kept", "\t\x07\x1B\r\n", {"\t\x07\x1B"}},
+        {"300 characters kept whole", long300 + "\r\nnext\r\n", {long300, "next"}},
+        {"line after a long one starts empty", long300 + "\r\r\n", {long300, ""}},
+        {"LF before a final line", "a\r\n\nb", {"a", "b"}},
+        {"only LFs after last CR", "a\r\n\n\n", {"a"}},
+        {"NUL bytes kept", std::string("a\0b\r", 4), {std::string("a\0b", 3)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(SplitArticleLines(c.Text), c.Lines);
+        TLines delivered;
+        SplitArticleLines(c.Text, [&](std::string_view line) { delivered.emplace_back(line); });
+        EXPECT_EQ(delivered, c.Lines);
+    }
+}
+
+namespace {
+
+struct TStoredArticle {
+    std::string File;
+    TArticle Article;
+};
+
+// Writes one index file through the core writer and loads it to learn its record.
+TStoredArticle StoreArticle(const TTempDir& dir, const TArticleSource& source) {
+    dir.Write("BODY.QWI", BuildIndexFile({source}));
+    TLoadReport report;
+    ClearCatalogue();
+    ReadIndexFile(dir.Path.string(), "BODY.QWI", report);
+    TStoredArticle stored{dir.File("BODY.QWI"), Department(1).Article(1)};
+    ClearCatalogue();
+    return stored;
+}
+
+TBodyOutcome Read(const TStoredArticle& s, std::string& text) {
+    TBodyRef body = MakeBodyRef(s.Article);
+    body.FileName = s.File;
+    return ReadArticleBody(body, text);
+}
+
+std::string LongBody(size_t size) {
+    std::string body;
+    for (size_t i = 0; body.size() < size; ++i) {
+        body += "Line " + std::to_string(i) + std::string(i % 90, ' ') + "\x82\xC4\xC4\xC4\r\n";
+    }
+    body.resize(size);
+    return body;
+}
+
+} // namespace
+
+TEST(ReadArticleBody, UndoesEveryStoredForm) {
+    struct Case {
+        std::string Name, Body;
+        bool Scramble, Pack, Extended;
+        uint32_t Gap;
+    } cases[] = {
+        {"plain", "Hello\r\nworld\r\n", false, false, true, 0},
+        {"scrambled", "Hello\r\nworld\r\n", true, false, true, 0},
+        {"packed", "aaaaaaaaaaaaaa\r\n--------\r\n", false, true, true, 0},
+        {"scrambled and packed", "aaaaaaaaaaaaaa\r\n--------\r\n", true, true, true, 0},
+        {"16-bit record", "short\r\n", true, true, false, 100},
+        {"empty body", "", true, true, true, 0},
+        {"past 64 KiB", LongBody(100000), true, true, true, 70000},
+        {"plain past 64 KiB", LongBody(70000), false, false, true, 0},
+        {"runs of spaces", std::string(1000, ' ') + "\r\n" + std::string(300, '='), true, true,
+         true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempDir dir;
+        TArticleSource source = Article("T", "D", "A. Writer", c.Body);
+        source.Scramble = c.Scramble;
+        source.Pack = c.Pack;
+        source.Extended = c.Extended;
+        source.Gap = c.Gap;
+        TStoredArticle stored = StoreArticle(dir, source);
+        EXPECT_EQ(stored.Article.HasChecksum, c.Extended);
+        std::string text = "stale";
+        ASSERT_EQ(Read(stored, text), BodyOk);
+        EXPECT_EQ(text, c.Body);
+    }
+}
+
+TEST(ReadArticleBody, DescramblesBeforeExpanding) {
+    std::string body = "xxxxxxxxxx yyyyyyyyyy\r\n";
+    std::vector<uint8_t> stored = PackRuns(Bytes(body));
+    Descramble(stored.data(), stored.size());
+    std::vector<uint8_t> file = {0, 0};
+    file.insert(file.end(), stored.begin(), stored.end());
+    TTempDir dir;
+    dir.Write("H.QWI", file);
+    std::string text;
+    ASSERT_EQ(ReadArticleBody({dir.File("H.QWI"), 2, static_cast<uint32_t>(stored.size()), true,
+                               true, 0, false},
+                              text),
+              BodyOk);
+    EXPECT_EQ(text, body);
+}
+
+TEST(ReadArticleBody, TestsTheChecksumOnStoredBytes) {
+    TTempDir dir;
+    TStoredArticle stored = StoreArticle(dir, Article("T", "D", "A. Writer", "abc"));
+    std::vector<uint8_t> bytes = Bytes(std::string("\0\0abc", 5));
+    dir.Write("ABC.QWI", bytes);
+    struct Case {
+        uint32_t Offset, Length, Sum;
+        bool Tested;
+        TBodyOutcome Outcome;
+    } cases[] = {
+        {2, 3, 294, true, BodyOk},           {2, 3, 295, true, BodyChecksumFailed},
+        {2, 3, 295, false, BodyOk},          {2, 0, 0, true, BodyOk},
+        {2, 0, 1, true, BodyChecksumFailed}, {5, 0, 0, true, BodyOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Length) + " " + std::to_string(c.Sum));
+        std::string text = "stale";
+        EXPECT_EQ(
+            ReadArticleBody(
+                {dir.File("ABC.QWI"), c.Offset, c.Length, false, false, c.Sum, c.Tested}, text),
+            c.Outcome);
+        if (c.Outcome == BodyOk) {
+            EXPECT_EQ(text, std::string("abc").substr(0, c.Length));
+            EXPECT_EQ(SplitArticleLines(text).size(), c.Length ? 1u : 0u);
+        }
+    }
+    std::string text;
+    EXPECT_EQ(Read(stored, text), BodyOk);
+    stored.Article.Checksum += 1;
+    EXPECT_EQ(Read(stored, text), BodyChecksumFailed);
+}
+
+TEST(ReadArticleBody, ShortReadsFailWithoutStopping) {
+    TTempDir dir;
+    dir.Write("TEN.QWI", std::vector<uint8_t>(10, 'a'));
+    struct Case {
+        uint32_t Offset, Length;
+        TBodyOutcome Outcome;
+    } cases[] = {
+        {0, 10, BodyOk},
+        {0, 11, BodyReadFailed},
+        {9, 2, BodyReadFailed},
+        {10, 0, BodyOk},
+        {11, 0, BodyReadFailed},
+        {0xFFFFFFFF, 1, BodyReadFailed},
+        {0, 0xFFFFFFFF, BodyReadFailed},
+        {5, 0xFFFFFFFE, BodyReadFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Offset) + "+" + std::to_string(c.Length));
+        std::string text = "stale";
+        EXPECT_EQ(
+            ReadArticleBody({dir.File("TEN.QWI"), c.Offset, c.Length, true, true, 0, false}, text),
+            c.Outcome);
+        if (c.Outcome != BodyOk) {
+            EXPECT_EQ(text, "stale");
+        }
+    }
+}
+
+TEST(ReadArticleBody, ExpansionPast16MiBIsDamage) {
+    TTempDir dir;
+    std::vector<uint8_t> stream = RunsOf(MaxExpandedLength + 100);
+    std::vector<uint8_t> file = {0, 0};
+    file.insert(file.end(), stream.begin(), stream.end());
+    dir.Write("BIG.QWI", file);
+    std::string text = "stale";
+    EXPECT_EQ(ReadArticleBody({dir.File("BIG.QWI"), 2, static_cast<uint32_t>(stream.size()), true,
+                               false, 0, false},
+                              text),
+              BodyDamaged);
+    EXPECT_EQ(text, "stale");
+}
+
+// A record whose stored length is over 16 MiB, inside a sparse file that really is that long:
+// damaged, found before its buffer is allocated (a length near 4 GiB would take gigabytes).
+TEST(ReadArticleBody, AStoredLengthOver16MiBIsDamage) {
+    TTempDir dir;
+    struct Case {
+        uint32_t Length;
+        bool Packed;
+        TBodyOutcome Outcome;
+    } cases[] = {
+        {static_cast<uint32_t>(MaxStoredLength), false, BodyOk},
+        {static_cast<uint32_t>(MaxStoredLength) + 1, false, BodyDamaged},
+        {static_cast<uint32_t>(MaxStoredLength) + 1, true, BodyDamaged},
+        {0xFFFFFF00u, false, BodyDamaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Length) + (c.Packed ? " packed" : " plain"));
+        dir.Write("HUGE.QWI", {0, 0});
+        std::filesystem::resize_file(dir.Path / "HUGE.QWI", uint64_t{2} + c.Length);
+        std::string text = "stale";
+        EXPECT_EQ(
+            ReadArticleBody({dir.File("HUGE.QWI"), 2, c.Length, c.Packed, false, 0, false}, text),
+            c.Outcome);
+        if (c.Outcome != BodyOk) {
+            EXPECT_TRUE(text == "stale") << "a text of " << text.size() << " bytes";
+        }
+    }
+}
+
+TEST(ReadArticleBody, UnopenableDataFileStops) {
+    TTempDir dir;
+    std::filesystem::create_directory(dir.Path / "SUB.QWI");
+    struct Case {
+        std::string File;
+        int Code;
+    } cases[] = {{dir.File("GONE.QWI"), 2}, {dir.File("SUB.QWI"), 5}, {dir.File("GONE/X.QWI"), 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        std::string text;
+        try {
+            ReadArticleBody({c.File, 0, 1, false, false, 0, false}, text);
+            ADD_FAILURE() << "read";
+        } catch (const TRunError& error) {
+            EXPECT_EQ(error.Code, c.Code);
+            EXPECT_EQ(error.FileName, c.File);
+        }
+    }
+}

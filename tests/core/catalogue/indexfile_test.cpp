@@ -1,0 +1,147 @@
+#include "core/catalogue/indexfile.h"
+
+#include "support/articles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// A length byte and a full field of text, leaving the neighbouring fields as they were.
+void PutString(uint8_t* record, size_t at, size_t capacity, uint8_t length, char fill) {
+    record[at] = length;
+    for (size_t i = 1; i <= capacity; ++i)
+        record[at + i] = static_cast<uint8_t>(fill);
+}
+
+} // namespace
+
+TEST(IndexEntry, DecodesEveryFieldAtItsOffset) {
+    uint8_t record[IndexEntrySize] = {};
+    std::memcpy(record + 0, "\x05Title", 6);
+    std::memcpy(record + 41,
+                "\x05"
+                "03/94",
+                6);
+    std::memcpy(record + 47,
+                "\x03"
+                "Ann",
+                4);
+    std::memcpy(record + 73, "\x34\x12\x78\x56", 4);
+    record[77] = 9;
+    std::memcpy(record + 78, "\xE6\x03\x01\x02", 4);
+    std::memcpy(record + 82, "\x02kw", 3);
+    std::memcpy(record + 163, "\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+    std::memcpy(record + 171, "\xFF\xFF\xFF\xFF", 4); // reserved, not read
+    record[175] = 3;
+    record[176] = 4;
+    std::memcpy(record + 177, "\xAA\xBB\xCC\xDD", 4);
+    std::memset(record + 181, 0xEE, 17); // reserved
+    std::memcpy(record + 198, "\x04News", 5);
+    record[249] = 6;
+
+    TIndexEntry entry = DecodeIndexEntry(record);
+    EXPECT_EQ(entry.Title, "Title");
+    EXPECT_EQ(entry.Date, "03/94");
+    EXPECT_EQ(entry.Author, "Ann");
+    EXPECT_EQ(entry.Offset16, 0x1234);
+    EXPECT_EQ(entry.Length16, 0x5678);
+    EXPECT_EQ(entry.Packed, 9);
+    EXPECT_EQ(entry.OrderKey, 998);
+    EXPECT_EQ(entry.OrderWeight, 0x0201);
+    EXPECT_EQ(entry.Keywords, "kw");
+    EXPECT_EQ(entry.Offset32, 0x04030201u);
+    EXPECT_EQ(entry.Length32, 0x08070605u);
+    EXPECT_EQ(entry.Plain, 3);
+    EXPECT_EQ(entry.Extended, 4);
+    EXPECT_EQ(entry.Checksum, 0xDDCCBBAAu);
+    EXPECT_EQ(entry.Department, "News");
+    EXPECT_EQ(entry.OrderByWeight, 6);
+    EXPECT_FALSE(entry.OverlongField);
+
+    uint8_t again[IndexEntrySize];
+    EncodeIndexEntry(entry, again);
+    EXPECT_EQ(DecodeIndexEntry(again).Checksum, entry.Checksum);
+    std::memset(record + 171, 0, 4);
+    std::memset(record + 181, 0, 17);
+    EXPECT_EQ(std::memcmp(again, record, IndexEntrySize), 0);
+}
+
+TEST(IndexEntry, CutsOverlongStringsToCapacity) {
+    struct Case {
+        size_t At, Capacity;
+        uint8_t LengthByte;
+        std::string TIndexEntry::*Field;
+        bool Overlong;
+    } cases[] = {
+        {0, 40, 41, &TIndexEntry::Title, true},
+        {0, 40, 40, &TIndexEntry::Title, false},
+        {41, 5, 9, &TIndexEntry::Date, true},
+        {47, 25, 255, &TIndexEntry::Author, true},
+        {82, 80, 90, &TIndexEntry::Keywords, true},
+        {198, 50, 51, &TIndexEntry::Department, true},
+        {198, 50, 50, &TIndexEntry::Department, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.At);
+        uint8_t record[IndexEntrySize] = {};
+        PutString(record, c.At, c.Capacity, c.LengthByte, 'q');
+        TIndexEntry entry = DecodeIndexEntry(record);
+        size_t expected = std::min<size_t>(c.LengthByte, c.Capacity);
+        EXPECT_EQ(entry.*c.Field, std::string(expected, 'q'));
+        EXPECT_EQ(entry.OverlongField, c.Overlong);
+    }
+}
+
+TEST(IndexEntry, EncodeCutsLongStrings) {
+    TIndexEntry entry = MakeEntry(std::string(60, 't'), std::string(70, 'd'));
+    entry.Date = "1994-03";
+    uint8_t record[IndexEntrySize];
+    EncodeIndexEntry(entry, record);
+    TIndexEntry back = DecodeIndexEntry(record);
+    EXPECT_EQ(back.Title, std::string(40, 't'));
+    EXPECT_EQ(back.Department, std::string(50, 'd'));
+    EXPECT_EQ(back.Date, "1994-");
+}
+
+TEST(IndexEntry, ExtendedChoosesTheWidthOfPositionAndSize) {
+    struct Case {
+        uint8_t Extended;
+        uint32_t Offset, Length;
+    } cases[] = {{0, 100, 200}, {1, 70000, 80000}, {7, 70000, 80000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Extended));
+        TIndexEntry entry;
+        entry.Offset16 = 100;
+        entry.Length16 = 200;
+        entry.Offset32 = 70000;
+        entry.Length32 = 80000;
+        entry.Extended = c.Extended;
+        EXPECT_EQ(entry.Offset(), c.Offset);
+        EXPECT_EQ(entry.Length(), c.Length);
+    }
+}
+
+TEST(IndexImage, ReportsCountAndShortFiles) {
+    std::vector<uint8_t> two = RawIndexFile({MakeEntry("A", "D"), MakeEntry("B", "D")});
+    struct Case {
+        size_t Keep;
+        TIndexImageStatus Status;
+        size_t Entries;
+    } cases[] = {{0, IndexImageShort, 0},   {1, IndexImageShort, 0},   {2, IndexImageShort, 0},
+                 {251, IndexImageShort, 0}, {501, IndexImageShort, 0}, {502, IndexImageOk, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Keep);
+        std::vector<uint8_t> cut(two.begin(), two.begin() + static_cast<ptrdiff_t>(c.Keep));
+        TIndexImage image = DecodeIndexImage(cut);
+        EXPECT_EQ(image.Status, c.Status);
+        ASSERT_EQ(image.Entries.size(), c.Entries);
+        if (c.Entries == 2) {
+            EXPECT_EQ(image.Entries[1].Title, "B");
+        }
+    }
+    std::vector<uint8_t> tooMany = RawIndexFile({}, 51);
+    EXPECT_EQ(DecodeIndexImage(tooMany).Status, IndexImageTooMany);
+    EXPECT_EQ(DecodeIndexImage(tooMany).Count, 51);
+}

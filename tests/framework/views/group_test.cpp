@@ -1,0 +1,166 @@
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/base/keys.h"
+#include "framework/views/desktop.h"
+#include "framework/views/group.h"
+#include "framework/views/window.h"
+#include "support/uiharness.h"
+
+namespace {
+
+// A selectable view that records what reached it.
+class TProbe : public TView {
+  public:
+    TProbe(const TRect& r, uint16_t options = ofSelectable) : TView(r) { Options |= options; }
+    void HandleEvent(TEvent& event) override {
+        TView::HandleEvent(event);
+        if (event.What == evKeyDown) {
+            LastKey = event.KeyDown.KeyCode;
+            ++Keys;
+            if (Eat) ClearEvent(event);
+        } else if (event.What == evCommand) {
+            LastCommand = event.Message.Command;
+            if (event.Message.Command == EndOn) {
+                EndModal(EndOn);
+                ClearEvent(event);
+            }
+        }
+    }
+    uint16_t LastKey = 0;
+    uint16_t LastCommand = 0;
+    int Keys = 0;
+    bool Eat = false;
+    uint16_t EndOn = 0;
+};
+
+TEST(Group, FocusFollowsTabOrderInBothDirections) {
+    TUiHarness h;
+    h.MakeBareProgram();
+    auto* w = new TWindow(TRect(0, 0, 40, 10), "Tabs", 1);
+    TProbe* a = new TProbe(TRect(1, 1, 10, 2));
+    TProbe* b = new TProbe(TRect(1, 2, 10, 3));
+    TProbe* plain = new TProbe(TRect(1, 3, 10, 4), 0); // not selectable: skipped
+    TProbe* c = new TProbe(TRect(1, 4, 10, 5));
+    w->Insert(a);
+    w->Insert(b);
+    w->Insert(plain);
+    w->Insert(c);
+    TProgram::DeskTop->Insert(w);
+    a->Select();
+    ASSERT_TRUE(a->GetState(sfFocused));
+
+    struct Case {
+        uint16_t Key;
+        TProbe* Expected;
+    } cases[] = {{kbTab, b}, {kbTab, c}, {kbTab, a}, {kbShiftTab, c}, {kbShiftTab, b}};
+    h.StartProgram();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Key);
+        h.Key(k.Key);
+        h.RunUntilIdle();
+        EXPECT_EQ(w->Current, k.Expected);
+        EXPECT_TRUE(k.Expected->GetState(sfFocused | sfSelected));
+        for (TProbe* p : {a, b, c}) {
+            if (p != k.Expected) {
+                EXPECT_FALSE(p->GetState(sfFocused));
+            }
+        }
+    }
+    EXPECT_FALSE(plain->GetState(sfSelected));
+    h.Command(cmQuit);
+    h.ExpectFinished();
+}
+
+TEST(Group, KeysReachPreProcessFocusedAndPostProcessViewsInThatOrder) {
+    TUiHarness h;
+    h.MakeBareProgram();
+    auto* w = new TWindow(TRect(0, 0, 40, 10), "Phases", 0);
+    TProbe* pre = new TProbe(TRect(1, 1, 5, 2), ofPreProcess);
+    TProbe* focused = new TProbe(TRect(1, 2, 5, 3));
+    TProbe* post = new TProbe(TRect(1, 3, 5, 4), ofPostProcess);
+    w->Insert(pre);
+    w->Insert(focused);
+    w->Insert(post);
+    TProgram::DeskTop->Insert(w);
+    focused->Select();
+    h.StartProgram();
+
+    h.Text("q");
+    h.RunUntilIdle();
+    EXPECT_EQ(pre->Keys, 1);
+    EXPECT_EQ(focused->Keys, 1);
+    EXPECT_EQ(post->Keys, 1);
+
+    // A view that handles the key ends the dispatch.
+    focused->Eat = true;
+    h.Text("w");
+    h.RunUntilIdle();
+    EXPECT_EQ(pre->Keys, 2);
+    EXPECT_EQ(focused->Keys, 2);
+    EXPECT_EQ(post->Keys, 1);
+
+    pre->Eat = true;
+    h.Text("e");
+    h.RunUntilIdle();
+    EXPECT_EQ(pre->Keys, 3);
+    EXPECT_EQ(focused->Keys, 2);
+    h.Abandon();
+}
+
+TEST(Group, ExecViewReturnsTheEndingCommandAndRestoresTheFocus) {
+    struct Case {
+        uint16_t Command;
+    } cases[] = {{cmOK}, {cmCancel}, {cmYes}, {200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Command);
+        TUiHarness h;
+        h.MakeBareProgram();
+        auto* below = new TWindow(TRect(0, 0, 40, 10), "Below", 1);
+        TProgram::DeskTop->Insert(below);
+        auto modal = std::make_unique<TWindow>(TRect(5, 2, 30, 8), "Modal", 0);
+        auto* probe = new TProbe(TRect(1, 1, 5, 2));
+        probe->EndOn = c.Command;
+        modal->Insert(probe);
+        uint16_t result = 0;
+        h.Text("x"); // ignored by the modal view: the loop goes on
+        h.Command(c.Command);
+        h.Start([&] { result = TProgram::DeskTop->ExecView(modal.get()); });
+        h.ExpectFinished();
+        EXPECT_EQ(result, c.Command);
+        EXPECT_EQ(probe->LastKey, KeyCodeOfChar('x'));
+        EXPECT_EQ(modal->Owner, nullptr);
+        EXPECT_FALSE(modal->GetState(sfModal));
+        EXPECT_EQ(TProgram::DeskTop->Current, below);
+        EXPECT_TRUE(below->GetState(sfFocused));
+    }
+}
+
+// A modal view waiting for input nobody queued.
+void RunModalWithShortScript() {
+    TUiHarness h;
+    h.MakeBareProgram();
+    auto modal = std::make_unique<TWindow>(TRect(5, 2, 30, 8), "Modal", 0);
+    h.Key('x');
+    h.Start([&] { TProgram::DeskTop->ExecView(modal.get()); });
+    h.ExpectFinished();
+}
+
+TEST(Group, ScriptEndingInsideAModalLoopFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(RunModalWithShortScript(),
+                            "the script ended while a modal loop still waits");
+}
+
+TEST(Group, MessageReturnsTheViewThatHandledTheEvent) {
+    TUiHarness h;
+    h.MakeBareProgram();
+    auto* w = new TWindow(TRect(0, 0, 40, 10), "Numbered", 3);
+    TProgram::DeskTop->Insert(w);
+    EXPECT_EQ(Message(TProgram::DeskTop, evCommand, cmZoom, nullptr), w);
+    EXPECT_EQ(Message(TProgram::DeskTop, evCommand, 250, nullptr), nullptr);
+    EXPECT_EQ(Message(nullptr, evCommand, cmZoom, nullptr), nullptr);
+}
+
+} // namespace

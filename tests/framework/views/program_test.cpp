@@ -1,0 +1,474 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "core/common/runerror.h"
+#include "framework/base/keys.h"
+#include "framework/views/button.h"
+#include "framework/views/desktop.h"
+#include "framework/views/dialog.h"
+#include "framework/views/menubar.h"
+#include "framework/views/scrollbar.h"
+#include "framework/views/scroller.h"
+#include "framework/views/statusline.h"
+#include "framework/views/window.h"
+#include "support/uiharness.h"
+
+namespace {
+
+TEST(Program, ScreenModeChoosesPaletteShadowAndRows) {
+    struct Case {
+        uint16_t Mode;
+        bool Honoured;
+        uint16_t Palette;
+        int Shadow, Rows;
+    } cases[] = {
+        {0x0003, true, apColor, 2, 25},      {0x0002, true, apBlackWhite, 2, 25},
+        {0x0007, true, apMonochrome, 2, 25}, {0x0103, true, apColor, 1, 50},
+        {0x0102, true, apBlackWhite, 1, 50}, {0x0103, false, apColor, 1, 25},
+        {0x0107, true, apMonochrome, 1, 50}, {0x0001, true, apColor, 2, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        TUiHarness h;
+        h.Backend.HonourRowRequests = c.Honoured;
+        TProgram& p = h.MakeProgram<TProgram>();
+        auto* w = new TWindow(TRect(10, 2, 40, 12), "Shadow", 1);
+        TProgram::DeskTop->Insert(w);
+        p.SetScreenMode(c.Mode);
+        EXPECT_EQ(TProgram::ScreenMode, c.Mode);
+        EXPECT_EQ(TProgram::AppPalette, c.Palette);
+        EXPECT_EQ(TView::ShadowSize.X, c.Shadow);
+        EXPECT_EQ(p.GetPalette()[1], StandardAppPalette(c.Palette)[1]);
+        EXPECT_EQ(h.Backend.Extent().Y, c.Rows);
+        // Menu bar on the top line, status line on the bottom one, desktop between.
+        EXPECT_EQ(TView::ShadowSize.Y, 1);
+        EXPECT_EQ(static_cast<TView*>(TProgram::MenuBar)->GetBounds(), TRect(0, 0, 80, 1));
+        EXPECT_EQ(static_cast<TView*>(TProgram::StatusLine)->GetBounds(),
+                  TRect(0, c.Rows - 1, 80, c.Rows));
+        EXPECT_EQ(TProgram::DeskTop->GetBounds(), TRect(0, 1, 80, c.Rows - 1));
+        h.StartProgram();
+        EXPECT_EQ(h.ScreenText(c.Rows - 1).substr(0, 12), " Alt-X Exit ");
+        // The shadow: c.Shadow columns right of the window, from its second row on.
+        const TPoint right = w->MakeGlobal({w->Size.X, 1});
+        EXPECT_EQ(h.AttrAt(right.X, right.Y), 0x08);
+        EXPECT_EQ(h.AttrAt(right.X + c.Shadow - 1, right.Y), 0x08);
+        EXPECT_NE(h.AttrAt(right.X + c.Shadow, right.Y), 0x08);
+        h.Key(kbAltX);
+        h.ExpectFinished();
+    }
+}
+
+TEST(Program, PalettesOfTheModesReachTheScreen) {
+    // The backdrop uses application entry 1, the status line entry 2.
+    struct Case {
+        uint16_t Mode;
+        uint8_t Backdrop, Status;
+    } cases[] = {{0x0003, 0x71, 0x70}, {0x0002, 0x70, 0x70}, {0x0007, 0x70, 0x07}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        TUiHarness h;
+        TProgram& p = h.MakeProgram<TProgram>();
+        p.SetScreenMode(c.Mode);
+        h.StartProgram();
+        EXPECT_EQ(h.AttrAt(40, 10), c.Backdrop);
+        EXPECT_EQ(h.AttrAt(20, 24), c.Status);
+        h.Key(kbAltX);
+        h.ExpectFinished();
+    }
+}
+
+// A terminal without colours is the monochrome adapter: the program starts in mode 7.
+TEST(Program, StartUpModeFollowsTheTerminalsColours) {
+    struct Case {
+        bool Colors;
+        uint16_t Mode, Palette;
+        uint8_t Backdrop, Status;
+    } cases[] = {{true, smCO80, apColor, 0x71, 0x70}, {false, smMono, apMonochrome, 0x70, 0x07}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Colors);
+        TUiHarness h;
+        h.Backend.Colors = c.Colors;
+        h.MakeProgram<TProgram>();
+        EXPECT_EQ(TProgram::ScreenMode, c.Mode);
+        EXPECT_EQ(TProgram::AppPalette, c.Palette);
+        h.StartProgram();
+        EXPECT_EQ(h.AttrAt(40, 10), c.Backdrop);
+        EXPECT_EQ(h.AttrAt(20, 24), c.Status);
+        h.Key(kbAltX);
+        h.ExpectFinished();
+    }
+}
+
+TEST(Program, TerminalResizeLaysTheApplicationOutAgain) {
+    TUiHarness h;
+    h.MakeProgram<TProgram>();
+    auto* w = new TWindow(TRect(0, 0, 40, 10), "Resized", 1);
+    TProgram::DeskTop->Insert(w);
+    h.StartProgram();
+    h.Resize({100, 40});
+    h.RunUntilIdle();
+    EXPECT_EQ(static_cast<TView*>(TProgram::StatusLine)->GetBounds(), TRect(0, 39, 100, 40));
+    EXPECT_EQ(TProgram::DeskTop->GetBounds(), TRect(0, 1, 100, 39));
+    EXPECT_EQ(h.ScreenText(39).substr(0, 11), " Alt-X Exit");
+    EXPECT_EQ(h.CharAt(99, 20), 0xB0);
+    // Windows keep their proportions on the new desktop.
+    EXPECT_EQ(w->GetBounds(), TRect(0, 0, 50, 17));
+    h.Resize({60, 20});
+    h.RunUntilIdle();
+    EXPECT_EQ(h.ScreenText(19).substr(0, 11), " Alt-X Exit");
+    EXPECT_EQ(TProgram::DeskTop->GetBounds(), TRect(0, 1, 60, 19));
+    h.Key(kbAltX);
+    h.ExpectFinished();
+}
+
+// A dialog does not grow with the desktop, so a terminal that shrinks for a while must not
+// squash it: it keeps its bounds (clipped meanwhile) and is whole again afterwards.
+// Terminals can be made tiny for a moment: the views keep working and come back whole.
+TEST(Program, TinyTerminalSizesAndBack) {
+    TUiHarness h;
+    h.MakeProgram<TProgram>();
+    std::vector<TWindow*> windows;
+    for (int i = 0; i < 3; ++i) {
+        auto* w = new TWindow(TRect(i * 5, i * 2, 40 + i * 5, 12 + i * 2), "W", i + 1);
+        TScrollBar* hb = w->StandardScrollBar(sbHorizontal | sbHandleKeyboard);
+        TScrollBar* vb = w->StandardScrollBar(sbVertical | sbHandleKeyboard);
+        auto* s = new TScroller(TRect(1, 1, 39, 9), hb, vb);
+        s->GrowMode = gfGrowHiX | gfGrowHiY;
+        s->SetLimit(100, 100);
+        w->Insert(s);
+        TProgram::DeskTop->Insert(w);
+        windows.push_back(w);
+    }
+    h.StartProgram();
+    const TPoint sizes[] = {{1, 1}, {3, 2}, {10, 3}, {2, 30}, {200, 60}, {80, 25}};
+    for (TPoint size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.X << " x " << size.Y);
+        h.Resize(size);
+        h.RunUntilIdle();
+        h.Key(kbF5);
+        h.Key(kbDown);
+        h.Key(kbCtrlF5);
+        h.Key(kbRight, kbShift);
+        h.Key(kbEnter);
+        h.Click({0, 0});
+        h.Wheel({1, 1}, 1);
+        h.RunUntilIdle();
+        EXPECT_EQ(static_cast<TView*>(TProgram::StatusLine)->GetBounds(),
+                  TRect(0, std::max(0, size.Y - 1), size.X, size.Y));
+    }
+    EXPECT_EQ(h.ScreenText(24).substr(0, 11), " Alt-X Exit");
+    for (TWindow* w : windows)
+        EXPECT_GE(w->Size.X, TWindow::MinWinSize.X);
+    h.Key(kbAltX);
+    h.ExpectFinished();
+}
+
+TEST(Program, ADialogKeepsItsBoundsThroughAShrinkingTerminal) {
+    struct Case {
+        TPoint Small;
+    } cases[] = {{{70, 25}}, {{40, 10}}, {{5, 2}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Small.X << "x" << c.Small.Y);
+        TUiHarness h;
+        h.MakeProgram<TProgram>();
+        auto* d = new TDialog(TRect(3, 1, 77, 21), "Big");
+        auto* done = new TButton(TRect(61, 17, 71, 19), "Done", cmCancel, bfNormal);
+        d->Insert(done);
+        TProgram::DeskTop->Insert(d);
+        h.StartProgram();
+        h.Resize(c.Small);
+        h.RunUntilIdle();
+        EXPECT_EQ(d->GetBounds(), TRect(3, 1, 77, 21));
+        h.Resize({80, 25});
+        h.RunUntilIdle();
+        EXPECT_EQ(d->GetBounds(), TRect(3, 1, 77, 21));
+        EXPECT_EQ(done->GetBounds(), TRect(61, 17, 71, 19));
+        EXPECT_TRUE(h.Contains("Done")) << h.Screen();
+        h.Key(kbAltX);
+        h.ExpectFinished();
+    }
+}
+
+// A dialog bigger than the desktop opens at the desktop's top left corner rather than above or
+// left of it, so that its title and close icon stay on the screen.
+TEST(Program, ACentredDialogNeverStartsOffTheDesktop) {
+    struct Case {
+        TPoint Screen, Origin;
+    } cases[] = {{{80, 25}, {3, 1}}, {{60, 20}, {0, 0}}, {{100, 15}, {13, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Screen.X << "x" << c.Screen.Y);
+        TUiHarness h(c.Screen);
+        h.MakeProgram<TProgram>();
+        auto* d = new TDialog(TRect(0, 0, 74, 20), "Big");
+        TProgram::DeskTop->Insert(d);
+        EXPECT_EQ(d->Origin, c.Origin);
+        h.StartProgram();
+        const TPoint title = h.Find(" Big ");
+        EXPECT_EQ(title.Y, 1 + c.Origin.Y) << h.Screen();
+        EXPECT_EQ(h.CharAt(c.Origin.X + 3, 1 + c.Origin.Y), 0xFE) << "the close icon";
+        h.Key(kbAltX);
+        h.ExpectFinished();
+    }
+}
+
+// Records the commands that reach it while it runs modally.
+class TModalProbe : public TWindow {
+  public:
+    TModalProbe() : TWindow(TRect(10, 5, 50, 15), "Modal", 0) {}
+    void HandleEvent(TEvent& event) override {
+        TWindow::HandleEvent(event);
+        if (event.What == evCommand) {
+            Commands.push_back(event.Message.Command);
+            if (event.Message.Command == cmOK) EndModal(cmOK);
+            ClearEvent(event);
+        }
+    }
+    std::vector<uint16_t> Commands;
+};
+
+TStatusLine* ProbeStatus(TRect r) {
+    r.A.Y = r.B.Y - 1;
+    return new TStatusLine(r, {{0,
+                                0xFFFF,
+                                {{"", kbF9, 180},
+                                 {"~F2~ Save", kbF2, 181},
+                                 {"~Alt-X~ Exit", kbAltX, cmQuit},
+                                 {"", kbEsc, cmClose}}}});
+}
+
+TEST(StatusLine, OnlyItemsWithTextAreDrawn) {
+    TUiHarness h;
+    h.MakeProgram<TProgram>(
+        TProgInit{&ProbeStatus, &TProgram::InitMenuBar, &TProgram::InitDeskTop});
+    h.StartProgram();
+    EXPECT_EQ(h.ScreenText(24).substr(0, 24), " F2 Save  Alt-X Exit    ");
+    EXPECT_EQ(h.AttrAt(1, 24), 0x74); // hot text in the shortcut colour
+    EXPECT_EQ(h.AttrAt(4, 24), 0x70);
+    TView::DisableCommand(181);
+    h.RunUntilIdle();
+    EXPECT_EQ(h.AttrAt(4, 24), 0x78); // dimmed
+    h.Key(kbAltX);
+    h.ExpectFinished();
+}
+
+TEST(StatusLine, KeysAndClicksActAlsoWhileAModalViewRuns) {
+    TUiHarness h;
+    h.MakeProgram<TProgram>(
+        TProgInit{&ProbeStatus, &TProgram::InitMenuBar, &TProgram::InitDeskTop});
+    auto modal = std::make_unique<TModalProbe>();
+    uint16_t result = 0;
+    h.Start([&] { result = TProgram::DeskTop->ExecView(modal.get()); });
+    struct Case {
+        const char* Name;
+        int How;
+        uint16_t Command;
+    } cases[] = {
+        {"undrawn key", 0, 180},
+        {"drawn key", 1, 181},
+        {"click on a drawn item", 2, 181},
+        {"Esc closes: a modal window turns that into Cancel", 3, cmCancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        modal->Commands.clear();
+        if (c.How == 0) h.Key(kbF9);
+        if (c.How == 1) h.Key(kbF2);
+        if (c.How == 2) h.Click({3, 24});
+        if (c.How == 3) h.Key(kbEsc);
+        h.RunUntilIdle();
+        EXPECT_EQ(modal->Commands, std::vector<uint16_t>{c.Command});
+    }
+    // Presses of the right button on an item choose nothing.
+    modal->Commands.clear();
+    h.Click({3, 24}, mbRightButton);
+    h.RunUntilIdle();
+    EXPECT_TRUE(modal->Commands.empty());
+    h.Command(cmOK);
+    h.ExpectFinished();
+    EXPECT_EQ(result, cmOK);
+}
+
+TEST(Program, IdleProgramBlocksWithoutTimeout) {
+    TUiHarness h;
+    h.MakeProgram<TProgram>();
+    h.StartProgram();
+    h.Text("abc");
+    h.Key(kbF10);
+    h.Key(kbEsc);
+    h.Click({40, 10});
+    h.RunUntilIdle();
+    for (int t : h.Backend.WaitTimeouts)
+        EXPECT_LE(t, 0) << "a timed wake-up while idle";
+    EXPECT_EQ(h.Backend.WaitTimeouts.back(), -1);
+    h.Key(kbAltX);
+    h.ExpectFinished();
+}
+
+TEST(Program, IdleBroadcastsCommandSetChangesOnce) {
+    class TCounter : public TView {
+      public:
+        TCounter() : TView(TRect(0, 0, 1, 1)) { EventMask |= evBroadcast; }
+        void HandleEvent(TEvent& e) override {
+            if (e.What == evBroadcast && e.Message.Command == cmCommandSetChanged) ++Count;
+        }
+        int Count = 0;
+    };
+    TUiHarness h;
+    h.MakeProgram<TProgram>();
+    auto* counter = new TCounter;
+    TProgram::DeskTop->Insert(counter);
+    h.StartProgram();
+    const int before = counter->Count;
+    TView::DisableCommand(150);
+    TView::DisableCommand(151);
+    h.RunUntilIdle();
+    EXPECT_EQ(counter->Count, before + 1);
+    TView::DisableCommand(150); // no change
+    h.RunUntilIdle();
+    EXPECT_EQ(counter->Count, before + 1);
+    h.Key(kbAltX);
+    h.ExpectFinished();
+}
+
+TEST(Program, FlushScreenPresentsAtMostOncePerInterval) {
+    TUiHarness h;
+    TProgram& p = h.MakeProgram<TProgram>();
+    p.RepaintScreen();
+    const int start = h.Backend.PresentCount;
+    for (int i = 0; i < 10; ++i) {
+        TProgram::DeskTop->DrawView();
+        p.FlushScreen();
+        h.Backend.AdvanceClock(5);
+    }
+    EXPECT_EQ(h.Backend.PresentCount, start + 1); // at 30 ms
+    h.Backend.AdvanceClock(40);
+    TProgram::DeskTop->DrawView();
+    p.FlushScreen();
+    EXPECT_EQ(h.Backend.PresentCount, start + 2);
+    p.FlushScreen(); // nothing changed: nothing to present
+    h.Backend.AdvanceClock(40);
+    p.FlushScreen();
+    EXPECT_EQ(h.Backend.PresentCount, start + 2);
+}
+
+TEST(Program, BeepReachesTheBackend) {
+    TUiHarness h;
+    TProgram& p = h.MakeProgram<TProgram>();
+    p.Beep();
+    p.Beep();
+    EXPECT_EQ(h.Backend.BeepCount, 2);
+}
+
+TEST(Palette, ColoursMapThroughTheOwnerChain) {
+    TUiHarness h;
+    h.MakeProgram<TProgram>();
+    auto* w = new TWindow(TRect(0, 0, 30, 10), "Colours", 0);
+    auto* v = new TView(TRect(1, 1, 5, 2));
+    w->Insert(v);
+    TProgram::DeskTop->Insert(w);
+    struct Case {
+        uint8_t Window;
+        uint8_t Palette;
+        uint8_t Color, Expected;
+    } cases[] = {
+        {wpBlueWindow, apColor, 1, 0x17},      {wpBlueWindow, apColor, 6, 0x1E},
+        {wpCyanWindow, apColor, 1, 0x37},      {wpGrayWindow, apColor, 2, 0x7F},
+        {wpGrayWindow, apMonochrome, 2, 0x70}, {wpBlueWindow, apColor, 9, ErrorAttr},
+        {wpBlueWindow, apColor, 0, ErrorAttr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Color);
+        w->Palette = c.Window;
+        TProgram::AppPalette = c.Palette;
+        EXPECT_EQ(v->MapColor(c.Color), c.Expected);
+    }
+}
+
+class TSuspendWitness : public TMemoryBackend {
+  public:
+    void Suspend() override {
+        std::fputs("[terminal restored]\n", stderr);
+        TMemoryBackend::Suspend();
+    }
+};
+
+void DieWithRunError() {
+    TSuspendWitness backend;
+    TProgram::SetBackend(&backend);
+    TProgram p;
+    p.ShowRunError(TRunError(2, "DOFIRST.QWI"));
+}
+
+TEST(Program, RunErrorRestoresTheTerminalThenReportsAndExits) {
+    EXPECT_EXIT(DieWithRunError(), ::testing::ExitedWithCode(2),
+                "\\[terminal restored\\]\nRuntime error 2: File not found \\(DOFIRST.QWI\\)");
+}
+
+} // namespace
+
+namespace {
+
+// The status line of a reader: Esc closes windows, F10 opens the menu, Ctrl-F5 resizes.
+TStatusLine* ReaderStatus(TRect r) {
+    r.A.Y = r.B.Y - 1;
+    return new TStatusLine(r, {{0,
+                                0xFFFF,
+                                {{"", kbF10, cmMenu},
+                                 {"~Alt-X~ Exit", kbAltX, cmQuit},
+                                 {"", kbCtrlF5, cmResize},
+                                 {"", kbEsc, cmClose}}}});
+}
+
+TMenuBar* ReaderMenu(TRect r) {
+    r.B.Y = r.A.Y + 1;
+    return new TMenuBar(r, {{"~W~indow", kbAltW, {{"~Z~oom", "F5", kbF5, cmZoom}}}});
+}
+
+TEST(StatusLine, EscBelongsToTheMenuOrTheMoveWhileTheyRun) {
+    TUiHarness h;
+    h.MakeProgram<TProgram>(TProgInit{&ReaderStatus, &ReaderMenu, &TProgram::InitDeskTop});
+    auto* w = new TWindow(TRect(10, 2, 40, 12), "Reader", 1);
+    TProgram::DeskTop->Insert(w);
+    h.StartProgram();
+
+    // Esc closes an open menu, not the window below it.
+    h.Key(kbAltW);
+    h.RunUntilIdle();
+    ASSERT_TRUE(h.Contains("Zoom")) << h.Screen();
+    h.Key(kbEsc); // the box and the bar with it
+    h.RunUntilIdle();
+    EXPECT_FALSE(h.Contains("Zoom"));
+    EXPECT_EQ(w->Owner, TProgram::DeskTop);
+
+    // Esc ends a keyboard move by undoing it, and leaves the window open.
+    h.Key(kbCtrlF5);
+    h.Key(kbRight);
+    h.Key(kbDown, kbShift);
+    h.Key(kbEsc);
+    h.RunUntilIdle();
+    EXPECT_EQ(w->GetBounds(), TRect(10, 2, 40, 12));
+    EXPECT_EQ(w->Owner, TProgram::DeskTop);
+
+    // Afterwards Esc is the close key again.
+    h.Key(kbEsc);
+    h.RunUntilIdle();
+    EXPECT_TRUE(TProgram::DeskTop->Children().size() == 1); // the backdrop only
+    h.Key(kbEsc);                                           // on the empty desktop: nothing
+    h.Key(kbAltX);
+    h.ExpectFinished();
+}
+
+TEST(View, DeletingAnInsertedViewRemovesItFromItsOwner) {
+    TUiHarness h;
+    h.MakeBareProgram();
+    auto* w = new TWindow(TRect(0, 0, 30, 10), "Gone", 1);
+    TProgram::DeskTop->Insert(w);
+    ASSERT_EQ(TProgram::DeskTop->Current, w);
+    delete w;
+    EXPECT_EQ(TProgram::DeskTop->Children().size(), 1u);
+    EXPECT_NE(TProgram::DeskTop->Current, w);
+}
+
+} // namespace
