@@ -17,6 +17,10 @@
 #include "reader/articles/articlewindow.h"
 #include "reader/articles/windowslots.h"
 
+using namespace core;
+using namespace fw;
+using namespace reader;
+
 namespace {
 
 // A magazine of one article of `lines` lines in a fresh temporary directory.

@@ -13,6 +13,8 @@
 #include "framework/views/program.h"
 #include "framework/views/scrollbar.h"
 
+using namespace fw;
+
 namespace {
 
 struct TListBench {

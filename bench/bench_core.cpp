@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace core;
+
 namespace {
 
 // Article text as the magazine has it: prose lines, indentation and ruled lines.

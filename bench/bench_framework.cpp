@@ -11,6 +11,8 @@
 #include "framework/views/scroller.h"
 #include "framework/views/window.h"
 
+using namespace fw;
+
 namespace {
 
 // A scroller full of text, like an article window.

@@ -15,6 +15,10 @@
 #include "maximalmagazine.h"
 #include "reader/search/runsearch.h"
 
+using namespace core;
+using namespace fw;
+using namespace reader;
+
 namespace {
 
 constexpr size_t BodySize = 30000;

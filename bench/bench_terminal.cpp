@@ -12,6 +12,8 @@
 
 #include "framework/terminfo/terminfobackend.h"
 
+using namespace fw;
+
 namespace {
 
 constexpr int Width = 80, Height = 25;

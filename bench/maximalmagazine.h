@@ -10,6 +10,8 @@
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/indexwriter.h"
 
+using namespace core;
+
 inline constexpr int MaximalFiles = 32, MaximalArticlesPerFile = 50;
 
 // Writes DOFIRST.QWI and ISSUE1.QWI .. ISSUE31.QWI into dir; article n's body is bodyOf(n).

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace core;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 5) return 0;
     const bool packed = data[0] & 1, scrambled = data[0] & 2, tested = data[0] & 4;

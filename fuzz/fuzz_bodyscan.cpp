@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+using namespace core;
+
 namespace {
 
 constexpr char Cr = 13, Lf = 10;

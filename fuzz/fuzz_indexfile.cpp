@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace core;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::span<const uint8_t> file(data, size);
     TIndexImage image = DecodeIndexImage(file);

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace core;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto options = ParseOptionsFile(std::span(data, size));
     if (!options) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace qwi;
+
 namespace {
 
 const std::string Header = "Title: T\nAuthor: A\nDate: 01/26\nDepartment: D\nKeywords: k\n"

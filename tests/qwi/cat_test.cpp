@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+using namespace core;
+
 namespace {
 
 TEST(QwiCat, PrintsTheLinesOfEachStorageForm) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core;
+
 namespace {
 
 std::string StoredLength(const TArticleSource& a) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace qwi;
+
 namespace {
 
 TEST(Cp437, GlyphsOfChosenBytes) {

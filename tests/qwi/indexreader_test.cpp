@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+using namespace qwi;
+
 namespace {
 
 // A pipe holding `bytes` with its writing end closed, opened again by its /proc name, as a

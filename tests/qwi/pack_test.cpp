@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core;
+
 namespace {
 
 const std::string Header = "Title: T\nAuthor: A\nDate: 01/26\nDepartment: D\nKeywords: k\n"

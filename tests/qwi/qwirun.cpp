@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace core;
+
 TRunResult RunQwi(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
     TTempDir capture;
     const std::string outPath = capture / "stdout", errPath = capture / "stderr";

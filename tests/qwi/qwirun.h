@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace core;
+
 struct TRunResult {
     int Status = -1; // exit status; -1 when the process did not exit normally
     std::string Out, Err;

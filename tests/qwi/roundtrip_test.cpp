@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+using namespace core;
+
 namespace {
 
 std::vector<std::string> TextFilesIn(const std::filesystem::path& dir) {

@@ -10,6 +10,8 @@
 
 #include <sys/wait.h>
 
+using namespace core;
+
 namespace {
 
 TArticleSource Source(const std::string& title, const std::string& author,

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core;
+
 namespace {
 
 // Stored as it stands, so the stored length is the body's size.

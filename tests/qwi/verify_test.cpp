@@ -5,6 +5,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace core;
+
 namespace {
 
 void PutU32(std::vector<uint8_t>& table, size_t at, uint32_t value) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace core;
+
 // The one article factory: every field set, the body stored scrambled and packed in an
 // extended record unless the test changes that.
 inline TArticleSource Article(const std::string& title, const std::string& department = "News",

@@ -10,6 +10,8 @@
 
 #include "core/catalogue/catalogue.h"
 
+using namespace core;
+
 struct TFilledArticle {
     std::string Author;
     std::string FileName;

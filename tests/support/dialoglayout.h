@@ -13,6 +13,8 @@
 #include "framework/views/group.h"
 #include "framework/views/label.h"
 
+using namespace fw;
+
 struct TLayoutEntry {
     const char* Type; // typeid(...).name()
     TRect Bounds;

@@ -14,6 +14,8 @@
 #include "support/files.h"
 #include "support/tempdir.h"
 
+using namespace core;
+
 class TMagazine {
   public:
     TMagazine() : InDir(Dir.Path) { ClearCatalogue(); }

@@ -6,6 +6,10 @@
 #include "reader/app/commands.h"
 #include "reader/articles/windowslots.h"
 
+using namespace core;
+using namespace fw;
+using namespace reader;
+
 void TTestReaderApp::HandleEvent(TEvent& event) {
     if (event.What == evCommand && event.Message.Command == cmTestAction) {
         auto action = std::move(Action);

@@ -17,6 +17,9 @@
 #include "support/tempdir.h"
 #include "support/uiharness.h"
 
+using namespace core;
+using namespace reader;
+
 // The reader with the window list and the info boxes wired to their commands, and one more
 // command that runs an action of the test on the UI thread.
 class TTestReaderApp : public TReaderApp {

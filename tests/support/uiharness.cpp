@@ -12,6 +12,8 @@
 #include "framework/views/desktop.h"
 #include "framework/views/dialog.h"
 
+using namespace fw;
+
 namespace {
 constexpr auto MaxTurn = std::chrono::seconds(30);
 constexpr char StillWaiting[] = "the script ended while a modal loop still waits";

@@ -15,6 +15,8 @@
 #include "framework/memory/memorybackend.h"
 #include "framework/views/program.h"
 
+using namespace fw;
+
 class TUiHarness {
   public:
     explicit TUiHarness(TPoint size = {80, 25});

@@ -6,6 +6,8 @@
 
 #include "framework/views/group.h"
 
+using namespace fw;
+
 // The group's n-th view of type T, in insertion order; a missing one fails the test (the
 // exception ends it with a message).
 template <class T> T& NthView(const TGroup* group, int n = 0) {

@@ -8,6 +8,9 @@
 #include <charconv>
 #include <cstdint>
 
+namespace qwi {
+using namespace core;
+
 namespace {
 
 // Gaps place a body further out in its file; beyond this a typo is likelier than intent.
@@ -332,3 +335,5 @@ std::string FormatArticleText(const TArticleSource& source) {
     }
     return text;
 }
+
+} // namespace qwi

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+namespace qwi {
+using namespace core;
+
 // How an article's body is stored when its text names no `Storage:`.
 struct TStorage {
     bool Scramble = true;
@@ -36,3 +39,5 @@ std::string FormatArticleText(const TArticleSource& source);
 
 // The `Storage:` value for a record's storage ("scrambled, packed, checksum").
 std::string StorageText(bool scramble, bool pack, bool extended);
+
+} // namespace qwi

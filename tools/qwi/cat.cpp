@@ -9,6 +9,9 @@
 
 #include <string>
 
+namespace qwi {
+using namespace core;
+
 namespace {
 
 constexpr char Help[] =
@@ -85,3 +88,5 @@ int RunCat(const TArguments& args) {
     Print(out);
     return 0;
 }
+
+} // namespace qwi

@@ -6,6 +6,9 @@
 
 #include <string>
 
+namespace qwi {
+using namespace core;
+
 namespace {
 
 constexpr char Help[] =
@@ -51,3 +54,5 @@ int RunCatalogue(const TArguments& args) {
     Print(out);
     return 0;
 }
+
+} // namespace qwi

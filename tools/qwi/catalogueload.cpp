@@ -5,6 +5,9 @@
 #include "core/catalogue/loader.h"
 #include "core/common/runerror.h"
 
+namespace qwi {
+using namespace core;
+
 namespace {
 
 void NoteSkipped(std::string_view command, int count, const std::string& reason) {
@@ -29,3 +32,5 @@ int LoadCatalogueFor(std::string_view command, const std::string& directory) {
                 "a department holds at most " + std::to_string(MaxArticles) + " articles");
     return 0;
 }
+
+} // namespace qwi

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace qwi {
+
 bool WantsHelp(const TArguments& args) {
     for (const std::string& arg : args) {
         if (arg == "--") return false;
@@ -35,3 +37,5 @@ int UsageError(std::string_view command, std::string_view message) {
     Complain(line);
     return ExitUsage;
 }
+
+} // namespace qwi

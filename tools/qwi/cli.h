@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace qwi {
+
 inline constexpr int ExitFailure = 1;
 inline constexpr int ExitUsage = 2;
 
@@ -22,3 +24,5 @@ void Complain(std::string_view message);
 
 // Writes to stdout.
 void Print(std::string_view text);
+
+} // namespace qwi

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace qwi {
+using namespace core;
+
 namespace {
 
 // Byte 0 has no visible PC glyph; qwi shows it as the NUL symbol so nothing is invisible.
@@ -103,3 +106,5 @@ std::string CodePointName(char32_t codePoint) {
     std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(codePoint));
     return buffer;
 }
+
+} // namespace qwi

@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+namespace qwi {
+using namespace core;
+
 // How bytes 0-31 and 127 turn into UTF-8.
 enum class TControlBytes {
     Glyphs, // as the PC shows them (☺ ☻ ... ▼, ⌂); byte 0 as ␀ so nothing is invisible
@@ -46,3 +49,5 @@ std::optional<TConversionError> Utf8ToCp437(std::string_view utf8, std::string& 
 
 // "U+2014" style name of a character, for messages.
 std::string CodePointName(char32_t codePoint);
+
+} // namespace qwi

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace qwi {
+using namespace core;
+
 namespace {
 
 constexpr uint64_t MaxTableFile = 2 + IndexEntrySize * MaxIndexEntries;
@@ -100,3 +103,5 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, uint64_t maxSize) {
         throw TQwiError(path + ": " + ReadFailureText(error.Code));
     }
 }
+
+} // namespace qwi

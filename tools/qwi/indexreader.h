@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+namespace qwi {
+using namespace core;
+
 struct TIndexRecords {
     std::string Path;
     uint64_t FileSize = 0;
@@ -29,3 +32,5 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, uint64_t maxSize);
 
 // "cannot read (File not found)" and the like, for a failure of the core's file handle.
 std::string ReadFailureText(int runErrorCode);
+
+} // namespace qwi

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+namespace qwi {
+
 namespace {
 
 constexpr char Help[] =
@@ -82,3 +84,5 @@ int RunList(const TArguments& args) {
     }
     return status;
 }
+
+} // namespace qwi

@@ -9,6 +9,9 @@
 #include <exception>
 #include <string>
 
+namespace qwi {
+using namespace core;
+
 namespace {
 
 constexpr char Help[] =
@@ -44,7 +47,7 @@ constexpr TCommand Commands[] = {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     // A signal that ends qwi while it writes a file takes the unfinished temporary file along.
     InstallPendingFileCleanup();
     if (argc < 2) {
@@ -76,4 +79,10 @@ int main(int argc, char** argv) {
         return status == 0 ? command->Failure : status;
     }
     return status;
+}
+
+} // namespace qwi
+
+int main(int argc, char** argv) {
+    return qwi::Main(argc, argv);
 }

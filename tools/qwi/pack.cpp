@@ -12,6 +12,9 @@
 #include <system_error>
 #include <vector>
 
+namespace qwi {
+using namespace core;
+
 namespace {
 
 constexpr char Help[] =
@@ -147,3 +150,5 @@ int RunPack(const TArguments& args) {
     }
     return 0;
 }
+
+} // namespace qwi

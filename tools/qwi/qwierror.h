@@ -3,7 +3,11 @@
 
 #include <stdexcept>
 
+namespace qwi {
+
 class TQwiError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+} // namespace qwi

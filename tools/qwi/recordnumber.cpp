@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+namespace qwi {
+
 int ParseRecordNumber(const std::string& text, const TIndexRecords& records) {
     const size_t count = records.Image.Entries.size();
     unsigned number = 0;
@@ -17,3 +19,5 @@ int ParseRecordNumber(const std::string& text, const TIndexRecords& records) {
     }
     return static_cast<int>(number);
 }
+
+} // namespace qwi

@@ -10,6 +10,9 @@
 #include <optional>
 #include <string>
 
+namespace qwi {
+using namespace core;
+
 namespace {
 
 constexpr char Help[] =
@@ -126,3 +129,5 @@ int RunSearch(const TArguments& args) {
     }
     return Search(operands[0], phrase, searchIn);
 }
+
+} // namespace qwi

@@ -6,6 +6,9 @@
 
 #include <string>
 
+namespace qwi {
+using namespace core;
+
 namespace {
 
 constexpr char Help[] =
@@ -79,3 +82,5 @@ int RunStats(const TArguments& args) {
     Print(out);
     return 0;
 }
+
+} // namespace qwi

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace qwi {
+
 using TArguments = std::vector<std::string>;
 
 int RunCatalogue(const TArguments& args);
@@ -17,3 +19,5 @@ int RunSearch(const TArguments& args);
 
 // qwi search exits as grep does (1: nothing found), so its failures exit with 2.
 inline constexpr int SearchFailure = 2;
+
+} // namespace qwi

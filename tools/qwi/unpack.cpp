@@ -14,6 +14,9 @@
 #include <system_error>
 #include <vector>
 
+namespace qwi {
+using namespace core;
+
 namespace {
 
 constexpr char Help[] =
@@ -145,3 +148,5 @@ int RunUnpack(const TArguments& args) {
                                 "texts will not rebuild it byte for byte");
     return 0;
 }
+
+} // namespace qwi

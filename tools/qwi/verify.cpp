@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+namespace qwi {
+using namespace core;
+
 namespace {
 
 constexpr char Help[] =
@@ -146,3 +149,5 @@ int RunVerify(const TArguments& args) {
     }
     return status;
 }
+
+} // namespace qwi

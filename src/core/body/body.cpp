@@ -8,6 +8,8 @@
 #include <cstring>
 #include <new>
 
+namespace core {
+
 // Blocks of 256 bytes are summed in sixteen 16-bit lanes (at most 16 x 255 each), a shape
 // the compiler turns into vector adds.
 bool ChecksumMatches(const uint8_t* bytes, size_t count, uint32_t storedSum) {
@@ -169,3 +171,5 @@ std::vector<std::string> SplitArticleLines(std::string_view text) {
     SplitArticleLines(text, [&lines](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
+
+} // namespace core

@@ -10,6 +10,8 @@
 
 #include "core/body/bodyref.h"
 
+namespace core {
+
 enum TBodyOutcome {
     BodyOk,
     BodyReadFailed,     // short or failed read, or a length running past the end of the file
@@ -43,3 +45,5 @@ TBodyOutcome ReadArticleBody(const TBodyRef& body, std::string& text);
 // empty or only the end-of-file mark (26). Lines are delivered whole, in order.
 void SplitArticleLines(std::string_view text, const std::function<void(std::string_view)>& deliver);
 std::vector<std::string> SplitArticleLines(std::string_view text);
+
+} // namespace core

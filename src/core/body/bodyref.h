@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace core {
+
 struct TArticle;
 struct TIndexEntry;
 
@@ -20,3 +22,5 @@ struct TBodyRef {
 TBodyRef MakeBodyRef(const TArticle& article);
 // The body a record of the index file `fileName` names, as the record stores it.
 TBodyRef MakeBodyRef(const std::string& fileName, const TIndexEntry& entry);
+
+} // namespace core

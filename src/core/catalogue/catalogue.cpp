@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+namespace core {
+
 std::array<std::unique_ptr<TDepartment>, MaxDepartments> Departments;
 int16_t DepartmentCount = 0;
 
@@ -36,3 +38,5 @@ bool IsCatalogueFile(const std::string& path) {
     }
     return false;
 }
+
+} // namespace core

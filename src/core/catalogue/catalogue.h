@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace core {
+
 inline constexpr int MaxDepartments = 25;
 inline constexpr int MaxArticles = 64;
 inline constexpr int MaxTitle = 40, MaxDate = 5, MaxAuthor = 25, MaxKeywords = 80,
@@ -58,3 +60,5 @@ bool IsCatalogueFile(const std::string& path);
 
 // Empties the catalogue (start-up state; tests load several catalogues in one run).
 void ClearCatalogue();
+
+} // namespace core

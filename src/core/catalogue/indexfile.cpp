@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace core {
+
 namespace {
 
 // Field offsets within a 250-byte record.
@@ -137,3 +139,5 @@ TIndexImage DecodeIndexImage(std::span<const uint8_t> file) {
     image.Status = IndexImageOk;
     return image;
 }
+
+} // namespace core

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace core {
+
 struct TArticle;
 
 inline constexpr int MaxIndexEntries = 50;
@@ -61,3 +63,5 @@ struct TIndexImage {
 };
 
 TIndexImage DecodeIndexImage(std::span<const uint8_t> file);
+
+} // namespace core

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+namespace core {
+
 namespace {
 
 constexpr size_t MaxLiteral = 128, MaxRun = 127;
@@ -110,3 +112,5 @@ std::vector<uint8_t> BuildIndexFile(const std::vector<TArticleSource>& articles)
     Descramble(file.data() + 2, IndexEntrySize * count);
     return file;
 }
+
+} // namespace core

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace core {
+
 // One article to be written. Strings are bytes in the PC character set.
 struct TArticleSource {
     std::string Title, Date, Author, Keywords, Department;
@@ -28,3 +30,5 @@ uint32_t ByteSum(const std::vector<uint8_t>& bytes);
 // Throws std::invalid_argument when a 16-bit record cannot describe its body or there are more than
 // 50 articles.
 std::vector<uint8_t> BuildIndexFile(const std::vector<TArticleSource>& articles);
+
+} // namespace core

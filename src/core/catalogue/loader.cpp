@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <new>
 
+namespace core {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -236,3 +238,5 @@ TLoadReport LoadCatalogue(const std::string& directory) {
         SortDepartment(number);
     return report;
 }
+
+} // namespace core

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace core {
+
 struct TLoadReport {
     int SkippedForDepartments = 0; // records that would have needed a 26th department
     int SkippedForArticles = 0;    // records that would have needed a 65th article
@@ -37,3 +39,5 @@ int DofirstExtensionValue(const std::string& extension);
 // Department number (1 or more) for a name, compared after UpperCopy; creates it when new.
 // Returns 0 when a new department would exceed MaxDepartments.
 int FindOrCreateDepartment(std::string_view name);
+
+} // namespace core

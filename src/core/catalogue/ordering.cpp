@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstring>
 
+namespace core {
+
 namespace {
 
 // Keys from here on are outside the range: their articles go last, in loaded order.
@@ -101,3 +103,5 @@ void SortDepartment(int number) {
         placed[at] = true;
     }
 }
+
+} // namespace core

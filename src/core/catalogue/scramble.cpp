@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace core {
+
 static_assert(sizeof(ScrambleKey) == ScrambleKeyLength + 1, "ScrambleKey must be 136 characters");
 
 namespace {
@@ -61,3 +63,5 @@ void Descramble(uint8_t* buffer, size_t count) {
         buffer[done] = static_cast<uint8_t>(buffer[done] ^ static_cast<uint8_t>(ScrambleKey[k]));
     }
 }
+
+} // namespace core

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace core {
+
 TBinaryFile::TBinaryFile(const std::string& path, const std::string& reportName)
     : ReportName(reportName) {
     // Non-blocking only while opening, so a named pipe cannot stall the open.
@@ -71,3 +73,5 @@ uint64_t TBinaryFile::Size() const {
     if (::fstat(Handle, &info) != 0) RunErrorFromErrno(errno, ReportName);
     return static_cast<uint64_t>(info.st_size);
 }
+
+} // namespace core

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace core {
+
 class TBinaryFile {
   public:
     // Opens path for reading; throws TRunError (errno mapped) naming reportName.
@@ -25,3 +27,5 @@ class TBinaryFile {
     int Handle = -1;
     std::string ReportName;
 };
+
+} // namespace core

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace core {
+
 template <size_t Capacity> class TFieldText {
     static_assert(Capacity <= 255, "a field's length is one byte");
 
@@ -54,3 +56,5 @@ std::string operator+(std::string_view a, const TFieldText<Capacity>& b) {
     joined.append(a).append(b.view());
     return joined;
 }
+
+} // namespace core

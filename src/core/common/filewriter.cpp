@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace core {
+
 namespace {
 
 class TWriteRefusalCategory : public std::error_category {
@@ -151,3 +153,5 @@ void WriteFileAtomically(const std::string& name, const std::vector<uint8_t>& by
     if (::rename(temp.Path.c_str(), path.c_str()) != 0) Fail(errno, path);
     temp.Kept = true;
 }
+
+} // namespace core

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+namespace core {
+
 // Targets the writer refuses before it writes anything; their messages read "it is ...".
 enum class TWriteRefusal {
     ReadOnly = 1,   // "it is read-only": the file's mode has no write bit
@@ -27,3 +29,5 @@ enum class TLinks { Follow, Refuse };
 // std::system_error naming the file on failure; a refusal has a TWriteRefusal code.
 void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
                          TLinks links = TLinks::Follow);
+
+} // namespace core

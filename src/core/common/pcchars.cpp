@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+namespace core {
+
 namespace {
 
 constexpr std::array<char16_t, 32> LowGlyphs = {
@@ -185,3 +187,5 @@ int PcCharOf(char32_t glyph) {
         if (alias.Glyph == glyph) return alias.Ch;
     return -1;
 }
+
+} // namespace core

@@ -3,9 +3,13 @@
 
 #include <cstdint>
 
+namespace core {
+
 // The Unicode glyph a PC character byte shows as (control bytes have glyphs too; 0x00 is blank).
 char32_t PcGlyph(uint8_t ch);
 
 // The PC character byte showing a Unicode character (printable ASCII as itself, the glyphs of
 // control bytes as those bytes, a few look-alikes from other fonts), or -1 when the set has none.
 int PcCharOf(char32_t glyph);
+
+} // namespace core

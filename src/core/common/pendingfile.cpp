@@ -6,6 +6,8 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace core {
+
 namespace {
 
 constexpr size_t MaxPendingPath = 4096;
@@ -58,3 +60,5 @@ void InstallPendingFileCleanup() {
         ::sigaction(sig, &action, nullptr);
     }
 }
+
+} // namespace core

@@ -2,6 +2,8 @@
 // of the write can remove it. Everything a signal handler touches is in static storage.
 #pragma once
 
+namespace core {
+
 // Records the file being written (one at a time); a name too long to keep is not recorded.
 void SetPendingFile(const char* path);
 // The write has ended: its file was renamed into place or removed.
@@ -13,3 +15,5 @@ void RemovePendingFile();
 // SIGQUIT, SIGPIPE, SIGXFSZ and the like) removes the pending file first and then takes its
 // default action. Signals that are ignored stay ignored.
 void InstallPendingFileCleanup();
+
+} // namespace core

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+namespace core {
+
 namespace {
 
 std::string WhatText(int code, const std::string& fileName) {
@@ -102,3 +104,5 @@ std::string RunErrorLine(const TRunError& error) {
     if (!error.FileName.empty()) line += " (" + VisibleName(error.FileName) + ")";
     return line;
 }
+
+} // namespace core

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace core {
+
 // Thrown where the program must stop with a run-time error; caught at the program's edge.
 class TRunError : public std::runtime_error {
   public:
@@ -32,3 +34,5 @@ std::string RunErrorReason(const TRunError& error);
 // "Runtime error N: <meaning> (<file name>)" - the one line written to stderr; control bytes
 // of the name show as '?'.
 std::string RunErrorLine(const TRunError& error);
+
+} // namespace core

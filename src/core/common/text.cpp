@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace core {
+
 std::string WordText(uint16_t value) {
     return std::to_string(value);
 }
@@ -28,3 +30,5 @@ bool SameUpper(std::string_view a, std::string_view b) {
     }
     return true;
 }
+
+} // namespace core

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace core {
+
 // Decimal digits of an unsigned 16-bit number: no sign, no padding ("0" for zero).
 std::string WordText(uint16_t value);
 
@@ -21,3 +23,5 @@ inline char UpperChar(char c) {
 
 // True when UpperCopy(a) == UpperCopy(b), without making the copies.
 bool SameUpper(std::string_view a, std::string_view b);
+
+} // namespace core

@@ -1,5 +1,7 @@
 #include "core/common/utf8.h"
 
+namespace core {
+
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -17,3 +19,5 @@ void AppendUtf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
+
+} // namespace core

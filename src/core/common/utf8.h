@@ -3,5 +3,9 @@
 
 #include <string>
 
+namespace core {
+
 // Appends the UTF-8 form of one character.
 void AppendUtf8(std::string& out, char32_t codePoint);
+
+} // namespace core

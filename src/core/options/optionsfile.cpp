@@ -3,6 +3,8 @@
 #include "core/common/binaryfile.h"
 #include "core/common/runerror.h"
 
+namespace core {
+
 bool IsKnownScreenMode(uint16_t mode) {
     switch (mode) {
     case 0x0002:
@@ -60,3 +62,5 @@ TOptionsRead ReadOptionsFile(const std::string& path) {
     }
     return result;
 }
+
+} // namespace core

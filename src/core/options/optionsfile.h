@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+namespace core {
+
 inline constexpr char OptionsFileName[] = "MAGVIEW.CFG";
 inline constexpr size_t OptionsFileSize = 5;
 
@@ -42,3 +44,5 @@ struct TOptionsRead {
 
 // Reads and checks an options file; never throws for anything the file system says.
 TOptionsRead ReadOptionsFile(const std::string& path);
+
+} // namespace core

@@ -10,6 +10,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace core {
+
 std::string SearchPhrase(std::string_view typed) {
     std::string phrase = UpperCopy(typed);
     if (phrase.size() > MaxPhrase) phrase.resize(MaxPhrase);
@@ -178,3 +180,5 @@ bool ScanBody(std::string_view text, const TPhraseScanner& scanner, TBodyMatch& 
     match = MatchContext(text, at);
     return true;
 }
+
+} // namespace core

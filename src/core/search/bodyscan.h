@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace core {
+
 inline constexpr size_t MaxPhrase = 128; // characters the Search dialog takes
 inline constexpr size_t MaxContext = 85; // characters kept of each context text
 
@@ -52,3 +54,5 @@ TBodyMatch MatchContext(std::string_view text, size_t at);
 
 // The scan of one body: true on a match, with its context in match.
 bool ScanBody(std::string_view text, const TPhraseScanner& scanner, TBodyMatch& match);
+
+} // namespace core

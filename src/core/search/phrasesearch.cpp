@@ -6,6 +6,8 @@
 #include "core/body/bodyref.h"
 #include "core/catalogue/catalogue.h"
 
+namespace core {
+
 void FreeHits(THitList& hits) {
     THitList().swap(hits);
 }
@@ -60,3 +62,5 @@ TSearchResult SearchCatalogue(std::string_view upperPhrase, uint16_t searchIn,
     }
     return result;
 }
+
+} // namespace core

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace core {
+
 // Which fields are searched: the Search dialog's check boxes, one bit per item.
 enum : uint16_t {
     siKeywords = 1,
@@ -57,3 +59,5 @@ using TSearchProgress = std::function<void(uint8_t department, uint8_t article, 
 TSearchResult SearchCatalogue(std::string_view upperPhrase, uint16_t searchIn,
                               const std::string& directory = ".",
                               const TSearchProgress& progress = {});
+
+} // namespace core

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <new>
 
+namespace core {
+
 namespace {
 
 std::string DamagedText(const std::string& path) {
@@ -95,3 +97,5 @@ bool TSearchBodies::Read(const TBodyRef& body, std::string_view& text, std::stri
     }
     return false;
 }
+
+} // namespace core

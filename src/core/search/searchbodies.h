@@ -11,6 +11,8 @@
 
 #include "core/body/bodyref.h"
 
+namespace core {
+
 class TBinaryFile;
 
 class TSearchBodies {
@@ -44,3 +46,5 @@ class TSearchBodies {
     size_t StoredCapacity = 0;
     std::string Expanded;
 };
+
+} // namespace core

@@ -6,6 +6,8 @@
 #include "core/catalogue/catalogue.h"
 #include "core/common/text.h"
 
+namespace core {
+
 namespace {
 
 // Every catalogued article in table order: departments 1 to DepartmentCount, each one's
@@ -96,3 +98,5 @@ std::string MiscArticlesText(const TMiscTotals& totals) {
 std::string MiscBytesText(const TMiscTotals& totals) {
     return "Total Bytes.........: " + PadLeft(SumText(totals.Bytes), 6);
 }
+
+} // namespace core

@@ -7,6 +7,8 @@
 
 #include "core/stats/statrows.h"
 
+namespace core {
+
 inline constexpr const char* DeptStatsTitle = "Department Statistics";
 inline constexpr const char* IssueStatsTitle = "Issue Statistics";
 inline constexpr const char* AuthorStatsTitle = "Author Statistics";
@@ -34,3 +36,5 @@ TMiscTotals CountMisc();
 std::string MiscDepartmentsText(const TMiscTotals& totals);
 std::string MiscArticlesText(const TMiscTotals& totals);
 std::string MiscBytesText(const TMiscTotals& totals);
+
+} // namespace core

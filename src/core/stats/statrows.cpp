@@ -4,6 +4,8 @@
 
 #include "core/common/text.h"
 
+namespace core {
+
 std::string SumText(int64_t value) {
     return std::to_string(value);
 }
@@ -29,3 +31,5 @@ void TStatRowList::Insert(TStatRow row) {
         [](int64_t bytes, const TStatRow& present) { return bytes > present.Bytes; });
     Rows.insert(at, std::move(row));
 }
+
+} // namespace core

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace core {
+
 inline constexpr size_t StatLabelWidth = 38, StatCountWidth = 4, StatBytesWidth = 6;
 
 // The label padded to 38 characters (a longer one stays whole), the count right-aligned in
@@ -41,3 +43,5 @@ class TStatRowList {
   private:
     std::vector<TStatRow> Rows;
 };
+
+} // namespace core

@@ -5,6 +5,8 @@
 
 #include "framework/base/geometry.h"
 
+namespace fw {
+
 enum : uint16_t {
     evNothing = 0x0000,
     evMouseDown = 0x0001,
@@ -54,3 +56,5 @@ struct TEvent {
     TKeyDownEvent KeyDown;
     TMessageEvent Message;
 };
+
+} // namespace fw

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace fw {
+
 struct TPoint {
     int X = 0, Y = 0;
     friend bool operator==(const TPoint&, const TPoint&) = default;
@@ -51,3 +53,5 @@ struct TRect {
         return *this;
     }
 };
+
+} // namespace fw

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+namespace fw {
+
 namespace {
 
 // US-layout scan codes of the printable ASCII characters 0x20..0x7E.
@@ -82,3 +84,5 @@ uint16_t KeyCodeOfChar(uint8_t ch) {
         return ch; // no key of its own (typed through the keypad)
     }
 }
+
+} // namespace fw

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace fw {
+
 enum : uint16_t {
     kbNoKey = 0x0000,
     kbEsc = 0x011B,
@@ -89,3 +91,5 @@ uint16_t GetAltCode(uint8_t ch);
 uint8_t GetAltChar(uint16_t keyCode);
 // The PC key code of a printable ASCII character (US layout scan code + character).
 uint16_t KeyCodeOfChar(uint8_t ch);
+
+} // namespace fw

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fw {
+
 TMemoryBackend::TMemoryBackend(TPoint size)
     : Size(size), NaturalSize(size),
       Grid(static_cast<size_t>(size.X) * static_cast<size_t>(size.Y)) {}
@@ -75,3 +77,5 @@ void TMemoryBackend::Suspend() {
 void TMemoryBackend::Resume() {
     Suspended = false;
 }
+
+} // namespace fw

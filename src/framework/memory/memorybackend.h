@@ -9,6 +9,8 @@
 
 #include "framework/terminal/backend.h"
 
+namespace fw {
+
 // Thrown when the program waits for input that the script will never bring.
 class TScriptEnded : public std::runtime_error {
   public:
@@ -80,3 +82,5 @@ class TMemoryBackend : public TBackend {
     TPoint Cursor;
     bool CursorVisible = false;
 };
+
+} // namespace fw

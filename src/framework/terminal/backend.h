@@ -6,6 +6,8 @@
 #include "framework/base/event.h"
 #include "framework/base/geometry.h"
 
+namespace fw {
+
 // One screen cell: a byte of the PC character set and a PC attribute byte
 // (high nibble background, low nibble foreground).
 struct TCell {
@@ -53,3 +55,5 @@ class TBackend {
     virtual void Suspend() = 0;
     virtual void Resume() = 0;
 };
+
+} // namespace fw

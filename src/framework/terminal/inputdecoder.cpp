@@ -6,6 +6,8 @@
 #include "framework/base/keys.h"
 #include "framework/terminal/termkeys.h"
 
+namespace fw {
+
 // The outcome of decoding at the front of the buffer: how many bytes one event (or one piece
 // of junk) takes, or that the bytes so far are the start of a longer sequence.
 struct TInputDecoder::TParse {
@@ -483,3 +485,5 @@ bool TInputDecoder::DecodeMouse(int code, int x, int y, bool sgrRelease, TEvent&
     event.Mouse.Buttons = Held;
     return true;
 }
+
+} // namespace fw

@@ -7,6 +7,8 @@
 
 #include "framework/base/event.h"
 
+namespace fw {
+
 // The ESC delay the user set in the curses way: ESCDELAY in milliseconds (value may be null).
 // Anything but a plain number gives the default; a number past the maximum is cut to it.
 int EscDelayFrom(const char* value);
@@ -68,3 +70,5 @@ class TInputDecoder {
     bool SkippingCsi = false; // dropping the rest of an overlong sequence
     uint8_t Held = 0;
 };
+
+} // namespace fw

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace fw {
+
 namespace {
 
 // PC order (blue before red) to the terminal's order (red before blue).
@@ -47,3 +49,5 @@ TTermStyle MapPcAttr(uint8_t attr, int colors) {
     }
     return style;
 }
+
+} // namespace fw

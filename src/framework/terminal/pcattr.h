@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace fw {
+
 enum : uint8_t { tsBold = 0x01, tsReverse = 0x02, tsDim = 0x04 };
 
 // How a cell looks on a terminal: colour numbers in the terminal's own order (0 black,
@@ -24,3 +26,5 @@ int16_t TermColorOf(uint8_t pcColor);
 // then take its background's colour is drawn black or white instead); fewer than 8
 // gives a rendering in reverse, bold and dim that keeps light-on-dark and dark-on-light apart.
 TTermStyle MapPcAttr(uint8_t attr, int colors);
+
+} // namespace fw

@@ -1,5 +1,7 @@
 #include "framework/terminal/pcglyphs.h"
 
+namespace fw {
+
 namespace {
 
 // Stand-ins for 0x00..0x1F, 0x7F and 0x80..0xFF: lines as + - | =, shades as . : #, the half
@@ -67,3 +69,5 @@ TNarrowGlyph PcNarrowGlyph(uint8_t ch, const TLineDrawingSet& set) {
     }
     return {PcAsciiFallback(ch), false};
 }
+
+} // namespace fw

@@ -8,6 +8,9 @@
 
 #include "core/common/pcchars.h"
 
+namespace fw {
+using namespace core;
+
 // A readable ASCII stand-in for a PC character byte, for terminals without UTF-8.
 char PcAsciiFallback(uint8_t ch);
 
@@ -33,3 +36,5 @@ struct TNarrowGlyph {
     friend bool operator==(const TNarrowGlyph&, const TNarrowGlyph&) = default;
 };
 TNarrowGlyph PcNarrowGlyph(uint8_t ch, const TLineDrawingSet& set);
+
+} // namespace fw

@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+namespace fw {
+
 // Rows are compared as bytes first: most rows of a frame are as they were.
 static_assert(sizeof(TCell) == 2);
 
@@ -258,3 +260,5 @@ void TFrameWriter::Leave(std::string& out) {
     out += Caps.ShowCursor;
     Forget();
 }
+
+} // namespace fw

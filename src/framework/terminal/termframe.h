@@ -11,6 +11,8 @@
 #include "framework/terminal/backend.h"
 #include "framework/terminal/pcattr.h"
 
+namespace fw {
+
 // What the writer needs of the terminal, its capability strings without padding.
 struct TTermCaps {
     std::string Reset; // all video attributes off and the terminal's own colours
@@ -82,3 +84,5 @@ class TFrameWriter {
     TPoint Cursor{-1, -1};
     bool CursorWanted = false;
 };
+
+} // namespace fw

@@ -5,6 +5,8 @@
 #include "framework/base/keys.h"
 #include "framework/terminal/pcglyphs.h"
 
+namespace fw {
+
 namespace {
 
 // Codes a PC keyboard gives for each named key: plain, with Shift, Ctrl and Alt. Keys whose
@@ -121,3 +123,5 @@ TKeyDownEvent TranslateTermChar(char32_t ch, uint8_t mods) {
     out.KeyCode = pc >= 0x80 ? static_cast<uint16_t>(pc) : uint16_t{0};
     return out;
 }
+
+} // namespace fw

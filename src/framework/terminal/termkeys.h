@@ -5,6 +5,8 @@
 
 #include "framework/base/event.h"
 
+namespace fw {
+
 enum TTermKey : uint8_t {
     tkUp,
     tkDown,
@@ -44,3 +46,5 @@ TKeyDownEvent TranslateTermKey(TTermKey key, uint8_t mods);
 // The key of a typed Unicode character with modifiers (Alt-letter, Ctrl-letter, ...).
 // KeyCode 0 when the PC has no key or character for it.
 TKeyDownEvent TranslateTermChar(char32_t ch, uint8_t mods);
+
+} // namespace fw

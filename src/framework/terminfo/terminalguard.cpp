@@ -8,6 +8,9 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace fw {
+using namespace core;
+
 namespace {
 
 // Everything a signal handler reads is set up front, in static storage.
@@ -256,3 +259,5 @@ void WriteAll(int fd, const char* text, size_t length) {
         length -= static_cast<size_t>(n);
     }
 }
+
+} // namespace fw

@@ -9,6 +9,8 @@
 
 #include <string_view>
 
+namespace fw {
+
 // Catches every signal whose default action ends the program, unless it is ignored already.
 // Those that end it plainly (SIGHUP, SIGINT, SIGTERM, SIGPIPE, SIGUSR1, SIGALRM, ...) restore,
 // then exit with 128 + the signal; those that end it with a core (SIGQUIT, SIGSEGV, SIGABRT,
@@ -52,3 +54,5 @@ void RestoreTerminalNow();
 // Ends the program as the signal would when caught while drawing: restores, then exits with
 // 128 + sig. No other signal can change the ending once this has begun.
 [[noreturn]] void EndProgramBySignal(int sig);
+
+} // namespace fw

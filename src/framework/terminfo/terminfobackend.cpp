@@ -24,6 +24,9 @@
 #include "framework/terminal/pcglyphs.h"
 #include "framework/terminfo/terminalguard.h"
 
+namespace fw {
+using namespace core;
+
 namespace {
 
 // Button presses and releases, motion while a button is held, in the SGR form.
@@ -467,3 +470,5 @@ void TTerminfoBackend::TakeBackAfterStop() {
     Writer->Forget();
     ResizeEventDue = true;
 }
+
+} // namespace fw

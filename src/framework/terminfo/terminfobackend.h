@@ -14,6 +14,8 @@
 #include "framework/terminal/inputdecoder.h"
 #include "framework/terminal/termframe.h"
 
+namespace fw {
+
 struct TTerminfoOptions {
     int Fd = -1;                // the terminal to use (not closed); -1: the controlling terminal
     const char* Term = nullptr; // terminal type; nullptr: TERM from the environment
@@ -84,3 +86,5 @@ class TTerminfoBackend : public TBackend {
     TPoint OriginalSize;
     bool RowsChanged = false;
 };
+
+} // namespace fw

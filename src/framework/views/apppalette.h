@@ -3,6 +3,8 @@
 
 #include "framework/views/palette.h"
 
+namespace fw {
+
 enum : uint16_t { apColor = 0, apBlackWhite = 1, apMonochrome = 2 };
 
 // Screen modes: low byte the text mode, bit 0x0100 the 8x8 font (43/50 lines).
@@ -38,3 +40,5 @@ inline const TPalette& StandardAppPalette(uint16_t index) {
            : index == apMonochrome ? cpAppMonochrome()
                                    : cpAppColor();
 }
+
+} // namespace fw

@@ -1,5 +1,7 @@
 #include "framework/views/background.h"
 
+namespace fw {
+
 TBackground::TBackground(const TRect& bounds, uint8_t pattern) : TView(bounds), Pattern(pattern) {
     GrowMode = gfGrowHiX | gfGrowHiY;
 }
@@ -14,3 +16,5 @@ const TPalette& TBackground::GetPalette() const {
     static const TPalette p("\x01");
     return p;
 }
+
+} // namespace fw

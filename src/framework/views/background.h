@@ -3,6 +3,8 @@
 
 #include "framework/views/view.h"
 
+namespace fw {
+
 class TBackground : public TView {
   public:
     TBackground(const TRect& bounds, uint8_t pattern);
@@ -10,3 +12,5 @@ class TBackground : public TView {
     const TPalette& GetPalette() const override;
     uint8_t Pattern;
 };
+
+} // namespace fw

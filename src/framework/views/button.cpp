@@ -4,6 +4,8 @@
 #include "framework/views/group.h"
 #include "framework/views/hotkey.h"
 
+namespace fw {
+
 namespace {
 constexpr uint8_t ShadowTop = 0xDC, ShadowSide = 0xDB, ShadowBottom = 0xDF;
 } // namespace
@@ -166,3 +168,5 @@ void TButton::HandleEvent(TEvent& event) {
         break;
     }
 }
+
+} // namespace fw

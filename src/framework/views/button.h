@@ -10,6 +10,8 @@
 
 #include "framework/views/view.h"
 
+namespace fw {
+
 enum : uint8_t {
     bfNormal = 0x00,
     bfDefault = 0x01,
@@ -37,3 +39,5 @@ class TButton : public TView {
     // Held down by the mouse: drawn pressed until the button is let go.
     bool Down = false;
 };
+
+} // namespace fw

@@ -1,5 +1,7 @@
 #include "framework/views/checkboxes.h"
 
+namespace fw {
+
 void TCheckBoxes::Draw() {
     DrawBox(" [ ] ", 'X');
 }
@@ -11,3 +13,5 @@ bool TCheckBoxes::Mark(int item) {
 void TCheckBoxes::Press(int item) {
     if (item >= 0 && item < MaxItems) Value = static_cast<uint16_t>(Value ^ (1u << item));
 }
+
+} // namespace fw

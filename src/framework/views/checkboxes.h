@@ -4,6 +4,8 @@
 
 #include "framework/views/cluster.h"
 
+namespace fw {
+
 class TCheckBoxes : public TCluster {
   public:
     TCheckBoxes(const TRect& bounds, std::vector<std::string> items)
@@ -15,3 +17,5 @@ class TCheckBoxes : public TCluster {
 
     static constexpr int MaxItems = 16;
 };
+
+} // namespace fw

@@ -6,6 +6,8 @@
 #include "framework/views/group.h"
 #include "framework/views/hotkey.h"
 
+namespace fw {
+
 namespace {
 constexpr int IconWidth = 5; // " [ ] " or " ( ) "
 } // namespace
@@ -174,3 +176,5 @@ void TCluster::HandleEvent(TEvent& event) {
         }
     }
 }
+
+} // namespace fw

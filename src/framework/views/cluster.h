@@ -10,6 +10,8 @@
 
 #include "framework/views/view.h"
 
+namespace fw {
+
 class TCluster : public TView {
   public:
     TCluster(const TRect& bounds, std::vector<std::string> items);
@@ -41,3 +43,5 @@ class TCluster : public TView {
   private:
     void MoveSel(int item);
 };
+
+} // namespace fw

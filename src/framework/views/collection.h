@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace fw {
+
 template <class T> class TCollection {
   public:
     TCollection(int limit, int delta) : Delta(std::max(0, delta)) { SetLimit(limit); }
@@ -138,3 +140,5 @@ class TStringCollection : public TSortedCollection<std::string> {
               limit, delta,
               [](const std::string& a, const std::string& b) { return a.compare(b); }) {}
 };
+
+} // namespace fw

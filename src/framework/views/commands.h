@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace fw {
+
 enum : uint16_t {
     cmValid = 0,
     cmQuit = 1,
@@ -38,3 +40,5 @@ enum : uint16_t {
 
 // Help contexts.
 enum : uint16_t { hcNoContext = 0, hcDragging = 1 };
+
+} // namespace fw

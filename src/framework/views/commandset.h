@@ -4,6 +4,8 @@
 #include <bitset>
 #include <cstdint>
 
+namespace fw {
+
 class TCommandSet {
   public:
     static constexpr int MaxCommand = 255;
@@ -58,3 +60,5 @@ class TCommandSet {
   private:
     std::bitset<MaxCommand + 1> Bits;
 };
+
+} // namespace fw

@@ -4,6 +4,8 @@
 
 #include "framework/views/background.h"
 
+namespace fw {
+
 TDeskTop::TDeskTop(const TRect& bounds) : TGroup(bounds) {
     GrowMode = gfGrowHiX | gfGrowHiY;
     Background = InitBackground(GetExtent());
@@ -104,3 +106,5 @@ void TDeskTop::HandleEvent(TEvent& event) {
         break;
     }
 }
+
+} // namespace fw

@@ -3,6 +3,8 @@
 
 #include "framework/views/group.h"
 
+namespace fw {
+
 class TBackground;
 
 class TDeskTop : public TGroup {
@@ -23,3 +25,5 @@ class TDeskTop : public TGroup {
 
 // The grid Tile uses for n views: columns and rows, as equal as n allows.
 void MostEqualDivisors(int n, int& cols, int& rows);
+
+} // namespace fw

@@ -2,6 +2,8 @@
 
 #include "framework/base/keys.h"
 
+namespace fw {
+
 TDialog::TDialog(const TRect& bounds, std::string title)
     : TWindow(bounds, std::move(title), wnNoNumber) {
     GrowMode = 0;
@@ -67,3 +69,5 @@ TView* ValidView(TView* view) {
     }
     return view;
 }
+
+} // namespace fw

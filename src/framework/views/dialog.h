@@ -9,6 +9,8 @@
 
 #include "framework/views/window.h"
 
+namespace fw {
+
 class TDialog : public TWindow {
   public:
     TDialog(const TRect& bounds, std::string title);
@@ -21,3 +23,5 @@ class TDialog : public TWindow {
 // The check a program makes before running or inserting a view: the view when
 // Valid(cmValid) accepts it, otherwise the view is destroyed and null returned.
 TView* ValidView(TView* view);
+
+} // namespace fw

@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace fw {
+
 // The vector stores lay a cell out as its character byte, then its attribute byte.
 static_assert(sizeof(TCell) == 2 && offsetof(TCell, Ch) == 0 && offsetof(TCell, Attr) == 1);
 
@@ -127,3 +129,5 @@ int CStrLen(std::string_view str) {
         if (ch != '~') ++n;
     return n;
 }
+
+} // namespace fw

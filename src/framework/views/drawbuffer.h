@@ -7,6 +7,8 @@
 
 #include "framework/terminal/backend.h"
 
+namespace fw {
+
 inline constexpr int MaxViewWidth = 512;
 
 class TDrawBuffer {
@@ -43,3 +45,5 @@ void TextCells(TCell* cells, std::string_view text, uint8_t attr);
 
 // The display width of a ~hot~ text (tildes take no cells).
 int CStrLen(std::string_view str);
+
+} // namespace fw

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fw {
+
 uint16_t TEventQueue::DoubleDelay = 8;
 bool TEventQueue::MouseReverse = false;
 
@@ -80,3 +82,5 @@ void TEventQueue::Translate(TEvent& event) {
         break;
     }
 }
+
+} // namespace fw

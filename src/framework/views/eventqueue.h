@@ -7,6 +7,8 @@
 #include "framework/base/event.h"
 #include "framework/terminal/backend.h"
 
+namespace fw {
+
 class TEventQueue {
   public:
     explicit TEventQueue(TBackend* backend) : Backend(backend) {}
@@ -36,3 +38,5 @@ class TEventQueue {
     uint8_t DownButtons = 0;
     bool DownWasDouble = false;
 };
+
+} // namespace fw

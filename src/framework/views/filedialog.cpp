@@ -11,6 +11,8 @@
 #include "framework/views/msgbox.h"
 #include "framework/views/scrollbar.h"
 
+namespace fw {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -367,3 +369,5 @@ bool TFileDialog::Valid(uint16_t command) {
     HistoryAdd(HistoryId, name);
     return true;
 }
+
+} // namespace fw

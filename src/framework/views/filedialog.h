@@ -16,6 +16,8 @@
 #include "framework/views/inputline.h"
 #include "framework/views/listviewer.h"
 
+namespace fw {
+
 class TScrollBar;
 
 enum : uint16_t {
@@ -109,3 +111,5 @@ class TFileDialog : public TDialog {
     // Why no directory is listed (then a typed name without a directory has no place).
     std::string NoDirectory;
 };
+
+} // namespace fw

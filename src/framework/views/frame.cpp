@@ -2,6 +2,8 @@
 
 #include "framework/views/window.h"
 
+namespace fw {
+
 namespace {
 struct TFrameChars {
     uint8_t TopLeft, Horizontal, TopRight, Vertical, BottomLeft, BottomRight;
@@ -146,3 +148,5 @@ void TFrame::HandleEvent(TEvent& event) {
         DragWindow(event, dmDragGrow);
     }
 }
+
+} // namespace fw

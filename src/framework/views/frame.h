@@ -3,6 +3,8 @@
 
 #include "framework/views/view.h"
 
+namespace fw {
+
 class TWindow;
 
 class TFrame : public TView {
@@ -21,3 +23,5 @@ class TFrame : public TView {
     // Tracks a press on an icon; true when released on it.
     bool TrackIcon(TEvent& event, int x0, int x1);
 };
+
+} // namespace fw

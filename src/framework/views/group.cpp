@@ -4,6 +4,8 @@
 
 #include "framework/views/screen.h"
 
+namespace fw {
+
 TGroup::TGroup(const TRect& bounds) : TView(bounds) {
     Options |= ofSelectable | ofBuffered;
     EventMask = 0xFFFF;
@@ -355,3 +357,5 @@ uint16_t TGroup::GetHelpCtx() {
 void TGroup::EventError(TEvent& event) {
     if (Owner != nullptr) Owner->EventError(event);
 }
+
+} // namespace fw

@@ -7,6 +7,8 @@
 
 #include "framework/views/view.h"
 
+namespace fw {
+
 // Event dispatch phases.
 enum TPhase { phFocused, phPreProcess, phPostProcess };
 
@@ -83,3 +85,5 @@ class TGroup : public TView {
 
     std::vector<TView*> Views; // back to front
 };
+
+} // namespace fw

@@ -4,6 +4,8 @@
 #include <array>
 #include <deque>
 
+namespace fw {
+
 namespace {
 std::array<std::deque<std::string>, 256>& Lists() {
     static std::array<std::deque<std::string>, 256> lists;
@@ -35,3 +37,5 @@ void ClearHistory() {
     for (auto& list : Lists())
         list.clear();
 }
+
+} // namespace fw

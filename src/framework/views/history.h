@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace fw {
+
 inline constexpr int MaxHistoryItems = 20;
 
 void HistoryAdd(uint8_t id, const std::string& text);
@@ -13,3 +15,5 @@ int HistoryCount(uint8_t id);
 // The index-th string of list id (0 = most recent); empty when there is none.
 std::string HistoryStr(uint8_t id, int index);
 void ClearHistory();
+
+} // namespace fw

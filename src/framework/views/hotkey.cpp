@@ -1,5 +1,7 @@
 #include "framework/views/hotkey.h"
 
+namespace fw {
+
 namespace {
 uint8_t UpperAscii(uint8_t ch) {
     return ch >= 'a' && ch <= 'z' ? static_cast<uint8_t>(ch - 'a' + 'A') : ch;
@@ -15,3 +17,5 @@ uint8_t HotKey(std::string_view text) {
 bool IsHotChar(uint8_t hot, uint8_t charCode) {
     return hot != 0 && charCode != 0 && UpperAscii(charCode) == hot;
 }
+
+} // namespace fw

@@ -5,6 +5,8 @@
 
 #include "framework/base/keys.h"
 
+namespace fw {
+
 namespace {
 constexpr uint8_t LeftArrow = 0x11, RightArrow = 0x10;
 constexpr uint8_t CtrlY = 0x19; // clears the line
@@ -273,3 +275,5 @@ void TInputLine::HandleEvent(TEvent& event) {
     DrawView();
     ClearEvent(event);
 }
+
+} // namespace fw

@@ -10,6 +10,8 @@
 
 #include "framework/views/view.h"
 
+namespace fw {
+
 class TInputLine : public TView {
   public:
     TInputLine(const TRect& bounds, int maxLen);
@@ -48,3 +50,5 @@ class TInputLine : public TView {
 
     int Anchor = -1;
 };
+
+} // namespace fw

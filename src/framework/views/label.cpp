@@ -4,6 +4,8 @@
 #include "framework/views/group.h"
 #include "framework/views/hotkey.h"
 
+namespace fw {
+
 TLabel::TLabel(const TRect& bounds, std::string text, TView* link)
     : TStaticText(bounds, std::move(text)), Link(link) {
     Options |= ofPreProcess | ofPostProcess;
@@ -50,3 +52,5 @@ void TLabel::HandleEvent(TEvent& event) {
         }
     }
 }
+
+} // namespace fw

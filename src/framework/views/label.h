@@ -5,6 +5,8 @@
 
 #include "framework/views/statictext.h"
 
+namespace fw {
+
 class TLabel : public TStaticText {
   public:
     TLabel(const TRect& bounds, std::string text, TView* link);
@@ -19,3 +21,5 @@ class TLabel : public TStaticText {
   private:
     void FocusLink(TEvent& event);
 };
+
+} // namespace fw

@@ -1,5 +1,7 @@
 #include "framework/views/listbox.h"
 
+namespace fw {
+
 TListBox::TListBox(const TRect& bounds, int numCols, TScrollBar* vScrollBar)
     : TListViewer(bounds, numCols, nullptr, vScrollBar) {
     SetRange(0);
@@ -21,3 +23,5 @@ void TListBox::NewList(TCollection<std::string>* list) {
     if (Range > 0) FocusItem(0);
     DrawView();
 }
+
+} // namespace fw

@@ -7,6 +7,8 @@
 #include "framework/views/collection.h"
 #include "framework/views/listviewer.h"
 
+namespace fw {
+
 class TListBox : public TListViewer {
   public:
     TListBox(const TRect& bounds, int numCols, TScrollBar* vScrollBar);
@@ -19,3 +21,5 @@ class TListBox : public TListViewer {
   private:
     TCollection<std::string>* Items = nullptr;
 };
+
+} // namespace fw

@@ -6,6 +6,8 @@
 #include "framework/views/group.h"
 #include "framework/views/scrollbar.h"
 
+namespace fw {
+
 namespace {
 constexpr uint8_t Divider = 0xB3;
 } // namespace
@@ -238,3 +240,5 @@ void TListViewer::HandleEvent(TEvent& event) {
         break;
     }
 }
+
+} // namespace fw

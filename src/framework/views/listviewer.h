@@ -12,6 +12,8 @@
 
 #include "framework/views/view.h"
 
+namespace fw {
+
 class TScrollBar;
 
 class TListViewer : public TView {
@@ -47,3 +49,5 @@ class TListViewer : public TView {
     int ItemAt(TPoint mouse) const;
     int PageItems() const { return Size.Y * NumCols; }
 };
+
+} // namespace fw

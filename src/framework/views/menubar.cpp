@@ -1,5 +1,7 @@
 #include "framework/views/menubar.h"
 
+namespace fw {
+
 TMenuBar::TMenuBar(const TRect& bounds, std::unique_ptr<TMenu> menu)
     : TMenuView(bounds, menu.get()), OwnedMenu(std::move(menu)) {
     GrowMode = gfGrowHiX;
@@ -37,3 +39,5 @@ TRect TMenuBar::GetItemRect(TMenuItem* item) {
     }
     return TRect(0, 0, 0, 0);
 }
+
+} // namespace fw

@@ -7,6 +7,8 @@
 
 #include "framework/views/menuview.h"
 
+namespace fw {
+
 class TMenuBar : public TMenuView {
   public:
     TMenuBar(const TRect& bounds, std::unique_ptr<TMenu> menu);
@@ -22,3 +24,5 @@ class TMenuBar : public TMenuView {
   private:
     std::unique_ptr<TMenu> OwnedMenu;
 };
+
+} // namespace fw

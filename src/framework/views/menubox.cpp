@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fw {
+
 namespace {
 constexpr uint8_t FrameTop[3] = {0xDA, 0xC4, 0xBF};
 constexpr uint8_t FrameBottom[3] = {0xC0, 0xC4, 0xD9};
@@ -73,3 +75,5 @@ TRect TMenuBox::GetItemRect(TMenuItem* item) {
         if (p == item) return TRect(1, y, Size.X - 1, y + 1);
     return TRect(0, 0, 0, 0);
 }
+
+} // namespace fw

@@ -3,6 +3,8 @@
 
 #include "framework/views/menuview.h"
 
+namespace fw {
+
 class TMenuBox : public TMenuView {
   public:
     // limits.A: the wanted top-left corner; limits.B: the corner the box must fit in.
@@ -14,3 +16,5 @@ class TMenuBox : public TMenuView {
     // The bounds a box for menu takes within limits.
     static TRect GetRect(const TRect& limits, const TMenu* menu);
 };
+
+} // namespace fw

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <utility>
 
+namespace fw {
+
 TMenuItem::TMenuItem(std::string name, uint16_t command, uint16_t keyCode, uint16_t helpCtx,
                      std::string param)
     : Name(std::move(name)), Command(command), KeyCode(keyCode), HelpCtx(helpCtx),
@@ -43,3 +45,5 @@ uint8_t HotChar(const std::string& name) {
     if (p == std::string::npos || p + 1 >= name.size()) return 0;
     return static_cast<uint8_t>(std::toupper(static_cast<unsigned char>(name[p + 1])));
 }
+
+} // namespace fw

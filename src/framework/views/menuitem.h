@@ -14,6 +14,8 @@
 
 #include "framework/views/commands.h"
 
+namespace fw {
+
 class TMenu;
 
 // One row of a menu table: a command item, a submenu with its own rows, or (made empty) a
@@ -78,3 +80,5 @@ std::unique_ptr<TMenu> NewMenu(const std::vector<TMenuEntry>& rows);
 
 // The hot character of a ~x~ text, upper case (0 when none).
 uint8_t HotChar(const std::string& name);
+
+} // namespace fw

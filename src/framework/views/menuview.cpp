@@ -7,6 +7,8 @@
 #include "framework/views/group.h"
 #include "framework/views/menubox.h"
 
+namespace fw {
+
 TMenuView::TMenuView(const TRect& bounds, TMenu* menu, TMenuView* parent)
     : TView(bounds), Menu(menu), ParentMenu(parent) {
     EventMask |= evBroadcast;
@@ -323,3 +325,5 @@ void TMenuView::HandleEvent(TEvent& event) {
         break;
     }
 }
+
+} // namespace fw

@@ -5,6 +5,8 @@
 #include "framework/views/menuitem.h"
 #include "framework/views/view.h"
 
+namespace fw {
+
 class TMenuView : public TView {
   public:
     TMenuView(const TRect& bounds, TMenu* menu = nullptr, TMenuView* parent = nullptr);
@@ -46,3 +48,5 @@ class TMenuView : public TView {
     TMenuItem* LastItem() const;
     TMenuView* TopMenu();
 };
+
+} // namespace fw

@@ -10,6 +10,8 @@
 #include "framework/views/program.h"
 #include "framework/views/statictext.h"
 
+namespace fw {
+
 namespace {
 constexpr const char* Titles[4] = {"Warning", "Error", "Information", "Confirm"};
 struct TButtonKind {
@@ -57,3 +59,5 @@ uint16_t MessageBox(std::string_view text, uint16_t options) {
 uint16_t ErrorBox(std::string_view text) {
     return MessageBox(text, mfError | mfOKButton);
 }
+
+} // namespace fw

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace fw {
+
 class TGroup;
 
 enum : uint16_t {
@@ -31,3 +33,5 @@ uint16_t MessageBox(std::string_view text, uint16_t options);
 uint16_t MessageBoxIn(TGroup& owner, std::string_view text, uint16_t options);
 // The error form: title "Error", one OK button.
 uint16_t ErrorBox(std::string_view text);
+
+} // namespace fw

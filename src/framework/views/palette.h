@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace fw {
+
 class TPalette {
   public:
     TPalette() = default;
@@ -28,3 +30,5 @@ class TPalette {
 
 // The attribute of a colour index that falls outside a palette.
 inline constexpr uint8_t ErrorAttr = 0xCF;
+
+} // namespace fw

@@ -16,6 +16,9 @@
 #include "framework/views/statusline.h"
 #include "framework/views/window.h"
 
+namespace fw {
+using namespace core;
+
 TProgram* TProgram::Application = nullptr;
 TDeskTop* TProgram::DeskTop = nullptr;
 TMenuBar* TProgram::MenuBar = nullptr;
@@ -348,3 +351,5 @@ void TApplication::Tile() {
 void TApplication::Cascade() {
     if (DeskTop != nullptr) DeskTop->Cascade(DeskTop->GetExtent());
 }
+
+} // namespace fw

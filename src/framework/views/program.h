@@ -9,12 +9,17 @@
 #include "framework/views/eventqueue.h"
 #include "framework/views/group.h"
 
+namespace core {
+class TRunError;
+} // namespace core
+
+namespace fw {
+
 class TBackend;
 class TDeskTop;
 class TMenuBar;
 class TStatusLine;
 class TWindow;
-class TRunError;
 
 // The factories an application supplies for its standard views; each gets the application's
 // full extent and may return null for none.
@@ -61,9 +66,9 @@ class TProgram : public TGroup {
     TWindow* InsertWindow(TWindow* window);
 
     // The running phase's run-time error report: terminal restored, one line on stderr.
-    void ReportRunError(const TRunError& error);
+    void ReportRunError(const core::TRunError& error);
     // ReportRunError, then the process ends with the error code.
-    [[noreturn]] void ShowRunError(const TRunError& error);
+    [[noreturn]] void ShowRunError(const core::TRunError& error);
 
     TEventQueue& Events() { return Queue; }
 
@@ -95,3 +100,5 @@ class TApplication : public TProgram {
     void Tile();
     void Cascade();
 };
+
+} // namespace fw

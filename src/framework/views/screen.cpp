@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fw {
+
 TPoint TScreen::Size;
 std::vector<TCell> TScreen::Image;
 bool TScreen::Dirty = true;
@@ -32,3 +34,5 @@ void TScreen::AskFull() {
     Full = true;
     Asked.clear();
 }
+
+} // namespace fw

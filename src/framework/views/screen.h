@@ -6,6 +6,8 @@
 #include "framework/base/geometry.h"
 #include "framework/terminal/backend.h"
 
+namespace fw {
+
 class TView;
 
 class TScreen {
@@ -23,3 +25,5 @@ class TScreen {
     static TPoint CursorPos; // screen coordinates, set by the last redraw
     static bool CursorVisible;
 };
+
+} // namespace fw

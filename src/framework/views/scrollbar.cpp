@@ -5,6 +5,8 @@
 #include "framework/base/keys.h"
 #include "framework/views/group.h"
 
+namespace fw {
+
 namespace {
 // back arrow, forward arrow, page area, indicator, empty bar
 constexpr uint8_t VChars[5] = {0x1E, 0x1F, 0xB1, 0xFE, 0xB2};
@@ -212,3 +214,5 @@ void TScrollBar::HandleEvent(TEvent& event) {
         break;
     }
 }
+
+} // namespace fw

@@ -6,6 +6,8 @@
 
 #include "framework/views/view.h"
 
+namespace fw {
+
 // Parts of a scroll bar.
 enum : int {
     sbLeftArrow = 0,
@@ -53,3 +55,5 @@ class TScrollBar : public TView {
     const uint8_t* Chars;
     int DragPos = 0; // where the thumb is being dragged (0: not dragged)
 };
+
+} // namespace fw

@@ -4,6 +4,8 @@
 
 #include "framework/views/scrollbar.h"
 
+namespace fw {
+
 TScroller::TScroller(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar)
     : TView(bounds), HScrollBar(hScrollBar), VScrollBar(vScrollBar) {
     Options |= ofSelectable;
@@ -102,3 +104,5 @@ void TScroller::HandleEvent(TEvent& event) {
         ClearEvent(event);
     }
 }
+
+} // namespace fw

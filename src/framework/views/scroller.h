@@ -3,6 +3,8 @@
 
 #include "framework/views/view.h"
 
+namespace fw {
+
 class TScrollBar;
 
 class TScroller : public TView {
@@ -35,3 +37,5 @@ class TScroller : public TView {
   private:
     void ShowSBar(TScrollBar* bar);
 };
+
+} // namespace fw

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fw {
+
 TStaticText::TStaticText(const TRect& bounds, std::string text)
     : TView(bounds), Text(std::move(text)) {
     GrowMode |= gfGrowHiX;
@@ -81,3 +83,5 @@ void TStaticText::Draw() {
         WriteLine(0, y, Size.X, 1, b);
     }
 }
+
+} // namespace fw

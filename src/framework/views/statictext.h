@@ -9,6 +9,8 @@
 
 #include "framework/views/view.h"
 
+namespace fw {
+
 inline constexpr char CenterMark = '\x03';
 
 // One screen line of a static text: Length bytes from Start, centred or not.
@@ -38,3 +40,5 @@ class TStaticText : public TView {
   protected:
     std::string Text;
 };
+
+} // namespace fw

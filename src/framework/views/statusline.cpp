@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace fw {
+
 TStatusLine::TStatusLine(const TRect& bounds, std::vector<TStatusDef> defs)
     : TView(bounds), Defs(std::move(defs)) {
     Options |= ofPreProcess;
@@ -116,3 +118,5 @@ void TStatusLine::HandleEvent(TEvent& event) {
         break;
     }
 }
+
+} // namespace fw

@@ -9,6 +9,8 @@
 
 #include "framework/views/view.h"
 
+namespace fw {
+
 // One row of a status-line table: the text with its ~key text~ marked, the key code and the
 // command. An empty text is a key without a drawn item.
 struct TStatusItem {
@@ -45,3 +47,5 @@ class TStatusLine : public TView {
     const std::vector<TStatusItem>& Shown() const; // Items, or none
     const TStatusItem* Selected = nullptr;         // highlighted while the mouse is pressed on it
 };
+
+} // namespace fw

@@ -7,6 +7,8 @@
 #include "framework/views/program.h"
 #include "framework/views/screen.h"
 
+namespace fw {
+
 TPoint TView::ShadowSize{2, 1};
 uint8_t TView::ShadowAttr = 0x08;
 bool TView::CommandSetChanged = false;
@@ -550,3 +552,5 @@ TView* Message(TView* receiver, uint16_t what, uint16_t command, void* infoPtr) 
     if (event.What == evNothing) return static_cast<TView*>(event.Message.InfoPtr);
     return nullptr;
 }
+
+} // namespace fw

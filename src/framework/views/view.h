@@ -13,6 +13,8 @@
 #include "framework/views/drawbuffer.h"
 #include "framework/views/palette.h"
 
+namespace fw {
+
 class TGroup;
 
 // State flags (TView::State).
@@ -185,3 +187,5 @@ class TView {
 
 // Sends an event to receiver; returns the view that handled it (null when none did).
 TView* Message(TView* receiver, uint16_t what, uint16_t command, void* infoPtr);
+
+} // namespace fw

@@ -4,6 +4,8 @@
 #include "framework/views/frame.h"
 #include "framework/views/scrollbar.h"
 
+namespace fw {
+
 TWindow::TWindow(const TRect& bounds, std::string title, int number)
     : TGroup(bounds), ZoomRect(GetBounds()), Number(number) {
     SetTitle(std::move(title));
@@ -143,3 +145,5 @@ void TWindow::HandleEvent(TEvent& event) {
         ClearEvent(event);
     }
 }
+
+} // namespace fw

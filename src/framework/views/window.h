@@ -5,6 +5,8 @@
 
 #include "framework/views/group.h"
 
+namespace fw {
+
 class TFrame;
 class TScrollBar;
 
@@ -49,3 +51,5 @@ class TWindow : public TGroup {
   private:
     std::string TitleText;
 };
+
+} // namespace fw

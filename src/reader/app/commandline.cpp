@@ -4,6 +4,9 @@
 
 #include "core/common/runerror.h"
 
+namespace reader {
+using namespace core;
+
 TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     TCommandLine line;
     bool operandsOnly = false;
@@ -47,3 +50,5 @@ std::string UsageText() {
 std::string CannotOpenText(const std::string& dir, int err) {
     return "magview: cannot open " + VisibleName(dir) + ": " + std::strerror(err);
 }
+
+} // namespace reader

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace reader {
+
 enum class TStartAction { Run, ShowHelp, ShowVersion, UsageError };
 
 struct TCommandLine {
@@ -20,3 +22,5 @@ std::string UsageText();
 
 // "magview: cannot open DIR: <reason>" for a directory that cannot be entered.
 std::string CannotOpenText(const std::string& dir, int err);
+
+} // namespace reader

@@ -6,6 +6,8 @@
 
 #include "reader/browse/browsecommands.h"
 
+namespace reader {
+
 enum : uint16_t {
     cmBrowseIndex = 101,
     cmAbout = 102,
@@ -26,3 +28,5 @@ enum : uint16_t {
     cmIssueStats = 117,
     cmAuthorStats = 118,
 };
+
+} // namespace reader

@@ -13,6 +13,10 @@
 #include "framework/views/program.h"
 #include "framework/views/statictext.h"
 
+namespace reader {
+using namespace core;
+using namespace fw;
+
 namespace {
 
 constexpr char LineEnd = '\r';
@@ -67,3 +71,5 @@ void ShowHeapBox() {
     const int32_t freeBytes = FreeHeapBytes();
     RunInfoDialog(*dialog, HeapText(freeBytes));
 }
+
+} // namespace reader

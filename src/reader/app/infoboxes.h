@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace reader {
+
 // The texts the boxes show (static-text form: 13 ends a line, 3 centres it).
 std::string AboutText();
 std::string HeapText(int32_t freeBytes);
@@ -13,3 +15,5 @@ int32_t FreeHeapBytes();
 
 void ShowAboutBox();
 void ShowHeapBox();
+
+} // namespace reader

@@ -16,6 +16,10 @@
 #include "reader/app/readerapp.h"
 #include "reader/app/startup.h"
 
+namespace reader {
+using namespace core;
+using namespace fw;
+
 namespace {
 
 int ReportLoadError(const TRunError& error) {
@@ -56,7 +60,7 @@ int ActOnCommandLine(const TCommandLine& line) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     const int ended =
         ActOnCommandLine(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
     if (ended >= 0) return ended;
@@ -92,4 +96,10 @@ int main(int argc, char** argv) {
     DestroyReaderApp();
     backend.reset();
     return 0;
+}
+
+} // namespace reader
+
+int main(int argc, char** argv) {
+    return reader::Main(argc, argv);
 }

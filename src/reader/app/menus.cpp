@@ -6,6 +6,9 @@
 #include "reader/app/commands.h"
 #include "reader/app/readerapp.h"
 
+namespace reader {
+using namespace fw;
+
 namespace {
 
 // The menu bar. A row: text, key text, key code, command; a submenu row: text, key code, its
@@ -66,3 +69,5 @@ TStatusLine* TReaderApp::InitStatusLine(TRect r) {
     r.A.Y = r.B.Y - 1;
     return new TStatusLine(r, {{0, 0xFFFF, StatusKeys}});
 }
+
+} // namespace reader

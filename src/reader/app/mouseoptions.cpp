@@ -10,6 +10,9 @@
 #include "framework/views/program.h"
 #include "framework/views/scrollbar.h"
 
+namespace reader {
+using namespace fw;
+
 TDoubleClickText::TDoubleClickText(const TRect& bounds, std::string text)
     : TStaticText(bounds, std::move(text)) {}
 
@@ -75,3 +78,5 @@ void RunMouseOptions() {
         TEventQueue::MouseReverse = (data & 1) != 0;
     }
 }
+
+} // namespace reader

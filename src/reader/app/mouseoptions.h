@@ -8,7 +8,12 @@
 #include "framework/views/dialog.h"
 #include "framework/views/statictext.h"
 
+namespace fw {
 class TScrollBar;
+} // namespace fw
+
+namespace reader {
+using namespace fw;
 
 // A one-line text that a double click lights and unlights; single presses do nothing.
 class TDoubleClickText : public TStaticText {
@@ -36,3 +41,5 @@ class TMouseOptionsDialog : public TDialog {
 
 // Runs the dialog; after OK the check box's state becomes the reverse-buttons flag.
 void RunMouseOptions();
+
+} // namespace reader

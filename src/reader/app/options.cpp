@@ -8,6 +8,10 @@
 #include "framework/views/program.h"
 #include "reader/app/commands.h"
 
+namespace reader {
+using namespace core;
+using namespace fw;
+
 namespace {
 
 struct TVideoCommand {
@@ -75,3 +79,5 @@ void RetrieveOptionsAtStartup() {
     const TOptionsRead read = ReadOptionsFile(OptionsFileName);
     if (read.Status != TOptionsStatus::Missing) RetrieveOptionsFrom(read);
 }
+
+} // namespace reader

@@ -9,6 +9,9 @@
 
 #include "core/options/optionsfile.h"
 
+namespace reader {
+using namespace core;
+
 // The settings in force now.
 TOptions CurrentOptions();
 // Switches to the options' screen mode, takes their mouse settings, redraws everything.
@@ -31,3 +34,5 @@ void SaveOptions(TOptionsWriter write = nullptr);
 void RetrieveOptions();
 // Start-up: the same when the file exists; nothing at all when it does not.
 void RetrieveOptionsAtStartup();
+
+} // namespace reader

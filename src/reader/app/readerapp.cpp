@@ -14,6 +14,9 @@
 #include "reader/search/runsearch.h"
 #include "reader/stats/statsreports.h"
 
+namespace reader {
+using namespace fw;
+
 namespace {
 
 alignas(TReaderApp) unsigned char ReaderAppStorage[sizeof(TReaderApp)];
@@ -137,3 +140,5 @@ void DestroyReaderApp() {
     TheReaderApp->~TReaderApp();
     TheReaderApp = nullptr;
 }
+
+} // namespace reader

@@ -4,8 +4,13 @@
 
 #include "framework/views/program.h"
 
+namespace fw {
 class TMenuBar;
 class TStatusLine;
+} // namespace fw
+
+namespace reader {
+using namespace fw;
 
 class TReaderApp : public TApplication {
   public:
@@ -33,3 +38,5 @@ void RunReaderCommand(uint16_t command);
 
 void TileWindows();
 void CascadeWindows();
+
+} // namespace reader

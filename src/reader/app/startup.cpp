@@ -8,6 +8,10 @@
 #include "reader/app/options.h"
 #include "reader/articles/windowslots.h"
 
+namespace reader {
+using namespace core;
+using namespace fw;
+
 void PrepareStartup() {
     ClearWindowSlots();
 }
@@ -32,3 +36,5 @@ void AfterStartup(const TLoadReport& report) {
     const std::string text = SkippedRecordsText(report);
     if (!text.empty()) MessageBox(text, mfInformation | mfOKButton);
 }
+
+} // namespace reader

@@ -3,6 +3,9 @@
 
 #include "core/catalogue/loader.h"
 
+namespace reader {
+using namespace core;
+
 // Before anything else: every window slot is free.
 void PrepareStartup();
 
@@ -12,3 +15,5 @@ void AfterStartup(const TLoadReport& report);
 
 // The message shown when loading skipped records ("" when none were skipped).
 std::string SkippedRecordsText(const TLoadReport& report);
+
+} // namespace reader

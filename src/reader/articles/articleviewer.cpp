@@ -5,6 +5,10 @@
 #include "core/body/body.h"
 #include "framework/views/drawbuffer.h"
 
+namespace reader {
+using namespace core;
+using namespace fw;
+
 TArticleViewer::TArticleViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
                                const TBodyRef& body)
     : TScroller(bounds, hScrollBar, vScrollBar) {
@@ -77,3 +81,5 @@ void TArticleViewer::SetState(uint16_t state, bool enable) {
 bool TArticleViewer::Valid(uint16_t) {
     return true;
 }
+
+} // namespace reader

@@ -11,6 +11,10 @@
 #include "framework/views/scroller.h"
 #include "reader/articles/linecollection.h"
 
+namespace reader {
+using namespace core;
+using namespace fw;
+
 // Narrowest text area the sideways scroll range is measured against.
 inline constexpr int MinTextWidth = 80;
 
@@ -35,3 +39,5 @@ class TArticleViewer : public TScroller {
   private:
     std::vector<TCell> Block; // the text area's rows, composed for one write
 };
+
+} // namespace reader

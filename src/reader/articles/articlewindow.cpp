@@ -10,6 +10,10 @@
 #include "framework/views/scrollbar.h"
 #include "reader/articles/windowslots.h"
 
+namespace reader {
+using namespace core;
+using namespace fw;
+
 namespace {
 
 TRect DeskTopExtent() {
@@ -53,3 +57,5 @@ TArticleWindow* TArticleWindow::Open(const TArticle& article) {
     if (window->SlotNumber == 0 || TProgram::Application == nullptr) return nullptr;
     return static_cast<TArticleWindow*>(TProgram::Application->InsertWindow(window.release()));
 }
+
+} // namespace reader

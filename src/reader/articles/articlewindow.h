@@ -9,7 +9,12 @@
 #include "reader/articles/articleviewer.h"
 #include "reader/articles/linecollection.h"
 
+namespace core {
 struct TArticle;
+} // namespace core
+
+namespace reader {
+using namespace fw;
 
 class TArticleWindow : public TWindow {
   public:
@@ -27,3 +32,5 @@ class TArticleWindow : public TWindow {
     int16_t SlotNumber = 0;
     TArticleViewer* Viewer = nullptr;
 };
+
+} // namespace reader

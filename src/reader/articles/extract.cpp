@@ -17,6 +17,10 @@
 #include "framework/views/program.h"
 #include "framework/views/statictext.h"
 
+namespace reader {
+using namespace core;
+using namespace fw;
+
 namespace {
 
 constexpr char TitlePrefix[] = "   Title: ";
@@ -134,3 +138,5 @@ void ShowExtractionCompleted(const std::string& fileName) {
     dialog->SelectNext(true);
     TProgram::DeskTop->ExecView(dialog.get());
 }
+
+} // namespace reader

@@ -8,6 +8,9 @@
 
 #include "core/body/body.h"
 
+namespace reader {
+using namespace core;
+
 // The article fields extraction uses: where the body is, and the header's two lines.
 struct TExtractFields {
     TBodyRef Body;
@@ -46,3 +49,5 @@ void ExtractArticle(const TBodyRef& body, const std::string& title, const std::s
 
 // The modal "Extraction Completed!" box naming the file.
 void ShowExtractionCompleted(const std::string& fileName);
+
+} // namespace reader

@@ -7,6 +7,9 @@
 
 #include "framework/views/collection.h"
 
+namespace reader {
+using namespace fw;
+
 class TLineCollection : public TCollection<std::string> {
   public:
     static constexpr int InitialLimit = 5, GrowDelta = 5;
@@ -23,3 +26,5 @@ class TLineCollection : public TCollection<std::string> {
   private:
     int Longest = 0;
 };
+
+} // namespace reader

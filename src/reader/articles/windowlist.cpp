@@ -11,6 +11,9 @@
 #include "reader/articles/articlewindow.h"
 #include "reader/articles/windowslots.h"
 
+namespace reader {
+using namespace fw;
+
 int CountUsedSlots() {
     int count = 0;
     for (const TWindowSlot& slot : WindowSlots)
@@ -66,3 +69,5 @@ void SelectWindowBySlot(int slot) {
     });
     if (found != nullptr) found->Select();
 }
+
+} // namespace reader

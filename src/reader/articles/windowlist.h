@@ -6,6 +6,9 @@
 
 #include "framework/views/listviewer.h"
 
+namespace reader {
+using namespace fw;
+
 // The list of in-use window slots, counted when it is built.
 class TWindowListViewer : public TListViewer {
   public:
@@ -23,3 +26,5 @@ void ShowWindowList();
 // Selects (brings to the front and focuses) the article window holding slot; nothing when
 // there is none.
 void SelectWindowBySlot(int slot);
+
+} // namespace reader

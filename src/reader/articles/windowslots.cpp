@@ -5,6 +5,9 @@
 #include "framework/terminal/backend.h"
 #include "framework/views/program.h"
 
+namespace reader {
+using namespace fw;
+
 std::array<TWindowSlot, MaxWindowSlots> WindowSlots{};
 
 TWindowSlot& WindowSlot(int number) {
@@ -33,3 +36,5 @@ int AllocateWindowSlot(const std::string& title) {
 void ReleaseWindowSlot(int number) {
     if (number >= 1 && number <= MaxWindowSlots) WindowSlot(number).InUse = false;
 }
+
+} // namespace reader

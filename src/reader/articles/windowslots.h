@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+namespace reader {
+
 inline constexpr int MaxWindowSlots = 50;
 inline constexpr size_t MaxSlotTitle = 60;
 
@@ -28,3 +30,5 @@ int AllocateWindowSlot(const std::string& title);
 
 // Frees slot n; numbers outside 1..MaxWindowSlots are ignored.
 void ReleaseWindowSlot(int number);
+
+} // namespace reader

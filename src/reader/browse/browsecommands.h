@@ -6,6 +6,9 @@
 
 #include "framework/views/commands.h"
 
+namespace reader {
+using namespace fw;
+
 enum : uint16_t {
     // Extract is the framework's cmYes because a dialog ends on it: the button closes the
     // dialog like Read (cmOK) and Done (cmCancel), and the operation acts afterwards.
@@ -13,3 +16,5 @@ enum : uint16_t {
     cmDepartmentFocused = 74, // InfoPtr: the focused department's first TTopicNode (or null)
     cmArticleFocused = 75,    // InfoLong: the focused topic's Key in its low 16 bits
 };
+
+} // namespace reader

@@ -11,6 +11,10 @@
 #include "framework/views/scrollbar.h"
 #include "reader/browse/browsecommands.h"
 
+namespace reader {
+using namespace core;
+using namespace fw;
+
 namespace {
 
 constexpr size_t MaxPaneLine = 80;
@@ -92,7 +96,7 @@ const TPalette& TArticleInfoPane::GetPalette() const {
 void TArticleInfoPane::Draw() {
     std::string lines[3];
     if (Department != 0 && Article != 0 && IsCatalogued(Department, Article)) {
-        const TArticle& a = ::Department(Department).Article(Article);
+        const TArticle& a = core::Department(Department).Article(Article);
         lines[0] = " Author: " + a.Author;
         lines[1] = "   Date: " + a.Date;
         lines[2] = " Length: " + std::to_string(a.Length);
@@ -150,3 +154,5 @@ TBrowseDialog::TBrowseDialog(TDeptNode* tree, TSelection& selection)
     Insert(new TButton(TRect(61, 17, 71, 19), "Done", cmCancel, bfNormal));
     SelectNext(true);
 }
+
+} // namespace reader

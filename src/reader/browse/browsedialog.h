@@ -10,7 +10,12 @@
 #include "reader/browse/browsetree.h"
 #include "reader/browse/selection.h"
 
+namespace fw {
 class TScrollBar;
+} // namespace fw
+
+namespace reader {
+using namespace fw;
 
 // The departments of a browse tree; it owns the tree and frees it when destroyed.
 class TDepartmentList : public TListViewer {
@@ -63,3 +68,5 @@ class TBrowseDialog : public TDialog {
     TDepartmentList* DepartmentList;
     TSelection& Selection;
 };
+
+} // namespace reader

@@ -12,6 +12,10 @@
 #include "reader/browse/browsedialog.h"
 #include "reader/browse/selection.h"
 
+namespace reader {
+using namespace core;
+using namespace fw;
+
 void RunBrowseIndex() {
     if (TProgram::DeskTop == nullptr) return;
     // A refused dialog is destroyed by the check, which frees the tree with it.
@@ -36,3 +40,5 @@ void ActOnSelection(uint16_t command, const TSelection& selection) {
         ExtractArticle(MakeBodyRef(a), a.Title.str(), a.Author.str(), NoticeLine);
     }
 }
+
+} // namespace reader

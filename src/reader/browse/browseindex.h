@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace reader {
+
 class TSelection;
 
 void RunBrowseIndex();
@@ -10,3 +12,5 @@ void RunBrowseIndex();
 // What a dialog's ending command asks of the article it selected: Read (cmOK) opens it in a
 // window, Extract (cmExtract) writes it to a text file; anything else does nothing.
 void ActOnSelection(uint16_t command, const TSelection& selection);
+
+} // namespace reader

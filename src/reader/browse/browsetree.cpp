@@ -2,6 +2,9 @@
 
 #include "core/catalogue/catalogue.h"
 
+namespace reader {
+using namespace core;
+
 namespace {
 
 // Frees a chain node by node, so a long list never recurses through its destructors.
@@ -81,3 +84,5 @@ int CountTopics(const TTopicNode* topics) {
 int CountDepartments(const TDeptNode* tree) {
     return CountChain(tree);
 }
+
+} // namespace reader

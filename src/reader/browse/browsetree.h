@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace reader {
+
 struct TTopicNode {
     std::string Title;      // copy of the article's title
     uint8_t Department = 0; // 1..MaxDepartments
@@ -34,3 +36,5 @@ const TTopicNode* TopicAt(const TTopicNode* topics, int position);
 const TDeptNode* DepartmentAt(const TDeptNode* tree, int position);
 int CountTopics(const TTopicNode* topics);
 int CountDepartments(const TDeptNode* tree);
+
+} // namespace reader

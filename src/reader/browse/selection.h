@@ -7,6 +7,9 @@
 
 #include "core/catalogue/catalogue.h"
 
+namespace reader {
+using namespace core;
+
 class TSelection {
   public:
     // Only a catalogued pair is taken: anything else leaves the selection as it was.
@@ -24,3 +27,5 @@ class TSelection {
     uint8_t Department = 0; // 0: nothing selected yet
     uint8_t Article = 0;
 };
+
+} // namespace reader

@@ -13,6 +13,10 @@
 #include "reader/browse/browseindex.h"
 #include "reader/browse/selection.h"
 
+namespace reader {
+using namespace core;
+using namespace fw;
+
 namespace {
 
 const THitRecord* HitAt(const THitList& hits, int index) {
@@ -118,3 +122,5 @@ void RunLocatedArticles(THitList& hits) {
     FreeHits(hits);
     ActOnSelection(command, selection);
 }
+
+} // namespace reader

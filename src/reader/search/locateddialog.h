@@ -9,7 +9,14 @@
 #include "framework/views/dialog.h"
 #include "framework/views/listviewer.h"
 
+namespace fw {
 class TScrollBar;
+} // namespace fw
+
+namespace reader {
+using namespace core;
+using namespace fw;
+
 class TSelection;
 
 // Where the hit at Index matched: a body hit's three context lines, or a note naming the
@@ -55,3 +62,5 @@ class TLocatedDialog : public TDialog {
 // Runs the dialog over the hits (at least one), frees them once it is destroyed, and then
 // reads or extracts the selected article as the Browse Index does.
 void RunLocatedArticles(THitList& hits);
+
+} // namespace reader

@@ -4,6 +4,10 @@
 #include "framework/terminal/backend.h"
 #include "framework/views/program.h"
 
+namespace reader {
+using namespace core;
+using namespace fw;
+
 namespace {
 
 constexpr size_t RowWidth = 25;
@@ -46,3 +50,5 @@ void TSearchProgressBox::Flush() {
     Flushed = true;
     FlushedAt = TProgram::Backend->NowMs();
 }
+
+} // namespace reader

@@ -6,6 +6,9 @@
 
 #include "framework/views/dialog.h"
 
+namespace reader {
+using namespace fw;
+
 class TSearchProgressBox : public TDialog {
   public:
     TSearchProgressBox();
@@ -27,3 +30,5 @@ class TSearchProgressBox : public TDialog {
     bool Flushed = false;
     uint64_t FlushedAt = 0;
 };
+
+} // namespace reader

@@ -13,6 +13,10 @@
 #include "reader/search/progressbox.h"
 #include "reader/search/searchdialog.h"
 
+namespace reader {
+using namespace core;
+using namespace fw;
+
 TSearchResult SearchWithProgress(const std::string& phrase, uint16_t searchIn) {
     auto box = std::make_unique<TSearchProgressBox>();
     TProgram::DeskTop->Insert(box.get());
@@ -59,3 +63,5 @@ void RunPhraseSearch() {
     }
     RunLocatedArticles(result.Hits);
 }
+
+} // namespace reader

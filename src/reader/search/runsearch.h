@@ -7,6 +7,9 @@
 
 #include "core/search/phrasesearch.h"
 
+namespace reader {
+using namespace core;
+
 void RunPhraseSearch();
 
 // The search of the catalogue in the current directory with the progress box on the desktop.
@@ -14,3 +17,5 @@ TSearchResult SearchWithProgress(const std::string& phrase, uint16_t searchIn);
 
 // "3 articles could not be searched. <the first one's problem>"; empty when all were searched.
 std::string UnsearchedMessage(const std::vector<TUnsearched>& unsearched);
+
+} // namespace reader

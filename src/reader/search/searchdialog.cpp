@@ -13,6 +13,10 @@
 #include "framework/views/program.h"
 #include "framework/views/statictext.h"
 
+namespace reader {
+using namespace core;
+using namespace fw;
+
 TSearchDialog::TSearchDialog() : TDialog(TRect(0, 0, 33, 14), "Search for phrase") {
     Phrase = new TInputLine(TRect(3, 3, 30, 4), static_cast<int>(MaxPhrase));
     Insert(Phrase);
@@ -36,3 +40,5 @@ void ShowNothingFound() {
     box->SelectNext(true);
     TProgram::DeskTop->ExecView(box.get());
 }
+
+} // namespace reader

@@ -3,8 +3,13 @@
 
 #include "framework/views/dialog.h"
 
+namespace fw {
 class TInputLine;
 class TCheckBoxes;
+} // namespace fw
+
+namespace reader {
+using namespace fw;
 
 class TSearchDialog : public TDialog {
   public:
@@ -17,3 +22,5 @@ class TSearchDialog : public TDialog {
 
 // Runs the "Nothing Found!" box on the desktop until it is closed.
 void ShowNothingFound();
+
+} // namespace reader

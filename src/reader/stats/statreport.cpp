@@ -10,6 +10,9 @@
 #include "framework/views/program.h"
 #include "framework/views/scrollbar.h"
 
+namespace reader {
+using namespace fw;
+
 void ShowStatReport(const std::string& title, TStatRowList rows) {
     if (TProgram::DeskTop == nullptr) return;
     TCollection<std::string> texts(5, 5);
@@ -27,3 +30,5 @@ void ShowStatReport(const std::string& title, TStatRowList rows) {
     TProgram::DeskTop->ExecView(dialog.get());
     list->NewList(nullptr);
 }
+
+} // namespace reader

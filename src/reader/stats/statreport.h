@@ -6,6 +6,11 @@
 
 #include "core/stats/statrows.h"
 
+namespace reader {
+using namespace core;
+
 // Runs the report modally on the desktop, focused on its first row; the rows it showed and
 // the dialog are gone when it returns, however it was closed.
 void ShowStatReport(const std::string& title, TStatRowList rows);
+
+} // namespace reader

@@ -10,6 +10,10 @@
 #include "framework/views/statictext.h"
 #include "reader/stats/statreport.h"
 
+namespace reader {
+using namespace core;
+using namespace fw;
+
 void ShowDeptStats() {
     ShowStatReport(DeptStatsTitle, CountDepartments());
 }
@@ -32,3 +36,5 @@ void ShowMiscStats() {
     dialog->Insert(new TButton(TRect(12, 6, 22, 8), "~D~one", cmOK, bfDefault));
     TProgram::DeskTop->ExecView(dialog.get());
 }
+
+} // namespace reader

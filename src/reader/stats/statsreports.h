@@ -2,7 +2,11 @@
 // modally and frees all it made when the report closes.
 #pragma once
 
+namespace reader {
+
 void ShowDeptStats();
 void ShowMiscStats();
 void ShowIssueStats();
 void ShowAuthorStats();
+
+} // namespace reader

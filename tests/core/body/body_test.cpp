@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core;
+
 namespace {
 
 std::vector<uint8_t> Bytes(const std::string& text) {

@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+using namespace core;
+
 TEST(IsCatalogueFile, KnowsTheIndexFilesUnderAnyName) {
     TTempDir dir;
     dir.Write("DOFIRST.QWI", BuildIndexFile({Article("A", "News"), Article("B", "Games")}));

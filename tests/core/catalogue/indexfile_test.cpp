@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+using namespace core;
+
 namespace {
 
 // A length byte and a full field of text, leaving the neighbouring fields as they were.

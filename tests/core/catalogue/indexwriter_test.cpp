@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace core;
+
 namespace {
 
 std::vector<uint8_t> Bytes(const std::string& text) {

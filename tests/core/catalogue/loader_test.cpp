@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <set>
 
+using namespace core;
+
 namespace {
 
 // One article filed under a department named after the file, so department numbers show

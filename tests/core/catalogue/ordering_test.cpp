@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <random>
 
+using namespace core;
+
 namespace {
 
 struct TItem {

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace core;
+
 namespace {
 
 // Byte i (from 0) is combined with key character (i mod 136), counting from 0.

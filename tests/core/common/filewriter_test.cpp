@@ -19,6 +19,8 @@
 #include <system_error>
 #include <unistd.h>
 
+using namespace core;
+
 namespace {
 
 namespace fs = std::filesystem;

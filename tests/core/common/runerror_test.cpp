@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace core;
+
 TEST(RunError, MapsOsErrorsToDosCodes) {
     struct Case {
         int Err;

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+using namespace core;
+
 TEST(WordText, GivesDigitsOnly) {
     struct Case {
         uint16_t Value;

@@ -5,6 +5,8 @@
 
 #include "core/search/bodyscan.h"
 
+using namespace core;
+
 namespace {
 
 struct ScanCase {

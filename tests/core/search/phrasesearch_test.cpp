@@ -11,6 +11,8 @@
 #include "core/search/phrasesearch.h"
 #include "support/magazine.h"
 
+using namespace core;
+
 namespace {
 
 struct PhraseSearchTest : ::testing::Test {

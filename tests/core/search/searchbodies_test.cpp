@@ -10,6 +10,8 @@
 #include "core/search/searchbodies.h"
 #include "support/tempdir.h"
 
+using namespace core;
+
 namespace {
 
 // A stored length over 16 MiB inside a sparse file that really is that long: damaged, found

@@ -11,6 +11,8 @@
 #include "support/cataloguefill.h"
 #include "support/tempdir.h"
 
+using namespace core;
+
 namespace {
 
 struct TExpectedRow {

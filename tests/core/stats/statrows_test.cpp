@@ -6,6 +6,8 @@
 
 #include "core/stats/statrows.h"
 
+using namespace core;
+
 namespace {
 
 std::string Spaces(size_t n) {

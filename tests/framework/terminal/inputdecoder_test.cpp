@@ -7,6 +7,8 @@
 
 #include "framework/base/keys.h"
 
+using namespace fw;
+
 namespace {
 
 struct TExpect {

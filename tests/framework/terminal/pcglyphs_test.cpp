@@ -6,6 +6,8 @@
 #include <cwchar>
 #include <set>
 
+using namespace fw;
+
 namespace {
 
 TEST(PcGlyphs, SpotChecks) {

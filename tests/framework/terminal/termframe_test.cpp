@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace fw;
+
 namespace {
 
 constexpr int Width = 20, Height = 8;

@@ -4,6 +4,8 @@
 
 #include "framework/base/keys.h"
 
+using namespace fw;
+
 namespace {
 
 TEST(TermKeys, NamedKeysWithModifiers) {

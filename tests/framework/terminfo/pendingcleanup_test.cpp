@@ -11,6 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace core;
+using namespace fw;
+
 TEST(TerminalSignals, AFatalSignalRemovesThePendingFile) {
     TTempDir dir;
     struct Case {

@@ -23,6 +23,8 @@
 #include "framework/base/keys.h"
 #include "support/ptychild.h"
 
+using namespace fw;
+
 namespace {
 
 const std::string EnterAlternate = "\x1b[?1049h";

@@ -7,6 +7,8 @@
 #include "framework/views/window.h"
 #include "support/uiharness.h"
 
+using namespace fw;
+
 namespace {
 
 struct TDeskFixture : ::testing::Test {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace fw;
+
 namespace {
 
 // A buffer whose every cell tells its own place, so a write outside its range shows.

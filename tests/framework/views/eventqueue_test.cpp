@@ -5,6 +5,8 @@
 #include "framework/memory/memorybackend.h"
 #include "framework/views/eventqueue.h"
 
+using namespace fw;
+
 namespace {
 
 TEvent Mouse(uint16_t what, TPoint at, uint8_t buttons) {

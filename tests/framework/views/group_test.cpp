@@ -9,6 +9,8 @@
 #include "framework/views/window.h"
 #include "support/uiharness.h"
 
+using namespace fw;
+
 namespace {
 
 // A selectable view that records what reached it.

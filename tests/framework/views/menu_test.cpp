@@ -9,6 +9,8 @@
 #include "framework/views/statusline.h"
 #include "support/uiharness.h"
 
+using namespace fw;
+
 namespace {
 
 enum : uint16_t { cmAboutT = 150, cmBrowseT, cmSearchT, cmBwT, cmColorT, cmMouseT, cmHotT };

@@ -15,6 +15,9 @@
 #include "framework/views/window.h"
 #include "support/uiharness.h"
 
+using namespace core;
+using namespace fw;
+
 namespace {
 
 TEST(Program, ScreenModeChoosesPaletteShadowAndRows) {

@@ -15,6 +15,8 @@
 #include "framework/views/window.h"
 #include "support/uiharness.h"
 
+using namespace fw;
+
 namespace {
 
 // Runs step on a thread of its own; a step that does not return in time ends the run (a

@@ -8,6 +8,8 @@
 #include "framework/views/window.h"
 #include "support/uiharness.h"
 
+using namespace fw;
+
 namespace {
 
 // The default program: empty menu bar (row 0), desktop rows 1-23, status line row 24.

@@ -18,6 +18,8 @@
 #include "support/ptychild.h"
 #include "support/tempdir.h"
 
+using namespace reader;
+
 namespace {
 
 TEST(CommandLine, ArgumentsChooseWhatTheReaderDoes) {

@@ -12,6 +12,9 @@
 #include "reader/app/infoboxes.h"
 #include "support/reader.h"
 
+using namespace fw;
+using namespace reader;
+
 namespace {
 
 // A 40 x 11 box centred on the 80 x 23 desktop, which starts on screen row 1.

@@ -28,6 +28,9 @@
 #include "support/tempdir.h"
 #include "support/uiharness.h"
 
+using namespace fw;
+using namespace reader;
+
 namespace {
 
 using TBytes = std::vector<uint8_t>;

@@ -15,6 +15,9 @@
 #include "support/tempdir.h"
 #include "support/uiharness.h"
 
+using namespace fw;
+using namespace reader;
+
 namespace {
 
 // The reader's application, recording every command that reaches it.

@@ -21,6 +21,9 @@
 #include "support/uiharness.h"
 #include "support/views.h"
 
+using namespace fw;
+using namespace reader;
+
 namespace {
 
 constexpr uint8_t InfoPaneAttr = 0x13; // entry 30 of the gray dialog in the colour palette

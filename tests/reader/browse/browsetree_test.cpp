@@ -4,6 +4,8 @@
 #include "reader/browse/browsetree.h"
 #include "support/magazine.h"
 
+using namespace reader;
+
 namespace {
 
 struct TTree {

@@ -17,6 +17,10 @@
 #include "support/cataloguefill.h"
 #include "support/uiharness.h"
 
+using namespace core;
+using namespace fw;
+using namespace reader;
+
 namespace {
 
 // The 75 x 11 report centred on the 80 x 23 desktop, which starts on screen row 1; its list

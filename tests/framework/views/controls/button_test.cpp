@@ -11,6 +11,8 @@
 #include "framework/views/label.h"
 #include "framework/views/screen.h"
 
+using namespace fw;
+
 namespace {
 
 constexpr uint16_t cmMore = 150;

@@ -10,6 +10,8 @@
 #include "framework/views/checkboxes.h"
 #include "framework/views/scrollbar.h"
 
+using namespace fw;
+
 namespace {
 
 TEST(CheckBoxes, KeysAndClicksToggleBits) {

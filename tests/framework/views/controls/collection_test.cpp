@@ -7,6 +7,8 @@
 #include "framework/views/collection.h"
 #include "framework/views/history.h"
 
+using namespace fw;
+
 namespace {
 
 // Counts how many of its kind have been released.

@@ -8,6 +8,8 @@
 #include "framework/views/dialog.h"
 #include "support/uiharness.h"
 
+using namespace fw;
+
 class TDialogRun {
   public:
     explicit TDialogRun(TDialog* dialog) : Dialog(dialog) { H.MakeBareProgram(); }

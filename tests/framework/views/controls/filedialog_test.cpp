@@ -10,6 +10,8 @@
 #include "framework/views/filedialog.h"
 #include "framework/views/history.h"
 
+using namespace fw;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -8,6 +8,8 @@
 #include "framework/base/keys.h"
 #include "framework/views/inputline.h"
 
+using namespace fw;
+
 namespace {
 
 struct TKey {

@@ -8,6 +8,8 @@
 #include "framework/views/listbox.h"
 #include "framework/views/scrollbar.h"
 
+using namespace fw;
+
 namespace {
 
 struct TItems : TCollection<std::string> {

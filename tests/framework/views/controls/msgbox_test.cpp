@@ -8,6 +8,8 @@
 #include "framework/views/msgbox.h"
 #include "support/uiharness.h"
 
+using namespace fw;
+
 namespace {
 
 struct TBoxRun {

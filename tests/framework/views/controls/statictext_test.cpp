@@ -6,6 +6,8 @@
 #include "controls/dialogrun.h"
 #include "framework/views/statictext.h"
 
+using namespace fw;
+
 namespace {
 
 TEST(StaticText, WrapsBreaksAndCentres) {

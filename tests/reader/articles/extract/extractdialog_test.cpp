@@ -10,6 +10,9 @@
 #include "support/magazine.h"
 #include "support/uiharness.h"
 
+using namespace fw;
+using namespace reader;
+
 namespace {
 
 constexpr char Notice[] = "Notice of the Test Gazette";

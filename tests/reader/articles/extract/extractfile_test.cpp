@@ -8,6 +8,8 @@
 #include "reader/articles/extract.h"
 #include "support/magazine.h"
 
+using namespace reader;
+
 namespace {
 
 constexpr char Notice[] = "The Test Gazette (c) its writers";

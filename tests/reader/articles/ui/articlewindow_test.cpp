@@ -14,6 +14,10 @@
 #include "reader/articles/windowslots.h"
 #include "support/reader.h"
 
+using namespace core;
+using namespace fw;
+using namespace reader;
+
 namespace {
 
 // The viewer of a window covering the 80 x 25 screen's desktop: 78 x 21 cells.

@@ -12,6 +12,9 @@
 #include "reader/articles/windowslots.h"
 #include "support/reader.h"
 
+using namespace fw;
+using namespace reader;
+
 namespace {
 
 // The dialog (55 x 12) centred on the 80 x 23 desktop, which starts on screen row 1.

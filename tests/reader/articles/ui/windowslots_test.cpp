@@ -8,6 +8,9 @@
 #include "framework/views/program.h"
 #include "reader/articles/windowslots.h"
 
+using namespace fw;
+using namespace reader;
+
 namespace {
 
 struct WindowSlotsTest : ::testing::Test {
