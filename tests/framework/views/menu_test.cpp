@@ -141,6 +141,11 @@ TEST_F(TMenuFixture, AltLetterOpensTheBoxAndItemsAreChosenByKey) {
         {{kbF10, kbEnter, kbEnter}, cmAboutT},
         {{kbAltSpace, kbEnter}, cmAboutT},
         {{kbAltR, kbAltSpace, kbEnter}, cmAboutT}, // from another box
+        {{kbAltR, kbDown, kbHome, kbEnter}, cmBrowseT},
+        {{kbF10, KeyCodeOfChar('o'), kbEnter, kbEnter}, cmBwT}, // a bar item by its letter
+        {{kbF10, kbF2}, cmMouseT},                              // a hot key while only the bar runs
+        {{kbAltO, kbEnter, kbLeft, kbDown, kbEnter}, cmMouseT}, // Left closes only the nested box
+        {{kbAltO, kbEnter, kbAltR, kbEnter}, cmBrowseT},        // Alt-letters reach the bar
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Command);

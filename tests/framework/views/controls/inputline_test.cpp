@@ -105,6 +105,7 @@ TEST(InputLine, Editing) {
         {"maximum length", "12345", {{kbEnd}, Ch('6'), Ch('7')}, "123456", 6, 6},
         {"overwrite at the maximum", "123456", {{kbHome}, {kbIns}, Ch('x')}, "x23456", 1, 6},
         {"PC character set bytes", "", {{0x0082}, {0x0084}}, "\x82\x84", 2},
+        {"Ctrl-Y clears the line", "hello", {{kbEnd}, {kbLeft}, Ch('\x19')}, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -154,6 +155,39 @@ TEST(InputLine, SelectionIsDrawnAndMouseDragSelects) {
     r.Run.H.Text("L");
     r.Run.H.RunUntilIdle();
     EXPECT_EQ(r.Input->GetText(), "heLllo there");
+}
+
+TEST(InputLine, MouseOnTheArrowMarksScrollsAndDoubleClickSelectsAll) {
+    struct Case {
+        const char* Name;
+        int Action; // 0 press on the right mark, 1 press on the left mark after End, 2 double click
+        int FirstPos, SelStart, SelEnd;
+    } cases[] = {
+        {"the right mark scrolls on", 0, 1, 0, 0},
+        {"the left mark scrolls back", 1, 5, 0, 0},
+        {"a double click selects all, the cursor at the end", 2, 6, 0, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TInputRun r(12, 40, "abcdefghijklmnop");
+        r.Run.H.Key(kbHome);
+        if (c.Action == 1) r.Run.H.Key(kbEnd);
+        switch (c.Action) {
+        case 0:
+            r.Run.H.Click(TDialogRun::At(r.Input, 11, 0));
+            break;
+        case 1:
+            r.Run.H.Click(TDialogRun::At(r.Input, 0, 0));
+            break;
+        default:
+            r.Run.H.DoubleClick(TDialogRun::At(r.Input, 3, 0));
+            break;
+        }
+        r.Run.H.RunUntilIdle();
+        EXPECT_EQ(r.Input->FirstPos, c.FirstPos);
+        EXPECT_EQ(r.Input->SelStart, c.SelStart);
+        EXPECT_EQ(r.Input->SelEnd, c.SelEnd);
+    }
 }
 
 TEST(InputLine, DataIsTheTextNulTerminated) {

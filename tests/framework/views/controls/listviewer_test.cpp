@@ -56,6 +56,12 @@ struct TListRun {
         D->SelectNext(true);
         Run.Start();
     }
+    // Presses the keys and lets the list act on them.
+    void Keys(const std::vector<uint16_t>& keys) {
+        for (uint16_t k : keys)
+            Run.H.Key(k);
+        Run.H.RunUntilIdle();
+    }
 };
 
 TEST(ListViewer, KeyboardNavigation) {
@@ -64,6 +70,7 @@ TEST(ListViewer, KeyboardNavigation) {
         std::vector<uint16_t> Keys;
         int Focused, Top;
         int Cols = 1;
+        int Selections = 0;
     } cases[] = {
         {"starts on the first item", {}, 0, 0},
         {"Down x3", {kbDown, kbDown, kbDown}, 3, 0},
@@ -80,16 +87,17 @@ TEST(ListViewer, KeyboardNavigation) {
         {"two columns: PgDn moves both columns", {kbPgDn}, 10, 5, 2},
         {"two columns: Right off the page", {kbRight, kbRight}, 10, 5, 2},
         {"two columns: Left back", {kbRight, kbRight, kbLeft}, 5, 5, 2},
+        {"one column: Right and Left move nothing", {kbDown, kbRight, kbLeft}, 1, 0},
+        {"Space selects the focused item", {kbDown, KeyCodeOfChar(' ')}, 1, 0, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TListRun r(50, c.Cols);
-        for (uint16_t k : c.Keys)
-            r.Run.H.Key(k);
-        r.Run.H.RunUntilIdle();
+        r.Keys(c.Keys);
         EXPECT_EQ(r.List->Focused, c.Focused);
         EXPECT_EQ(r.List->TopItem, c.Top);
         EXPECT_EQ(r.Bar->Value, c.Focused);
+        EXPECT_EQ(r.D->Selections, c.Selections);
         if (!c.Keys.empty()) {
             ASSERT_FALSE(r.List->Changes.empty());
             EXPECT_EQ(r.List->Changes.back(), c.Focused);
@@ -166,6 +174,37 @@ TEST(ListViewer, Mouse) {
         r.Run.H.RunUntilIdle();
         EXPECT_EQ(r.List->Focused, c.Focused);
         EXPECT_EQ(r.D->Selections, c.Selections);
+    }
+}
+
+// Held outside the list, the mouse keeps moving the focus that way.
+TEST(ListViewer, HeldOutsideTheListKeepsScrolling) {
+    struct Case {
+        const char* Name;
+        int Cols;
+        std::vector<uint16_t> Keys;
+        TPoint From, To; // in the list's cells
+        bool Forward;
+        int AtLeast; // how far the focus gets from where it was
+    } cases[] = {
+        {"one column, below", 1, {}, {3, 0}, {3, 6}, true, 2},
+        {"one column, above", 1, {kbCtrlPgDn}, {3, 4}, {3, -1}, false, 2},
+        {"two columns, right of them", 2, {}, {3, 0}, {45, 0}, true, 10},
+        {"two columns, left of them", 2, {kbCtrlPgDn}, {20, 4}, {-3, 4}, false, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TListRun r(50, c.Cols);
+        r.Keys(c.Keys);
+        r.Run.H.Press(TDialogRun::At(r.List, c.From.X, c.From.Y));
+        r.Run.H.RunUntilIdle();
+        const int before = r.List->Focused;
+        r.Run.H.Move(TDialogRun::At(r.List, c.To.X, c.To.Y));
+        r.Run.H.Wait(1000);
+        r.Run.H.Release(TDialogRun::At(r.List, c.To.X, c.To.Y));
+        r.Run.H.RunUntilIdle();
+        const int moved = c.Forward ? r.List->Focused - before : before - r.List->Focused;
+        EXPECT_GE(moved, c.AtLeast) << "from " << before << " to " << r.List->Focused;
     }
 }
 
