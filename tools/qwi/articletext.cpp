@@ -145,6 +145,158 @@ struct TLineReader {
     }
 };
 
+// Sets the field of one header line's value, converted to code page 437.
+void ApplyHeader(size_t header, const std::string& bytes, int number, TArticleText& result,
+                 TStorage& storage, std::vector<TTextProblem>& problems) {
+    TArticleSource& source = result.Source;
+    const THeaderInfo& info = Headers[header];
+    switch (header) {
+    case HTitle:
+        source.Title = bytes;
+        break;
+    case HAuthor:
+        source.Author = bytes;
+        break;
+    case HDate:
+        source.Date = bytes;
+        break;
+    case HDepartment:
+        source.Department = bytes;
+        break;
+    case HKeywords:
+        source.Keywords = bytes;
+        break;
+    case HOrder:
+    case HWeight: {
+        const uint32_t highest = header == HOrder ? MaxOrderKey : UINT16_MAX;
+        std::optional<uint32_t> n = ParseNumber(bytes, highest);
+        if (!n) {
+            problems.push_back({number, 0,
+                                std::string(info.Name) + " must be a whole number from 0 to " +
+                                    std::to_string(highest)});
+        } else if (header == HOrder) {
+            source.OrderKey = static_cast<uint16_t>(*n);
+        } else {
+            source.OrderWeight = static_cast<uint16_t>(*n);
+        }
+        break;
+    }
+    case HOrderByWeight:
+        if (EqualIgnoringCase(bytes, "yes"))
+            source.OrderByWeight = true;
+        else if (EqualIgnoringCase(bytes, "no"))
+            source.OrderByWeight = false;
+        else
+            problems.push_back({number, 0, "Order-By-Weight must be 'yes' or 'no'"});
+        break;
+    case HStorage:
+        if (!ParseStorage(bytes, storage))
+            problems.push_back({number, 0,
+                                "Storage takes 'scrambled' or 'plain', 'packed' or "
+                                "'unpacked', 'checksum' or 'no-checksum'"});
+        result.StorageLine = number;
+        break;
+    case HGap: {
+        std::optional<uint32_t> n = ParseNumber(bytes, MaxGap);
+        if (!n)
+            problems.push_back(
+                {number, 0,
+                 "Gap must be a whole number of bytes from 0 to " + std::to_string(MaxGap)});
+        else
+            source.Gap = *n;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// One line of the header block; seenAt records the line each header came on.
+void ParseHeaderLine(std::string_view line, int number, std::array<int, HeaderCount>& seenAt,
+                     TArticleText& result, TStorage& storage, std::vector<TTextProblem>& problems) {
+    const size_t colon = line.find(':');
+    size_t header = HeaderCount;
+    if (colon != std::string_view::npos) {
+        for (size_t h = 0; h < HeaderCount; ++h)
+            if (EqualIgnoringCase(line.substr(0, colon), Headers[h].Name)) header = h;
+    }
+    if (colon == std::string_view::npos) {
+        problems.push_back({number, 0,
+                            "expected a header line such as 'Title: ...', or "
+                            "the blank line that ends the header block"});
+        return;
+    }
+    const std::string name(line.substr(0, colon));
+    if (header == HeaderCount) {
+        problems.push_back({number, 0, "unknown header '" + name + "'"});
+        return;
+    }
+    const THeaderInfo& info = Headers[header];
+    if (seenAt[header] != 0) {
+        problems.push_back({number, 0,
+                            "'" + std::string(info.Name) + ":' given twice (first on line " +
+                                std::to_string(seenAt[header]) + ")"});
+        return;
+    }
+    seenAt[header] = number;
+    size_t valueStart = colon + 1;
+    if (valueStart < line.size() && line[valueStart] == ' ') ++valueStart;
+    const std::string_view value = line.substr(valueStart);
+
+    std::string bytes;
+    if (!ConvertPiece(line, valueStart, value, number, bytes, problems)) return;
+    if (info.Capacity != 0 && bytes.size() > info.Capacity) {
+        problems.push_back({number, 0,
+                            std::string(info.Name) + " is " + std::to_string(bytes.size()) +
+                                " characters long; at most " + std::to_string(info.Capacity) +
+                                " fit"});
+        return;
+    }
+    ApplyHeader(header, bytes, number, result, storage, problems);
+}
+
+// The header block up to its blank line; false when the text ends before one.
+bool ParseHeaderBlock(TLineReader& reader, TArticleText& result, TStorage& storage,
+                      std::vector<TTextProblem>& problems) {
+    std::array<int, HeaderCount> seenAt{};
+    std::string_view line;
+    bool ended = false, blankSeen = false;
+
+    while (reader.Next(line, ended)) {
+        const int number = reader.Number;
+        if (line.empty()) {
+            blankSeen = true;
+            break;
+        }
+        ParseHeaderLine(line, number, seenAt, result, storage, problems);
+    }
+
+    if (!blankSeen) {
+        problems.push_back({std::max(reader.Number, 1), 0,
+                            "the header block must end with a blank line before the body"});
+    }
+    const int headerEnd = std::max(reader.Number, 1);
+    for (size_t h = 0; h < HeaderCount; ++h) {
+        if (Headers[h].Required && seenAt[h] == 0)
+            problems.push_back(
+                {headerEnd, 0, "missing '" + std::string(Headers[h].Name) + ":' header"});
+    }
+    return blankSeen;
+}
+
+void ParseBody(TLineReader& reader, TArticleSource& source, std::vector<TTextProblem>& problems) {
+    std::string_view line;
+    bool ended = false;
+    // The body: LF or CR LF ends a line, stored as CR LF; a last line without LF stays so.
+    while (reader.Next(line, ended)) {
+        std::string bytes;
+        if (ConvertPiece(line, 0, line, reader.Number, bytes, problems)) {
+            source.Body += bytes;
+            if (ended) source.Body += "\r\n";
+        }
+    }
+}
+
 } // namespace
 
 std::string StorageText(bool scramble, bool pack, bool extended) {
@@ -162,135 +314,8 @@ std::optional<TArticleText> ParseArticleText(std::string_view utf8, const TStora
     TArticleText result;
     TArticleSource& source = result.Source;
     TStorage storage = defaults;
-    std::array<int, HeaderCount> seenAt{};
     TLineReader reader{utf8};
-    std::string_view line;
-    bool ended = false, blankSeen = false;
-
-    while (reader.Next(line, ended)) {
-        const int number = reader.Number;
-        if (line.empty()) {
-            blankSeen = true;
-            break;
-        }
-        const size_t colon = line.find(':');
-        size_t header = HeaderCount;
-        if (colon != std::string_view::npos) {
-            for (size_t h = 0; h < HeaderCount; ++h)
-                if (EqualIgnoringCase(line.substr(0, colon), Headers[h].Name)) header = h;
-        }
-        if (colon == std::string_view::npos) {
-            problems.push_back({number, 0,
-                                "expected a header line such as 'Title: ...', or "
-                                "the blank line that ends the header block"});
-            continue;
-        }
-        const std::string name(line.substr(0, colon));
-        if (header == HeaderCount) {
-            problems.push_back({number, 0, "unknown header '" + name + "'"});
-            continue;
-        }
-        const THeaderInfo& info = Headers[header];
-        if (seenAt[header] != 0) {
-            problems.push_back({number, 0,
-                                "'" + std::string(info.Name) + ":' given twice (first on line " +
-                                    std::to_string(seenAt[header]) + ")"});
-            continue;
-        }
-        seenAt[header] = number;
-        size_t valueStart = colon + 1;
-        if (valueStart < line.size() && line[valueStart] == ' ') ++valueStart;
-        const std::string_view value = line.substr(valueStart);
-
-        std::string bytes;
-        if (!ConvertPiece(line, valueStart, value, number, bytes, problems)) continue;
-        if (info.Capacity != 0 && bytes.size() > info.Capacity) {
-            problems.push_back({number, 0,
-                                std::string(info.Name) + " is " + std::to_string(bytes.size()) +
-                                    " characters long; at most " + std::to_string(info.Capacity) +
-                                    " fit"});
-            continue;
-        }
-        switch (header) {
-        case HTitle:
-            source.Title = bytes;
-            break;
-        case HAuthor:
-            source.Author = bytes;
-            break;
-        case HDate:
-            source.Date = bytes;
-            break;
-        case HDepartment:
-            source.Department = bytes;
-            break;
-        case HKeywords:
-            source.Keywords = bytes;
-            break;
-        case HOrder:
-        case HWeight: {
-            const uint32_t highest = header == HOrder ? MaxOrderKey : UINT16_MAX;
-            std::optional<uint32_t> n = ParseNumber(bytes, highest);
-            if (!n) {
-                problems.push_back({number, 0,
-                                    std::string(info.Name) + " must be a whole number from 0 to " +
-                                        std::to_string(highest)});
-            } else if (header == HOrder) {
-                source.OrderKey = static_cast<uint16_t>(*n);
-            } else {
-                source.OrderWeight = static_cast<uint16_t>(*n);
-            }
-            break;
-        }
-        case HOrderByWeight:
-            if (EqualIgnoringCase(bytes, "yes"))
-                source.OrderByWeight = true;
-            else if (EqualIgnoringCase(bytes, "no"))
-                source.OrderByWeight = false;
-            else
-                problems.push_back({number, 0, "Order-By-Weight must be 'yes' or 'no'"});
-            break;
-        case HStorage:
-            if (!ParseStorage(bytes, storage))
-                problems.push_back({number, 0,
-                                    "Storage takes 'scrambled' or 'plain', 'packed' or "
-                                    "'unpacked', 'checksum' or 'no-checksum'"});
-            result.StorageLine = number;
-            break;
-        case HGap: {
-            std::optional<uint32_t> n = ParseNumber(bytes, MaxGap);
-            if (!n)
-                problems.push_back(
-                    {number, 0,
-                     "Gap must be a whole number of bytes from 0 to " + std::to_string(MaxGap)});
-            else
-                source.Gap = *n;
-            break;
-        }
-        default:
-            break;
-        }
-    }
-
-    if (!blankSeen) {
-        problems.push_back({std::max(reader.Number, 1), 0,
-                            "the header block must end with a blank line before the body"});
-    }
-    const int headerEnd = std::max(reader.Number, 1);
-    for (size_t h = 0; h < HeaderCount; ++h) {
-        if (Headers[h].Required && seenAt[h] == 0)
-            problems.push_back(
-                {headerEnd, 0, "missing '" + std::string(Headers[h].Name) + ":' header"});
-    }
-
-    // The body: LF or CR LF ends a line, stored as CR LF; a last line without LF stays so.
-    while (blankSeen && reader.Next(line, ended)) {
-        std::string bytes;
-        if (ConvertPiece(line, 0, line, reader.Number, bytes, problems)) {
-            source.Body += bytes;
-            if (ended) source.Body += "\r\n";
-        }
-    }
+    if (ParseHeaderBlock(reader, result, storage, problems)) ParseBody(reader, source, problems);
 
     source.Scramble = storage.Scramble;
     source.Pack = storage.Pack;

@@ -165,37 +165,44 @@ void TInputLine::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     if ((State & sfSelected) == 0) return;
     if (event.What == evMouseDown) {
-        const int delta = MouseDelta(event);
-        if (delta != 0 && CanScroll(delta)) {
-            do {
-                if (CanScroll(delta)) {
-                    FirstPos += delta;
-                    DrawView();
-                }
-            } while (MouseEvent(event, evMouseAuto));
-        } else if (event.Mouse.DoubleClick) {
-            SelectAll(true);
-        } else {
-            Anchor = MousePos(event);
-            do {
-                if (event.What == evMouseAuto) {
-                    const int d = MouseDelta(event);
-                    if (CanScroll(d)) FirstPos += d;
-                }
-                CurPos = MousePos(event);
-                AdjustSelectBlock();
-                DrawView();
-            } while (MouseEvent(event, evMouseMove | evMouseAuto));
-            CurPos = MousePos(event);
-            AdjustSelectBlock();
-            Anchor = -1;
-            DrawView();
-        }
-        ClearEvent(event);
+        HandleMouseDown(event);
         return;
     }
     if (event.What != evKeyDown) return;
+    HandleKeyDown(event);
+}
 
+void TInputLine::HandleMouseDown(TEvent& event) {
+    const int delta = MouseDelta(event);
+    if (delta != 0 && CanScroll(delta)) {
+        do {
+            if (CanScroll(delta)) {
+                FirstPos += delta;
+                DrawView();
+            }
+        } while (MouseEvent(event, evMouseAuto));
+    } else if (event.Mouse.DoubleClick) {
+        SelectAll(true);
+    } else {
+        Anchor = MousePos(event);
+        do {
+            if (event.What == evMouseAuto) {
+                const int d = MouseDelta(event);
+                if (CanScroll(d)) FirstPos += d;
+            }
+            CurPos = MousePos(event);
+            AdjustSelectBlock();
+            DrawView();
+        } while (MouseEvent(event, evMouseMove | evMouseAuto));
+        CurPos = MousePos(event);
+        AdjustSelectBlock();
+        Anchor = -1;
+        DrawView();
+    }
+    ClearEvent(event);
+}
+
+void TInputLine::HandleKeyDown(TEvent& event) {
     const uint16_t key = event.KeyDown.KeyCode;
     const uint8_t ch = event.KeyDown.CharCode();
     const bool extend = IsMovementKey(key) && (event.KeyDown.Shift & kbShift) != 0;

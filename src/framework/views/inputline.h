@@ -38,6 +38,8 @@ class TInputLine : public TView {
     int SelEnd = 0;
 
   private:
+    void HandleMouseDown(TEvent& event);
+    void HandleKeyDown(TEvent& event);
     bool CanScroll(int delta) const;
     int MouseDelta(const TEvent& event) const;
     int MousePos(const TEvent& event) const;

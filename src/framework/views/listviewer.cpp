@@ -127,117 +127,126 @@ int TListViewer::ItemAt(TPoint mouse) const {
 void TListViewer::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     switch (event.What) {
-    case evMouseDown: {
-        const bool doubleClick = event.Mouse.DoubleClick;
-        int oldItem = Focused;
-        int newItem =
-            MouseInView(event.Mouse.Where) ? ItemAt(MakeLocal(event.Mouse.Where)) : Focused;
-        int count = 0;
-        do {
-            if (newItem != oldItem) FocusItemNum(newItem);
-            oldItem = newItem;
-            const TPoint mouse = MakeLocal(event.Mouse.Where);
-            if (MouseInView(event.Mouse.Where)) {
-                newItem = ItemAt(mouse);
-            } else if (NumCols == 1) {
-                // Dragged above or below: keep scrolling, slowed by skipping auto events.
-                if (event.What == evMouseAuto) ++count;
-                if (count == MouseAutosToSkip) {
-                    count = 0;
-                    if (mouse.Y < 0)
-                        newItem = Focused - 1;
-                    else if (mouse.Y >= Size.Y)
-                        newItem = Focused + 1;
-                }
-            } else {
-                if (event.What == evMouseAuto) ++count;
-                if (count == MouseAutosToSkip) {
-                    count = 0;
-                    if (mouse.X < 0)
-                        newItem = Focused - Size.Y;
-                    else if (mouse.X >= Size.X)
-                        newItem = Focused + Size.Y;
-                    else if (mouse.Y < 0)
-                        newItem = Focused - Focused % Size.Y;
-                    else if (mouse.Y >= Size.Y)
-                        newItem = Focused - Focused % Size.Y + Size.Y - 1;
-                }
-            }
-        } while (MouseEvent(event, evMouseMove | evMouseAuto));
-        if (MouseInView(event.Mouse.Where)) newItem = ItemAt(MakeLocal(event.Mouse.Where));
-        // A click below the last item focuses the last one.
-        FocusItemNum(newItem);
-        if (doubleClick && Range > Focused && newItem == Focused) SelectItem(Focused);
-        ClearEvent(event);
+    case evMouseDown:
+        HandleMouseDown(event);
         break;
-    }
     case evMouseWheel:
         if (Range > 0) FocusItemNum(Focused + event.Mouse.Wheel * WheelLines);
         ClearEvent(event);
         break;
-    case evKeyDown: {
+    case evKeyDown:
         if ((State & sfFocused) == 0) break;
-        int newItem;
-        if (event.KeyDown.CharCode() == ' ' && Focused < Range) {
-            SelectItem(Focused);
-            newItem = Focused;
-        } else {
-            switch (event.KeyDown.KeyCode) {
-            case kbUp:
-                newItem = Focused - 1;
-                break;
-            case kbDown:
-                newItem = Focused + 1;
-                break;
-            case kbRight:
-                if (NumCols == 1) return;
-                newItem = Focused + Size.Y;
-                break;
-            case kbLeft:
-                if (NumCols == 1) return;
-                newItem = Focused - Size.Y;
-                break;
-            case kbPgDn:
-                newItem = Focused + PageItems();
-                break;
-            case kbPgUp:
-                newItem = Focused - PageItems();
-                break;
-            case kbHome:
-                newItem = TopItem;
-                break;
-            case kbEnd:
-                newItem = TopItem + PageItems() - 1;
-                break;
-            case kbCtrlPgDn:
-                newItem = Range - 1;
-                break;
-            case kbCtrlPgUp:
-                newItem = 0;
-                break;
-            default:
-                return;
-            }
-        }
-        FocusItemNum(newItem);
-        ClearEvent(event);
+        HandleKeyDown(event);
         break;
-    }
     case evBroadcast:
         if ((Options & ofSelectable) == 0) break;
-        if (event.Message.Command == cmScrollBarClicked &&
-            (event.Message.InfoPtr == HScrollBar || event.Message.InfoPtr == VScrollBar)) {
-            Focus();
-        } else if (event.Message.Command == cmScrollBarChanged) {
-            if (VScrollBar != nullptr && event.Message.InfoPtr == VScrollBar) {
-                if (VScrollBar->Value != Focused) FocusItemNum(VScrollBar->Value);
-            } else if (HScrollBar != nullptr && event.Message.InfoPtr == HScrollBar) {
-                DrawView();
-            }
-        }
+        HandleScrollBar(event);
         break;
     default:
         break;
+    }
+}
+
+void TListViewer::HandleMouseDown(TEvent& event) {
+    const bool doubleClick = event.Mouse.DoubleClick;
+    int oldItem = Focused;
+    int newItem = MouseInView(event.Mouse.Where) ? ItemAt(MakeLocal(event.Mouse.Where)) : Focused;
+    int count = 0;
+    do {
+        if (newItem != oldItem) FocusItemNum(newItem);
+        oldItem = newItem;
+        const TPoint mouse = MakeLocal(event.Mouse.Where);
+        if (MouseInView(event.Mouse.Where)) {
+            newItem = ItemAt(mouse);
+        } else if (NumCols == 1) {
+            // Dragged above or below: keep scrolling, slowed by skipping auto events.
+            if (event.What == evMouseAuto) ++count;
+            if (count == MouseAutosToSkip) {
+                count = 0;
+                if (mouse.Y < 0)
+                    newItem = Focused - 1;
+                else if (mouse.Y >= Size.Y)
+                    newItem = Focused + 1;
+            }
+        } else {
+            if (event.What == evMouseAuto) ++count;
+            if (count == MouseAutosToSkip) {
+                count = 0;
+                if (mouse.X < 0)
+                    newItem = Focused - Size.Y;
+                else if (mouse.X >= Size.X)
+                    newItem = Focused + Size.Y;
+                else if (mouse.Y < 0)
+                    newItem = Focused - Focused % Size.Y;
+                else if (mouse.Y >= Size.Y)
+                    newItem = Focused - Focused % Size.Y + Size.Y - 1;
+            }
+        }
+    } while (MouseEvent(event, evMouseMove | evMouseAuto));
+    if (MouseInView(event.Mouse.Where)) newItem = ItemAt(MakeLocal(event.Mouse.Where));
+    // A click below the last item focuses the last one.
+    FocusItemNum(newItem);
+    if (doubleClick && Range > Focused && newItem == Focused) SelectItem(Focused);
+    ClearEvent(event);
+}
+
+void TListViewer::HandleKeyDown(TEvent& event) {
+    int newItem;
+    if (event.KeyDown.CharCode() == ' ' && Focused < Range) {
+        SelectItem(Focused);
+        newItem = Focused;
+    } else {
+        switch (event.KeyDown.KeyCode) {
+        case kbUp:
+            newItem = Focused - 1;
+            break;
+        case kbDown:
+            newItem = Focused + 1;
+            break;
+        case kbRight:
+            if (NumCols == 1) return;
+            newItem = Focused + Size.Y;
+            break;
+        case kbLeft:
+            if (NumCols == 1) return;
+            newItem = Focused - Size.Y;
+            break;
+        case kbPgDn:
+            newItem = Focused + PageItems();
+            break;
+        case kbPgUp:
+            newItem = Focused - PageItems();
+            break;
+        case kbHome:
+            newItem = TopItem;
+            break;
+        case kbEnd:
+            newItem = TopItem + PageItems() - 1;
+            break;
+        case kbCtrlPgDn:
+            newItem = Range - 1;
+            break;
+        case kbCtrlPgUp:
+            newItem = 0;
+            break;
+        default:
+            return;
+        }
+    }
+    FocusItemNum(newItem);
+    ClearEvent(event);
+}
+
+void TListViewer::HandleScrollBar(const TEvent& event) {
+    if (event.Message.Command == cmScrollBarClicked &&
+        (event.Message.InfoPtr == HScrollBar || event.Message.InfoPtr == VScrollBar)) {
+        Focus();
+    } else if (event.Message.Command == cmScrollBarChanged) {
+        if (VScrollBar != nullptr && event.Message.InfoPtr == VScrollBar) {
+            if (VScrollBar->Value != Focused) FocusItemNum(VScrollBar->Value);
+        } else if (HScrollBar != nullptr && event.Message.InfoPtr == HScrollBar) {
+            DrawView();
+        }
     }
 }
 

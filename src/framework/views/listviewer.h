@@ -46,6 +46,10 @@ class TListViewer : public TView {
     static constexpr const char* EmptyText = "<empty>";
 
   private:
+    void HandleMouseDown(TEvent& event);
+    void HandleKeyDown(TEvent& event);
+    // A scroll bar of ours was clicked or moved.
+    void HandleScrollBar(const TEvent& event);
     int ItemAt(TPoint mouse) const;
     int PageItems() const { return Size.Y * NumCols; }
 };

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <memory>
+#include <optional>
 
 #include "framework/base/keys.h"
 #include "framework/views/group.h"
@@ -159,128 +160,150 @@ uint16_t TMenuView::Execute() {
         bool select = false;
         TEvent e;
         GetEvent(e);
+        std::optional<uint16_t> end;
         switch (e.What) {
         case evMouseDown:
         case evMouseMove:
-            if (e.What == evMouseMove && e.Mouse.Buttons == 0) break;
-            if (MouseInView(e.Mouse.Where)) {
-                TrackMouse(e);
-                if (Horizontal()) {
-                    autoSelect = true;
-                    select = Current != nullptr && Current->SubMenu != nullptr;
-                }
-            } else if (ParentMenu != nullptr) {
-                // Not ours: the parent (or, outside all menus, the bar) decides.
-                if (e.What == evMouseDown || MouseInParents(e)) {
-                    PutEvent(e);
-                    return 0;
-                }
-            } else if (e.What == evMouseDown) {
-                return 0;
-            }
+            end = MousePressed(e, autoSelect, select);
             break;
         case evMouseUp:
-            if (MouseInView(e.Mouse.Where)) {
-                TrackMouse(e);
-                // A release on the bar beside its items ends the menu.
-                if (Horizontal() && Current == nullptr) return 0;
-                // A release on the bar item whose box is open keeps the box open.
-                if (Current != nullptr && !(Horizontal() && Current->SubMenu != nullptr))
-                    select = true;
-            } else if (ParentMenu != nullptr) {
-                if (MouseInParents(e)) {
-                    TMenuView* p = ParentMenu;
-                    TMenuItem* under = nullptr;
-                    const TPoint local = p->MakeLocal(e.Mouse.Where);
-                    for (TMenuItem* i = p->Menu->Items; i != nullptr; i = i->Next)
-                        if (!i->IsSeparator() && p->GetItemRect(i).Contains(local)) under = i;
-                    if (under == p->Current) break;
-                }
-                PutEvent(e);
-                return 0;
-            } else {
-                return 0;
-            }
+            end = MouseReleased(e, select);
             break;
-        case evKeyDown: {
-            const uint16_t key = e.KeyDown.KeyCode;
-            const uint8_t alt = GetAltChar(key);
-            if (Horizontal()) {
-                if (key == kbLeft || key == kbRight) {
-                    key == kbLeft ? PrevItem() : NextItem();
-                    DrawView();
-                    select = autoSelect;
-                } else if (key == kbDown || key == kbEnter) {
-                    autoSelect = true;
-                    select = true;
-                } else if (key == kbEsc) {
-                    return 0;
-                } else if (TMenuItem* p = FindItem(alt != 0 ? alt : e.KeyDown.CharCode())) {
-                    Current = p;
-                    DrawView();
-                    autoSelect = true;
-                    select = true;
-                } else if (TMenuItem* h = HotKey(key)) {
-                    if (CommandEnabled(h->Command)) return h->Command;
-                }
-            } else {
-                const bool parentIsBar = ParentMenu != nullptr && ParentMenu->Horizontal();
-                if (key == kbUp || key == kbDown) {
-                    key == kbUp ? PrevItem() : NextItem();
-                    DrawView();
-                } else if (key == kbHome || key == kbEnd) {
-                    Current = key == kbHome ? FirstItem() : LastItem();
-                    DrawView();
-                } else if (key == kbEnter) {
-                    select = true;
-                } else if (key == kbRight && Current != nullptr && Current->SubMenu != nullptr) {
-                    select = true;
-                } else if ((key == kbLeft || key == kbRight || key == kbEsc) && parentIsBar) {
-                    // A box dropped from the bar passes these on to the bar: Left and Right
-                    // move along it, and Esc closes the whole menu. A nested box closes alone
-                    // and its parent box stays.
-                    PutEvent(e);
-                    return 0;
-                } else if (key == kbLeft && ParentMenu != nullptr) {
-                    ParentMenu->ChildEscaped = true;
-                    return 0;
-                } else if (key == kbEsc) {
-                    if (ParentMenu != nullptr) ParentMenu->ChildEscaped = true;
-                    return 0;
-                } else if (alt != 0 && ParentMenu != nullptr) {
-                    // Alt-letters belong to the bar.
-                    PutEvent(e);
-                    return 0;
-                } else if (TMenuItem* p = FindItem(e.KeyDown.CharCode())) {
-                    Current = p;
-                    DrawView();
-                    select = true;
-                } else if (TMenuItem* h = TopMenu()->HotKey(key)) {
-                    if (CommandEnabled(h->Command)) return h->Command;
-                }
-            }
+        case evKeyDown:
+            end = Horizontal() ? BarKey(e, autoSelect, select) : BoxKey(e, select);
             break;
-        }
         default: // commands (the cmMenu that opened the bar, too) change nothing here
             break;
         }
+        if (end) return *end;
 
         if (!select || Current == nullptr) continue;
-        if (Current->SubMenu != nullptr) {
-            TRect r = GetItemRect(Current);
-            // Below a bar item; beside a box item, so the box's own items stay in sight.
-            TPoint at = Origin + (Horizontal() ? TPoint{r.A.X, r.B.Y} : TPoint{Size.X, r.A.Y - 1});
-            TPoint limit = Owner != nullptr ? Owner->Size : TPoint{80, 25};
-            std::unique_ptr<TMenuView> box(
-                NewSubView(TRect(at, limit), Current->SubMenu.get(), this));
-            ChildEscaped = false;
-            const uint16_t result = Owner != nullptr ? Owner->ExecView(box.get()) : 0;
-            if (result != 0) return result;
-            if (ChildEscaped) autoSelect = false;
-        } else if (Current->Command != 0 && CommandEnabled(Current->Command)) {
-            return Current->Command;
-        }
+        if (std::optional<uint16_t> chosen = SelectCurrent(autoSelect)) return *chosen;
     }
+}
+
+std::optional<uint16_t> TMenuView::MousePressed(const TEvent& e, bool& autoSelect, bool& select) {
+    if (e.What == evMouseMove && e.Mouse.Buttons == 0) return std::nullopt;
+    if (MouseInView(e.Mouse.Where)) {
+        TrackMouse(e);
+        if (Horizontal()) {
+            autoSelect = true;
+            select = Current != nullptr && Current->SubMenu != nullptr;
+        }
+    } else if (ParentMenu != nullptr) {
+        // Not ours: the parent (or, outside all menus, the bar) decides.
+        if (e.What == evMouseDown || MouseInParents(e)) {
+            PutEvent(e);
+            return 0;
+        }
+    } else if (e.What == evMouseDown) {
+        return 0;
+    }
+    return std::nullopt;
+}
+
+std::optional<uint16_t> TMenuView::MouseReleased(const TEvent& e, bool& select) {
+    if (MouseInView(e.Mouse.Where)) {
+        TrackMouse(e);
+        // A release on the bar beside its items ends the menu.
+        if (Horizontal() && Current == nullptr) return 0;
+        // A release on the bar item whose box is open keeps the box open.
+        if (Current != nullptr && !(Horizontal() && Current->SubMenu != nullptr)) select = true;
+    } else if (ParentMenu != nullptr) {
+        if (MouseInParents(e)) {
+            TMenuView* p = ParentMenu;
+            TMenuItem* under = nullptr;
+            const TPoint local = p->MakeLocal(e.Mouse.Where);
+            for (TMenuItem* i = p->Menu->Items; i != nullptr; i = i->Next)
+                if (!i->IsSeparator() && p->GetItemRect(i).Contains(local)) under = i;
+            if (under == p->Current) return std::nullopt;
+        }
+        PutEvent(e);
+        return 0;
+    } else {
+        return 0;
+    }
+    return std::nullopt;
+}
+
+std::optional<uint16_t> TMenuView::BarKey(const TEvent& e, bool& autoSelect, bool& select) {
+    const uint16_t key = e.KeyDown.KeyCode;
+    const uint8_t alt = GetAltChar(key);
+    if (key == kbLeft || key == kbRight) {
+        key == kbLeft ? PrevItem() : NextItem();
+        DrawView();
+        select = autoSelect;
+    } else if (key == kbDown || key == kbEnter) {
+        autoSelect = true;
+        select = true;
+    } else if (key == kbEsc) {
+        return 0;
+    } else if (TMenuItem* p = FindItem(alt != 0 ? alt : e.KeyDown.CharCode())) {
+        Current = p;
+        DrawView();
+        autoSelect = true;
+        select = true;
+    } else if (TMenuItem* h = HotKey(key)) {
+        if (CommandEnabled(h->Command)) return h->Command;
+    }
+    return std::nullopt;
+}
+
+std::optional<uint16_t> TMenuView::BoxKey(const TEvent& e, bool& select) {
+    const uint16_t key = e.KeyDown.KeyCode;
+    const uint8_t alt = GetAltChar(key);
+    const bool parentIsBar = ParentMenu != nullptr && ParentMenu->Horizontal();
+    if (key == kbUp || key == kbDown) {
+        key == kbUp ? PrevItem() : NextItem();
+        DrawView();
+    } else if (key == kbHome || key == kbEnd) {
+        Current = key == kbHome ? FirstItem() : LastItem();
+        DrawView();
+    } else if (key == kbEnter) {
+        select = true;
+    } else if (key == kbRight && Current != nullptr && Current->SubMenu != nullptr) {
+        select = true;
+    } else if ((key == kbLeft || key == kbRight || key == kbEsc) && parentIsBar) {
+        // A box dropped from the bar passes these on to the bar: Left and Right
+        // move along it, and Esc closes the whole menu. A nested box closes alone
+        // and its parent box stays.
+        PutEvent(e);
+        return 0;
+    } else if (key == kbLeft && ParentMenu != nullptr) {
+        ParentMenu->ChildEscaped = true;
+        return 0;
+    } else if (key == kbEsc) {
+        if (ParentMenu != nullptr) ParentMenu->ChildEscaped = true;
+        return 0;
+    } else if (alt != 0 && ParentMenu != nullptr) {
+        // Alt-letters belong to the bar.
+        PutEvent(e);
+        return 0;
+    } else if (TMenuItem* p = FindItem(e.KeyDown.CharCode())) {
+        Current = p;
+        DrawView();
+        select = true;
+    } else if (TMenuItem* h = TopMenu()->HotKey(key)) {
+        if (CommandEnabled(h->Command)) return h->Command;
+    }
+    return std::nullopt;
+}
+
+std::optional<uint16_t> TMenuView::SelectCurrent(bool& autoSelect) {
+    if (Current->SubMenu != nullptr) {
+        TRect r = GetItemRect(Current);
+        // Below a bar item; beside a box item, so the box's own items stay in sight.
+        TPoint at = Origin + (Horizontal() ? TPoint{r.A.X, r.B.Y} : TPoint{Size.X, r.A.Y - 1});
+        TPoint limit = Owner != nullptr ? Owner->Size : TPoint{80, 25};
+        std::unique_ptr<TMenuView> box(NewSubView(TRect(at, limit), Current->SubMenu.get(), this));
+        ChildEscaped = false;
+        const uint16_t result = Owner != nullptr ? Owner->ExecView(box.get()) : 0;
+        if (result != 0) return result;
+        if (ChildEscaped) autoSelect = false;
+    } else if (Current->Command != 0 && CommandEnabled(Current->Command)) {
+        return Current->Command;
+    }
+    return std::nullopt;
 }
 
 void TMenuView::DoSelect(TEvent& event) {

@@ -2,6 +2,9 @@
 // keyboard and mouse, hot characters, hot keys, dimmed (disabled) items, nested boxes.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "framework/views/menuitem.h"
 #include "framework/views/view.h"
 
@@ -39,6 +42,14 @@ class TMenuView : public TView {
     bool ChildEscaped = false;
 
   private:
+    // Execute's handlers, one kind of event each: a value ends the menu with that command (0
+    // for none); select asks for the current item to be opened or chosen.
+    std::optional<uint16_t> MousePressed(const TEvent& e, bool& autoSelect, bool& select);
+    std::optional<uint16_t> MouseReleased(const TEvent& e, bool& select);
+    std::optional<uint16_t> BarKey(const TEvent& e, bool& autoSelect, bool& select);
+    std::optional<uint16_t> BoxKey(const TEvent& e, bool& select);
+    // Opens the current item's box, or chooses its command.
+    std::optional<uint16_t> SelectCurrent(bool& autoSelect);
     void DoSelect(TEvent& event);
     void TrackMouse(const TEvent& event);
     bool MouseInParents(const TEvent& event) const;
