@@ -14,9 +14,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     for (const std::string& arg : args) {
         if (!operandsOnly && arg == "--") {
             operandsOnly = true;
-        } else if (!operandsOnly && arg == "--help") {
+        } else if (!operandsOnly && (arg == "--help" || arg == "-h")) {
             return {TStartAction::ShowHelp, "", ""};
-        } else if (!operandsOnly && arg == "--version") {
+        } else if (!operandsOnly && (arg == "--version" || arg == "-V")) {
             return {TStartAction::ShowVersion, "", ""};
         } else if (!operandsOnly && arg.size() > 1 && arg[0] == '-') {
             return {TStartAction::UsageError, "", "unknown option '" + VisibleName(arg) + "'"};
@@ -33,13 +33,13 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
     return "usage: magview [DIR]\n"
-           "       magview --help | --version\n"
+           "       magview -h | --help | -V | --version\n"
            "\n"
            "Opens the disk magazine whose index files (*.QWI) are in DIR, or in the current\n"
            "directory, for reading on the terminal.\n"
            "\n"
-           "  --help     show this text\n"
-           "  --version  show the version line\n"
+           "  -h, --help     show this text\n"
+           "  -V, --version  show the version line\n"
            "\n"
            "Keys: F10 menu bar (Alt-Space, Alt-R, Alt-S, Alt-W, Alt-O open one of its menus),\n"
            "      F6 next window, F5 zoom, Ctrl-F5 move or size, Esc or Alt-F3 close,\n"

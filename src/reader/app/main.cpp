@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
+#include <string>
 
 #include "build_settings.h"
 #include "core/catalogue/loader.h"
@@ -35,16 +37,25 @@ int ReportLoadError(const TRunError& error) {
     std::_Exit(ReportLoadError(error));
 }
 
+// Writes an answer to stdout; a full disk or a closed stdout is said on stderr, since the
+// answer asked for is lost.
+int PrintAnswer(const std::string& text) {
+    errno = 0;
+    std::fputs(text.c_str(), stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "magview: cannot write the output (%s)\n",
+                 std::strerror(errno != 0 ? errno : EIO));
+    return 1;
+}
+
 // Everything the command line asks for that ends before the terminal is touched; -1 to
 // go on and run the reader (in the directory asked for).
 int ActOnCommandLine(const TCommandLine& line) {
     switch (line.Action) {
     case TStartAction::ShowHelp:
-        std::fputs(UsageText().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return PrintAnswer(UsageText());
     case TStartAction::ShowVersion:
-        std::printf("%s\n", VersionLine);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return PrintAnswer(std::string(VersionLine) + "\n");
     case TStartAction::UsageError:
         std::fprintf(stderr, "magview: %s\n%s", line.Problem.c_str(), UsageText().c_str());
         return 2;

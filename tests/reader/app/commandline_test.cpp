@@ -37,7 +37,11 @@ TEST(CommandLine, ArgumentsChooseWhatTheReaderDoes) {
         {{"mags", "--help"}, TStartAction::ShowHelp, "", ""},
         {{"--", "--help"}, TStartAction::Run, "--help", ""},
         {{"-"}, TStartAction::Run, "-", ""},
-        {{"-h"}, TStartAction::UsageError, "", "unknown option '-h'"},
+        {{"-h"}, TStartAction::ShowHelp, "", ""},
+        {{"-V"}, TStartAction::ShowVersion, "", ""},
+        {{"--", "-V"}, TStartAction::Run, "-V", ""},
+        {{"-x"}, TStartAction::UsageError, "", "unknown option '-x'"},
+        {{"-v"}, TStartAction::UsageError, "", "unknown option '-v'"},
         {{"--frob\x1b[2J"}, TStartAction::UsageError, "", "unknown option '--frob?[2J'"},
         {{"a", "b"}, TStartAction::UsageError, "", "more than one directory given"},
         {{""}, TStartAction::UsageError, "", "the directory name is empty"},
@@ -55,6 +59,7 @@ struct TStreams {
     std::string In = "";     // a file for stdin ("" keeps the terminal)
     std::string Out, Err;    // files for stdout and stderr ("" keeps the terminal)
     bool NewSession = false; // leave the controlling terminal behind
+    bool CloseOut = false;   // start with stdout closed (Out is then ignored)
 };
 
 // Runs the reader in this process's place; returns only when it cannot be started.
@@ -67,7 +72,10 @@ struct TStreams {
         close(file);
     };
     redirect(streams.In, STDIN_FILENO, O_RDONLY);
-    redirect(streams.Out, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
+    if (streams.CloseOut)
+        close(STDOUT_FILENO);
+    else
+        redirect(streams.Out, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
     redirect(streams.Err, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
     std::vector<std::string> argv = {MAGVIEW_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -113,6 +121,8 @@ TEST(MagviewProgram, RequestsThatEndAtOnceLeaveTheTerminalAlone) {
     const Case cases[] = {
         {{"--help"}, 0, usage, ""},
         {{"--version"}, 0, std::string(VersionLine) + "\n", ""},
+        {{"-h"}, 0, usage, ""},
+        {{"-V"}, 0, std::string(VersionLine) + "\n", ""},
         {{"--colour"}, 2, "", "magview: unknown option '--colour'\n" + usage},
         {{"one", "two"}, 2, "", "magview: more than one directory given\n" + usage},
         {{dir.File("missing")},
@@ -143,9 +153,39 @@ TEST(MagviewProgram, RequestsThatEndAtOnceLeaveTheTerminalAlone) {
     }
 }
 
+TEST(MagviewProgram, AnAnswerThatCannotBeWrittenIsAFailureSaidOnStderr) {
+    struct Case {
+        std::vector<std::string> Args;
+        bool Closed; // stdout closed; otherwise /dev/full
+        std::string Err;
+    };
+    const std::string full = "magview: cannot write the output (No space left on device)\n",
+                      closed = "magview: cannot write the output (Bad file descriptor)\n";
+    const Case cases[] = {
+        {{"--help"}, false, full}, {{"-h"}, false, full},      {{"--version"}, false, full},
+        {{"-V"}, false, full},     {{"--help"}, true, closed}, {{"--version"}, true, closed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Args) + (c.Closed ? " closed" : " full"));
+        TTempDir dir;
+        TStreams streams{"/dev/null", "/dev/full", dir.File("err"), true};
+        streams.CloseOut = c.Closed;
+        const pid_t reader = fork();
+        ASSERT_GE(reader, 0);
+        if (reader == 0) ExecMagview(c.Args, streams);
+        int status = 0;
+        while (waitpid(reader, &status, 0) < 0) {
+        }
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(ReadFileBytes(dir.File("err")), c.Err);
+    }
+}
+
 TEST(MagviewProgram, HelpNamesTheKeysAndTheOptionsFile) {
     const std::string help = UsageText();
-    for (const char* text : {"--help", "--version", "F10", "Alt-X", "Esc", "MAGVIEW.CFG"})
+    for (const char* text :
+         {"-h", "--help", "-V", "--version", "F10", "Alt-X", "Esc", "MAGVIEW.CFG"})
         EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 
