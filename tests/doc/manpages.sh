@@ -34,6 +34,22 @@ help=$("$MAGVIEW" --help) || fail "magview --help failed"
 [ -n "$(options_of <<<"$help")" ] || fail "no options found in magview --help"
 options_of <<<"$help" | expect_options magview.1 magview
 
+# The short options answer as the long ones do, and both pages name them.
+for program in "$MAGVIEW" "$QWI"; do
+    name=$(basename "$program")
+    for pair in "-h --help" "-V --version"; do
+        read -r short long <<<"$pair"
+        [ "$("$program" "$short")" = "$("$program" "$long")" ] ||
+            fail "'$name $short' does not print what '$name $long' prints"
+        for option in "$short" "$long"; do
+            page_text "$name.1" | grep -qE -- "(^|[^-A-Za-z])${option}([^-A-Za-z]|\$)" ||
+                fail "$name.1 does not describe $option"
+        done
+    done
+done
+help=$("$QWI" --help) || fail "qwi --help failed"
+options_of <<<"$help" | expect_options qwi.1 qwi
+
 # qwi's commands, as its --help lists them ("  name ..." under "commands:").
 commands=$("$QWI" --help | awk '/^commands:/ { on = 1; next } on && /^  [a-z]/ { print $1 } on && /^$/ { on = 0 }')
 [ -n "$commands" ] || fail "no commands found in qwi --help"

@@ -121,7 +121,7 @@ TEST(QwiCat, AndVerifyReportABodyStoredLongerThan16MiB) {
 
     TRunResult cat = RunQwi({"cat", dir / "A.QWI", "1"});
     EXPECT_EQ(cat.Status, 1);
-    EXPECT_EQ(cat.Err, dir / "A.QWI" +
+    EXPECT_EQ(cat.Err, "qwi cat: " + dir / "A.QWI" +
                            ": record 1: the article is damaged (its body of 16777217 "
                            "bytes is longer than the 16777216 bytes a body may have)\n");
     EXPECT_EQ(cat.Out, "");

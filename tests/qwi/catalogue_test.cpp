@@ -65,41 +65,33 @@ TEST(QwiCatalogue, EveryLineHasNineFields) {
     EXPECT_EQ(lines, 2u);
 }
 
-TEST(QwiCatalogue, LoadFailuresGiveTheRunTimeErrorReport) {
+TEST(QwiCatalogue, LoadFailuresNameTheFileAndTheReason) {
     struct Case {
         const char* Name;
         std::vector<std::pair<std::string, std::string>> Files;
-        int Status;
-        std::string Err;
+        std::string File, Reason;
     };
     const Case cases[] = {
-        {"dofirst chosen but missing",
-         {{"DOFIRST.BAK", "x"}},
-         2,
-         "Runtime error 2: File not found (DOFIRST.QWI)\n"},
-        {"one byte file",
-         {{"A.QWI", "x"}},
-         100,
-         "Runtime error 100: Read past end of file (A.QWI)\n"},
+        {"dofirst chosen but missing", {{"DOFIRST.BAK", "x"}}, "DOFIRST.QWI", "File not found"},
+        {"one byte file", {{"A.QWI", "x"}}, "A.QWI", "Read past end of file"},
         {"table cut short",
          {{"A.QWI", std::string("\x01\x00", 2) + std::string(100, 'x')}},
-         100,
-         "Runtime error 100: Read past end of file (A.QWI)\n"},
+         "A.QWI",
+         "Read past end of file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TTempDir dir;
         for (const auto& [name, bytes] : c.Files)
             WriteBytes(dir / name, bytes);
-        // The report names the file as the loader opened it, under the directory given (one
+        // The message names the file as the loader opened it, under the directory given (one
         // slash between them, also when the directory is given with one at its end).
-        const size_t open = c.Err.find('(') + 1;
         const std::string expected =
-            c.Err.substr(0, open) + dir.Path.string() + "/" + c.Err.substr(open);
+            "qwi catalogue: " + dir.Path.string() + "/" + c.File + ": " + c.Reason + "\n";
         for (const std::string& given : {dir.Path.string(), dir.Path.string() + "/"}) {
             SCOPED_TRACE(given);
             TRunResult run = RunQwi({"catalogue", given});
-            EXPECT_EQ(run.Status, c.Status);
+            EXPECT_EQ(run.Status, 1);
             EXPECT_EQ(run.Err, expected);
             EXPECT_EQ(run.Out, "");
         }

@@ -14,7 +14,8 @@
 
 using namespace core;
 
-TRunResult RunQwi(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
+TRunResult RunQwi(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+                  TStdout stdoutTo) {
     TTempDir capture;
     const std::string outPath = capture / "stdout", errPath = capture / "stderr";
     std::vector<std::string> argv = {QWI_PATH};
@@ -27,9 +28,14 @@ TRunResult RunQwi(const std::vector<std::string>& args, const std::filesystem::p
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out = stdoutTo == TStdout::Full
+                            ? ::open("/dev/full", O_WRONLY)
+                            : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
+        ::close(out);
+        ::close(err);
+        if (stdoutTo == TStdout::Closed) ::close(1);
         if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
         ::execv(pointers[0], pointers.data());
         ::_exit(127);

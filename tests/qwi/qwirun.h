@@ -17,8 +17,12 @@ struct TRunResult {
     std::string Out, Err;
 };
 
+// Where qwi's stdout goes: a file the result holds, /dev/full, or nowhere (closed).
+enum class TStdout { Captured, Full, Closed };
+
 // Runs qwi with args in directory cwd (the test's own when empty).
-TRunResult RunQwi(const std::vector<std::string>& args, const std::filesystem::path& cwd = {});
+TRunResult RunQwi(const std::vector<std::string>& args, const std::filesystem::path& cwd = {},
+                  TStdout out = TStdout::Captured);
 
 void WriteBytes(const std::string& path, const std::string& bytes);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);

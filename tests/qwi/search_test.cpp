@@ -88,7 +88,11 @@ TEST_F(QwiSearch, ExitStatusesLikeGrep) {
         std::string ErrPart;
     } cases[] = {
         {"nothing found", {dir, "quux"}, 1, ""},
-        {"missing directory", {dir + "/none", "zed"}, 2, "Runtime error"},
+        {"missing directory",
+         {dir + "/none", "zed"},
+         2,
+         "qwi search: cannot open " + dir + "/none: No such file or directory\n"},
+        {"empty directory name", {"", "zed"}, 2, "qwi search: the directory name is empty"},
         {"unknown field", {dir, "zed", "--in", "body,date"}, 2, "--in takes"},
         {"no phrase", {dir}, 2, "needs a directory and a phrase"},
         {"unknown option", {dir, "zed", "-x"}, 2, "unknown option '-x'"},

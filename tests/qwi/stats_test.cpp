@@ -80,12 +80,12 @@ TEST_F(QwiStats, UsageErrorsPrintNothingOnStdout) {
     }
 }
 
-TEST(QwiStatsLoad, ALoadFailureGivesTheRunTimeErrorReport) {
+TEST(QwiStatsLoad, ALoadFailureNamesTheFileAndTheReason) {
     TTempDir dir;
     WriteBytes(dir / "A.QWI", std::string("x"));
     const TRunResult run = RunQwi({"stats", dir.Path.string(), "misc"});
-    EXPECT_EQ(run.Status, 100);
-    EXPECT_EQ(run.Err.rfind("Runtime error 100: Read past end of file (", 0), 0u) << run.Err;
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "qwi stats: " + dir / "A.QWI" + ": Read past end of file\n");
     EXPECT_EQ(run.Out, "");
 }
 

@@ -33,10 +33,10 @@ TEST(QwiWrites, OutputsNeverReplaceWhatIsNotARegularFile) {
     } cases[] = {
         {"pack onto a FIFO",
          {"pack", "-o", dir / "PIPE.QWI", dir / "a.txt"},
-         dir / "PIPE.QWI" + ": cannot write (it is not a regular file)\n"},
+         "qwi pack: " + dir / "PIPE.QWI" + ": cannot write (it is not a regular file)\n"},
         {"pack onto a directory",
          {"pack", "-o", dir / "DIR.QWI", dir / "a.txt"},
-         dir / "DIR.QWI" + ": cannot write (it is not a regular file)\n"},
+         "qwi pack: " + dir / "DIR.QWI" + ": cannot write (it is not a regular file)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

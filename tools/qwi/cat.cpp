@@ -31,13 +31,16 @@ int RunCat(const TArguments& args) {
     if (WantsHelp(args)) return PrintHelp(Help);
     bool raw = false;
     TArguments operands;
+    bool optionsEnded = false;
     for (const std::string& arg : args) {
-        if (arg == "--raw")
-            raw = true;
-        else if (arg.size() > 1 && arg[0] == '-')
-            return UsageError("cat", "unknown option '" + arg + "'");
-        else
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-')
             operands.push_back(arg);
+        else if (arg == "--")
+            optionsEnded = true;
+        else if (arg == "--raw")
+            raw = true;
+        else
+            return UsageError("cat", "unknown option '" + arg + "'");
     }
     if (operands.size() != 2) return UsageError("cat", "needs a FILE and a record number N");
     const std::string& path = operands[0];
@@ -58,20 +61,21 @@ int RunCat(const TArguments& args) {
     case BodyOk:
         break;
     case BodyChecksumFailed:
-        Complain(where + "Checksum error while reading article");
+        Complain("cat", where + "Checksum error while reading article");
         return 1;
     case BodyReadFailed:
-        Complain(where + "the body (offset " + std::to_string(entry.Offset()) + ", " +
-                 std::to_string(entry.Length()) + " bytes) runs past the end of the file");
+        Complain("cat", where + "the body (offset " + std::to_string(entry.Offset()) + ", " +
+                            std::to_string(entry.Length()) +
+                            " bytes) runs past the end of the file");
         return 1;
     case BodyDamaged:
         if (entry.Length() > MaxStoredLength)
-            Complain(where + "the article is damaged (its body of " +
-                     std::to_string(entry.Length()) + " bytes is longer than the " +
-                     std::to_string(MaxStoredLength) + " bytes a body may have)");
+            Complain("cat", where + "the article is damaged (its body of " +
+                                std::to_string(entry.Length()) + " bytes is longer than the " +
+                                std::to_string(MaxStoredLength) + " bytes a body may have)");
         else
-            Complain(where + "the article is damaged (its packed body expands past " +
-                     std::to_string(MaxExpandedLength) + " bytes)");
+            Complain("cat", where + "the article is damaged (its packed body expands past " +
+                                std::to_string(MaxExpandedLength) + " bytes)");
         return 1;
     }
 

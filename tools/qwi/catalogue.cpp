@@ -20,16 +20,17 @@ constexpr char Help[] =
     "  stored length in bytes, file name, flags\n"
     "Flags are three characters: S scrambled, P packed, C checksum tested ('-' when not).\n"
     "Control bytes print as their PC glyphs, so every line is one article.\n"
-    "On a load failure prints the run-time error report and exits with its code.\n";
+    "Exits 1 when an index file cannot be loaded, 2 when DIR cannot be read.\n";
 
 } // namespace
 
 int RunCatalogue(const TArguments& args) {
     if (WantsHelp(args)) return PrintHelp(Help);
-    if (args.size() > 1) return UsageError("catalogue", "takes at most one directory");
-    if (!args.empty() && args[0].size() > 1 && args[0][0] == '-')
-        return UsageError("catalogue", "unknown option '" + args[0] + "'");
-    const std::string directory = args.empty() ? "." : args[0];
+    const std::optional<TArguments> operands = OperandsOnly("catalogue", args);
+    if (!operands) return ExitUsage;
+    if (operands->size() > 1) return UsageError("catalogue", "takes at most one directory");
+    const std::string directory = operands->empty() ? "." : operands->front();
+    if (const int status = CheckDirectoryName("catalogue", directory); status != 0) return status;
 
     if (const int status = LoadCatalogueFor("catalogue", directory); status != 0) return status;
 

@@ -5,6 +5,8 @@
 #include "core/catalogue/loader.h"
 #include "core/common/runerror.h"
 
+#include <cstring>
+
 namespace qwi {
 using namespace core;
 
@@ -23,8 +25,14 @@ int LoadCatalogueFor(std::string_view command, const std::string& directory) {
     try {
         report = LoadCatalogue(directory);
     } catch (const TRunError& error) {
-        Complain(RunErrorLine(error));
-        return error.Code;
+        // A directory that cannot be read is a mistake of the command line, as for the reader.
+        if (error.FileName == directory && error.OsError != 0) {
+            Complain(command, "cannot open " + directory + ": " + std::strerror(error.OsError));
+            return ExitUsage;
+        }
+        Complain(command,
+                 (error.FileName.empty() ? "" : error.FileName + ": ") + RunErrorReason(error));
+        return ExitFailure;
     }
     NoteSkipped(command, report.SkippedForDepartments,
                 "the catalogue holds at most " + std::to_string(MaxDepartments) + " departments");

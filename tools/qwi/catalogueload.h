@@ -7,9 +7,10 @@
 
 namespace qwi {
 
-// Loads the catalogue of directory. On a failure that stops the reader, prints the run-time
-// error report and returns its code. Otherwise returns 0, and first says on stderr how many
-// records the catalogue's limits left out ("qwi <command>: ...").
+// Loads the catalogue of directory. On a failure that stops the reader, says on stderr which
+// file and why ("qwi <command>: ...") and returns ExitUsage when the directory itself cannot
+// be read, ExitFailure otherwise. Else returns 0, and first says on stderr how many records
+// the catalogue's limits left out.
 int LoadCatalogueFor(std::string_view command, const std::string& directory);
 
 } // namespace qwi

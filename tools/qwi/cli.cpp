@@ -1,6 +1,10 @@
 #include "cli.h"
 
+#include "cp437.h"
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace qwi {
 
@@ -22,20 +26,49 @@ int PrintHelp(std::string_view text) {
 }
 
 void Complain(std::string_view message) {
-    std::fwrite(message.data(), 1, message.size(), stderr);
-    std::fputc('\n', stderr);
+    const std::string line = FileNameText(message) + '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-int UsageError(std::string_view command, std::string_view message) {
+void Complain(std::string_view command, std::string_view message) {
     std::string line = "qwi ";
     line += command;
     line += ": ";
     line += message;
+    Complain(line);
+}
+
+int UsageError(std::string_view command, std::string_view message) {
+    std::string line(message);
     line += " (see qwi ";
     line += command;
     line += " --help)";
-    Complain(line);
+    Complain(command, line);
     return ExitUsage;
+}
+
+std::optional<TArguments> OperandsOnly(std::string_view command, const TArguments& args) {
+    TArguments operands;
+    bool optionsEnded = false;
+    for (const std::string& arg : args) {
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            operands.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else {
+            UsageError(command, "unknown option '" + arg + "'");
+            return std::nullopt;
+        }
+    }
+    return operands;
+}
+
+int CheckDirectoryName(std::string_view command, const std::string& dir) {
+    return dir.empty() ? UsageError(command, "the directory name is empty") : 0;
+}
+
+std::string CannotWriteOutputText() {
+    return std::string("cannot write the output (") + std::strerror(errno != 0 ? errno : EIO) + ")";
 }
 
 } // namespace qwi

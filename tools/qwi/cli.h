@@ -3,6 +3,7 @@
 
 #include "subcommands.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,10 +20,25 @@ int PrintHelp(std::string_view text);
 // "qwi <command>: <message>" and a pointer to --help on stderr; returns ExitUsage.
 int UsageError(std::string_view command, std::string_view message);
 
-// One line on stderr.
+// One line on stderr. The line goes through FileNameText, so a file name or argument in it
+// cannot drive the terminal.
 void Complain(std::string_view message);
+
+// "qwi <command>: <message>" on stderr, as Complain.
+void Complain(std::string_view command, std::string_view message);
 
 // Writes to stdout.
 void Print(std::string_view text);
+
+// The operands of a command without options of its own: "--" ends the options, and any other
+// argument that starts with '-' (but "-" itself) is reported as an unknown option, in which
+// case the result is empty.
+std::optional<TArguments> OperandsOnly(std::string_view command, const TArguments& args);
+
+// A usage error unless dir names a directory at all ("" names none); returns 0 when it does.
+int CheckDirectoryName(std::string_view command, const std::string& dir);
+
+// "cannot write the output (reason)" after a write to stdout failed; errno tells the reason.
+std::string CannotWriteOutputText();
 
 } // namespace qwi

@@ -47,12 +47,19 @@ std::string FieldText(std::string_view bytes) {
 
 std::string FileNameText(std::string_view name) {
     std::string text;
-    for (char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte == 127)
-            AppendUtf8(text, Cp437Glyph(byte));
-        else
-            text += c;
+    size_t pos = 0;
+    while (pos < name.size()) {
+        const size_t start = pos;
+        const std::optional<char32_t> cp = DecodeUtf8(name, pos);
+        // A C1 control (U+0080 to U+009F) is as able to drive a terminal as its raw byte.
+        if (cp && *cp >= 32 && *cp != 127 && (*cp < 0x80 || *cp > 0x9F)) {
+            text.append(name.substr(start, pos - start));
+            continue;
+        }
+        // Not a character to print: each byte of it as the PC shows it.
+        if (!cp) pos = start + 1;
+        for (size_t i = start; i < pos; ++i)
+            AppendUtf8(text, Cp437Glyph(static_cast<unsigned char>(name[i])));
     }
     return text;
 }

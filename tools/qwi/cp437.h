@@ -30,8 +30,9 @@ std::string Cp437ToUtf8(std::string_view bytes, TControlBytes controls);
 // one field stays on one line and in one TAB-separated field.
 std::string FieldText(std::string_view bytes);
 
-// A host file name as printed: its bytes as they stand, control bytes as their PC glyphs,
-// so one name stays on one line and in one TAB-separated field.
+// A host file name as printed: its UTF-8 characters as they stand; control characters and
+// bytes that are not UTF-8 as the PC glyphs of their bytes, so a name cannot drive the
+// terminal and stays on one line and in one TAB-separated field.
 std::string FileNameText(std::string_view name);
 
 // Decodes one UTF-8 character at `pos`, advancing it; nullopt (and pos unchanged) when the

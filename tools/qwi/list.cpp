@@ -34,7 +34,7 @@ std::string Padded(std::string text, size_t width) {
 std::string ListFile(const std::string& path) {
     const TIndexRecords records = ReadCompleteIndex(path);
     const auto& entries = records.Image.Entries;
-    std::string out = path + ": " + std::to_string(entries.size()) +
+    std::string out = FileNameText(path) + ": " + std::to_string(entries.size()) +
                       (entries.size() == 1 ? " record, " : " records, ") +
                       std::to_string(records.FileSize) + " bytes\n";
     if (entries.empty()) return out;
@@ -68,17 +68,19 @@ std::string ListFile(const std::string& path) {
 
 int RunList(const TArguments& args) {
     if (WantsHelp(args)) return PrintHelp(Help);
-    if (args.empty()) return UsageError("list", "needs at least one FILE");
+    const std::optional<TArguments> paths = OperandsOnly("list", args);
+    if (!paths) return ExitUsage;
+    if (paths->empty()) return UsageError("list", "needs at least one FILE");
     int status = 0;
     bool first = true;
-    for (const std::string& path : args) {
+    for (const std::string& path : *paths) {
         try {
             std::string table = ListFile(path);
             if (!first) Print("\n");
             Print(table);
             first = false;
         } catch (const TQwiError& error) {
-            Complain(error.what());
+            Complain("list", error.what());
             status = ExitFailure;
         }
     }

@@ -7,15 +7,20 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 namespace qwi {
 using namespace core;
 
 namespace {
 
+constexpr char VersionText[] = "qwi " QWI_VERSION "\n";
+
 constexpr char Help[] =
     "usage: qwi <command> [arguments]\n"
+    "       qwi -h | --help | -V | --version\n"
     "\n"
     "Reads and writes the magazine's article index files (*.QWI).\n"
     "\n"
@@ -28,6 +33,10 @@ constexpr char Help[] =
     "  unpack FILE -d DIR       write every record of FILE as an article text file\n"
     "  stats DIR [REPORT]       the reader's statistics reports for the magazine in DIR\n"
     "  search DIR PHRASE        the articles of DIR that hold PHRASE, as the reader finds them\n"
+    "\n"
+    "options:\n"
+    "  -h, --help               this text\n"
+    "  -V, --version            the version\n"
     "\n"
     "Text outside the files is UTF-8; inside it is the PC character set (code page 437).\n"
     "Run qwi <command> --help for the details of a command.\n";
@@ -45,9 +54,26 @@ constexpr TCommand Commands[] = {
     {"stats", RunStats},         {"search", RunSearch, SearchFailure},
 };
 
+// A standard stream that qwi was started without is held by /dev/null, opened the wrong way
+// round, so that no file qwi writes becomes it: writes to it still fail as to a closed one.
+void HoldClosedStreams() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        const int held = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (held >= 0 && held != fd) ::close(held); // fd was taken meanwhile; nothing to hold
+    }
+}
+
+// Whether everything written to stdout has gone out; errno says why not.
+bool OutputWritten() {
+    errno = 0;
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
 } // namespace
 
 int Main(int argc, char** argv) {
+    HoldClosedStreams();
     // A signal that ends qwi while it writes a file takes the unfinished temporary file along.
     InstallPendingFileCleanup();
     if (argc < 2) {
@@ -55,7 +81,13 @@ int Main(int argc, char** argv) {
         return ExitUsage;
     }
     const std::string name = argv[1];
-    if (name == "--help" || name == "-h" || name == "help") return PrintHelp(Help);
+    const bool help = name == "--help" || name == "-h" || name == "help";
+    if (help || name == "--version" || name == "-V") {
+        Print(help ? Help : VersionText);
+        if (OutputWritten()) return 0;
+        Complain("qwi: " + CannotWriteOutputText());
+        return ExitFailure;
+    }
 
     const TCommand* command = nullptr;
     for (const TCommand& known : Commands)
@@ -68,14 +100,14 @@ int Main(int argc, char** argv) {
     try {
         status = command->Run(TArguments(argv + 2, argv + argc));
     } catch (const std::bad_alloc&) {
-        Complain("qwi " + name + ": out of memory");
+        Complain(name, "out of memory");
         return command->Failure;
     } catch (const std::exception& error) {
-        Complain("qwi " + name + ": " + error.what());
+        Complain(name, error.what());
         return command->Failure;
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        Complain("qwi " + name + ": cannot write the output (" + std::strerror(errno) + ")");
+    if (!OutputWritten()) {
+        Complain(name, CannotWriteOutputText());
         return status == 0 ? command->Failure : status;
     }
     return status;

@@ -131,8 +131,8 @@ int RunPack(const TArguments& args) {
     if (problems.empty()) CheckLayout(texts, inputs, problems);
     if (!problems.empty()) {
         for (const std::string& problem : problems)
-            Complain(problem);
-        Complain("qwi pack: " + output + " not written");
+            Complain("pack", problem);
+        Complain("pack", output + " not written");
         return ExitFailure;
     }
 
@@ -142,10 +142,10 @@ int RunPack(const TArguments& args) {
     try {
         WriteFileAtomically(output, BuildIndexFile(sources));
     } catch (const std::invalid_argument& error) {
-        Complain(output + ": " + error.what());
+        Complain("pack", output + ": " + error.what());
         return ExitFailure;
     } catch (const std::system_error& error) {
-        Complain(output + ": cannot write (" + error.code().message() + ")");
+        Complain("pack", output + ": cannot write (" + error.code().message() + ")");
         return ExitFailure;
     }
     return 0;

@@ -120,6 +120,7 @@ int RunSearch(const TArguments& args) {
         }
     }
     if (operands.size() != 2) return UsageError("search", "needs a directory and a phrase");
+    if (const int status = CheckDirectoryName("search", operands[0]); status != 0) return status;
     std::string phrase;
     if (const auto problem = Utf8ToCp437(operands[1], phrase)) {
         return UsageError("search", problem->InvalidUtf8

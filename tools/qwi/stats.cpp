@@ -21,7 +21,7 @@ constexpr char Help[] =
     "  misc: the lines Departments, Articles and Bytes, each with its total\n"
     "Without a report name prints all four, each headed by its title and followed by an\n"
     "empty line. Control bytes print as their PC glyphs, so every line is one row.\n"
-    "On a load failure prints the run-time error report and exits with its code.\n";
+    "Exits 1 when an index file cannot be loaded, 2 when DIR cannot be read.\n";
 
 // labelText prints a row's label: FieldText for the magazine's names, FileNameText for files.
 std::string RowLines(const TStatRowList& rows, std::string (*labelText)(std::string_view)) {
@@ -53,13 +53,13 @@ constexpr TReport Reports[] = {
 
 } // namespace
 
-int RunStats(const TArguments& args) {
-    if (WantsHelp(args)) return PrintHelp(Help);
+int RunStats(const TArguments& arguments) {
+    if (WantsHelp(arguments)) return PrintHelp(Help);
+    const std::optional<TArguments> operands = OperandsOnly("stats", arguments);
+    if (!operands) return ExitUsage;
+    const TArguments& args = *operands;
     if (args.empty()) return UsageError("stats", "needs a directory");
     if (args.size() > 2) return UsageError("stats", "takes a directory and at most one report");
-    for (const std::string& arg : args)
-        if (arg.size() > 1 && arg[0] == '-')
-            return UsageError("stats", "unknown option '" + arg + "'");
 
     const TReport* chosen = nullptr;
     if (args.size() == 2) {
@@ -70,6 +70,7 @@ int RunStats(const TArguments& args) {
                                            "' (departments, issues, authors or misc)");
     }
 
+    if (const int status = CheckDirectoryName("stats", args[0]); status != 0) return status;
     if (const int status = LoadCatalogueFor("stats", args[0]); status != 0) return status;
 
     std::string out;

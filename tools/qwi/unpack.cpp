@@ -5,11 +5,13 @@
 #include "core/catalogue/indexwriter.h"
 #include "core/common/filewriter.h"
 #include "core/common/runerror.h"
+#include "cp437.h"
 #include "indexreader.h"
 #include "qwierror.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -109,20 +111,24 @@ bool RebuildsExactly(const TIndexRecords& records, const std::vector<std::string
 
 int RunUnpack(const TArguments& args) {
     if (WantsHelp(args)) return PrintHelp(Help);
-    std::string directory;
+    std::optional<std::string> directory;
     TArguments operands;
+    bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-d" || args[i] == "--directory") {
+        if (optionsEnded || args[i].size() < 2 || args[i][0] != '-') {
+            operands.push_back(args[i]);
+        } else if (args[i] == "--") {
+            optionsEnded = true;
+        } else if (args[i] == "-d" || args[i] == "--directory") {
             if (i + 1 == args.size()) return UsageError("unpack", args[i] + " needs a directory");
             directory = args[++i];
-        } else if (args[i].size() > 1 && args[i][0] == '-') {
-            return UsageError("unpack", "unknown option '" + args[i] + "'");
         } else {
-            operands.push_back(args[i]);
+            return UsageError("unpack", "unknown option '" + args[i] + "'");
         }
     }
     if (operands.size() != 1) return UsageError("unpack", "needs exactly one FILE");
-    if (directory.empty()) return UsageError("unpack", "needs -d DIR");
+    if (!directory) return UsageError("unpack", "needs -d DIR");
+    if (const int status = CheckDirectoryName("unpack", *directory); status != 0) return status;
 
     const TIndexRecords records = ReadCompleteIndex(operands[0]);
     const std::vector<TArticleSource> sources = SourcesOf(records);
@@ -131,21 +137,22 @@ int RunUnpack(const TArguments& args) {
         texts.push_back(FormatArticleText(source));
 
     std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error) throw TQwiError(directory + ": cannot create (" + error.message() + ")");
+    std::filesystem::create_directories(*directory, error);
+    if (error) throw TQwiError(*directory + ": cannot create (" + error.message() + ")");
     for (size_t i = 0; i < texts.size(); ++i) {
         const std::string path =
-            (std::filesystem::path(directory) / TextFileName(i + 1, sources[i].Title)).string();
+            (std::filesystem::path(*directory) / TextFileName(i + 1, sources[i].Title)).string();
         try {
             WriteFileAtomically(path, std::vector<uint8_t>(texts[i].begin(), texts[i].end()));
         } catch (const std::system_error& failure) {
             throw TQwiError(path + ": cannot write (" + failure.code().message() + ")");
         }
-        Print(path + "\n");
+        Print(FileNameText(path) + "\n");
     }
     if (!RebuildsExactly(records, texts))
-        Complain(records.Path + ": note: it was not laid out by qwi pack, so packing these "
-                                "texts will not rebuild it byte for byte");
+        Complain("unpack", records.Path +
+                               ": note: it was not laid out by qwi pack, so packing these "
+                               "texts will not rebuild it byte for byte");
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/indexwriter.h"
 #include "core/catalogue/scramble.h"
+#include "cp437.h"
 #include "indexreader.h"
 #include "qwierror.h"
 
@@ -128,9 +129,11 @@ std::vector<std::string> VerifyFile(const std::string& path) {
 
 int RunVerify(const TArguments& args) {
     if (WantsHelp(args)) return PrintHelp(Help);
-    if (args.empty()) return UsageError("verify", "needs at least one FILE");
+    const std::optional<TArguments> paths = OperandsOnly("verify", args);
+    if (!paths) return ExitUsage;
+    if (paths->empty()) return UsageError("verify", "needs at least one FILE");
     int status = 0;
-    for (const std::string& path : args) {
+    for (const std::string& path : *paths) {
         std::vector<std::string> problems;
         try {
             problems = VerifyFile(path);
@@ -138,11 +141,11 @@ int RunVerify(const TArguments& args) {
             problems.push_back(error.what());
         }
         for (const std::string& problem : problems)
-            Complain(problem);
+            Complain("verify", problem);
         if (problems.empty()) {
-            Print(path + ": ok\n");
+            Print(FileNameText(path) + ": ok\n");
         } else {
-            Print(path + ": " + std::to_string(problems.size()) +
+            Print(FileNameText(path) + ": " + std::to_string(problems.size()) +
                   (problems.size() == 1 ? " problem\n" : " problems\n"));
             status = ExitFailure;
         }
