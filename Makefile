@@ -7,9 +7,9 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 # Extra cache settings for the configure steps, e.g. CMAKE_FLAGS=-DMAGVIEW_WERROR=ON (CI).
 CMAKE_FLAGS ?=
-PACKAGES   := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev groff-base dpkg-dev clang-format
+PACKAGES   := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev groff-base dpkg-dev clang-format lintian
 
-.PHONY: all deps build run test test-asan fuzz bench install package clean
+.PHONY: all deps build run test test-asan fuzz bench install install-strip package clean
 
 all: build
 
@@ -56,9 +56,14 @@ bench: build
 	python3 bench/pty_latency.py --magview $(BUILD)/src/reader/app/magview --qwi $(BUILD)/tools/qwi/qwi
 	python3 bench/search_vs_rg.py --qwi $(BUILD)/tools/qwi/qwi
 
-# `make install [PREFIX=/usr] [DESTDIR=/staging]`: the programs, manual pages, demo magazine, README.
+# `make install [PREFIX=/usr] [DESTDIR=/staging]`: the programs, manual pages, bash completions,
+# demo magazine, README, copyright and changelog.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+# The same with the programs stripped of their debug info.
+install-strip: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --strip $(if $(PREFIX),--prefix "$(PREFIX)")
 
 # The Debian package magview_<version>_<arch>.deb, in $(BUILD).
 package: build

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installing and packaging: cmake --install honours DESTDIR and the prefix; the Debian package
-# declares its runtime dependencies, and what it unpacks runs on its own demo magazine.
-# Usage: package.sh CPACK BUILD_DIR VERSION VERSION_LINE
+# Installing and packaging: cmake --install honours DESTDIR and the prefix and keeps the debug
+# info (--strip drops it); the Debian package declares its runtime dependencies, holds what
+# Debian asks of a package, passes lintian where it is installed, and what it unpacks runs on
+# its own demo magazine.
+# Usage: package.sh CPACK BUILD_DIR VERSION VERSION_LINE BUILD_TYPE
 set -u
 CPACK=$1
 BUILD=$(realpath "$2")
 VERSION=$3
 VERSION_LINE=$4
+BUILD_TYPE=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -14,9 +17,41 @@ fail() { echo "FAIL: $*" >&2; failed=1; }
 
 expect_files() {
     local root=$1 file
-    for file in bin/magview bin/qwi share/man/man1/magview.1 share/man/man1/qwi.1 \
-                share/magview/demo/DOFIRST.QWI share/doc/magview/README.md; do
+    for file in bin/magview bin/qwi share/man/man1/magview.1.gz share/man/man1/qwi.1.gz \
+                share/magview/demo/DOFIRST.QWI share/doc/magview/README.md \
+                share/doc/magview/copyright share/doc/magview/changelog.gz \
+                share/bash-completion/completions/magview share/bash-completion/completions/qwi; do
         [ -f "$root/$file" ] || fail "$root/$file was not installed"
+    done
+    for file in share/man/man1/magview.1.gz share/man/man1/qwi.1.gz \
+                share/doc/magview/changelog.gz; do
+        [ -f "$root/$file" ] || continue
+        gzip -t "$root/$file" 2>/dev/null || fail "$root/$file is not gzip data"
+        # gzip -n: no name and no time stamp (bytes 4-7) in the header.
+        [ "$(od -An -tx1 -j3 -N5 "$root/$file" | tr -d ' ')" = 0000000000 ] ||
+            fail "$root/$file keeps a name or a time stamp (not gzip -n)"
+    done
+}
+
+# has_section FILE SECTION: whether the ELF file holds the section.
+has_section() { readelf -S -W "$1" | grep -qE " \\$2 +"; }
+
+# expect_stripped ROOT: the programs under ROOT have neither symbols nor debug info.
+expect_stripped() {
+    local program
+    for program in "$1/bin/magview" "$1/bin/qwi"; do
+        [ -f "$program" ] || continue
+        ! has_section "$program" .symtab && ! has_section "$program" .debug_info ||
+            fail "$program is not stripped"
+    done
+}
+
+# expect_debug_info ROOT: the programs under ROOT keep their debug info.
+expect_debug_info() {
+    local program
+    for program in "$1/bin/magview" "$1/bin/qwi"; do
+        [ -f "$program" ] || continue
+        has_section "$program" .debug_info || fail "$program has lost its debug info"
     done
 }
 
@@ -26,6 +61,14 @@ DESTDIR="$work/dest" cmake --install "$BUILD" --prefix /opt/magview >"$work/inst
 expect_files "$work/dest/opt/magview"
 leftover=$(find "$work/dest" -mindepth 1 -maxdepth 1 ! -name opt)
 [ -z "$leftover" ] || fail "installed outside the prefix: $leftover"
+release=no
+case $BUILD_TYPE in Release | RelWithDebInfo | MinSizeRel) release=yes ;; esac
+case $BUILD_TYPE in Debug | RelWithDebInfo) expect_debug_info "$work/dest/opt/magview" ;; esac
+
+# 1b. cmake --install --strip.
+DESTDIR="$work/stripped" cmake --install "$BUILD" --strip >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log" >&2; fail "cmake --install --strip failed"; }
+expect_stripped "$work/stripped/usr/local"
 
 # 2. The package, unpacked: its dependencies, its files, and its programs at work.
 "$CPACK" --config "$BUILD/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
@@ -39,6 +82,26 @@ else
     dpkg-deb -x "$deb" "$work/root"
     expect_files "$work/root/usr"
     root="$work/root/usr"
+    expect_stripped "$root"
+    if [ "$release" = yes ]; then
+        for program in "$root/bin/magview" "$root/bin/qwi"; do
+            readelf -d "$program" | grep -qE 'BIND_NOW|FLAGS_1.* NOW' ||
+                fail "$program is not linked with bind-now"
+            readelf -l -W "$program" | grep -q GNU_RELRO || fail "$program has no RELRO segment"
+            readelf -s -W --dyn-syms "$program" | grep -q '__[a-z_]*_chk@' ||
+                fail "$program calls no fortified function"
+        done
+    fi
+    # The description's lines fit the 80 columns of the control file.
+    long=$(dpkg-deb -f "$deb" Description | awk 'length > 80')
+    [ -z "$long" ] || fail "description lines longer than 80 columns: $long"
+    if command -v lintian >/dev/null; then
+        # Root is warned off, which is no fault of the package.
+        lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+            fail "lintian finds errors or warnings:"$'\n'"$(cat "$work/lintian.log")"
+    else
+        echo "lintian is not installed: the package is not checked by it"
+    fi
     version=$("$root/bin/magview" --version)
     [ "$version" = "$VERSION_LINE" ] || fail "unpacked magview --version says '$version'"
     catalogue=$("$root/bin/qwi" catalogue "$root/share/magview/demo") ||
