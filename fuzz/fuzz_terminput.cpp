@@ -1,6 +1,7 @@
 // Terminal input bytes in timed chunks through the decoder: byte 0 picks UTF-8 or Latin-1
 // (bit 0) and the ESC delay (the other bits, in 2 ms steps), then each chunk is one control byte
 // (low 5 bits: length - 1, high 3 bits: tens of milliseconds since the last chunk) and its bytes.
+#include "framework/base/keys.h"
 #include "framework/terminal/inputdecoder.h"
 #include "fuzzcheck.h"
 
@@ -15,7 +16,8 @@ namespace {
 void CheckEvent(const TEvent& ev) {
     switch (ev.What) {
     case evKeyDown:
-        Check(ev.KeyDown.KeyCode != 0);
+        Check(ev.KeyDown.KeyCode != 0 || ev.KeyDown.MetaKeyCode != 0);
+        Check(ev.KeyDown.MetaKeyCode == 0 || GetAltChar(ev.KeyDown.MetaKeyCode) != 0);
         break;
     case evMouseDown:
     case evMouseUp:

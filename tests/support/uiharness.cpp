@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "framework/base/keys.h"
+#include "framework/terminal/inputdecoder.h"
 #include "framework/views/desktop.h"
 #include "framework/views/dialog.h"
 
@@ -204,6 +205,16 @@ void TUiHarness::Key(uint16_t keyCode, uint16_t shift) {
 void TUiHarness::Text(std::string_view text) {
     for (char ch : text)
         Key(KeyCodeOfChar(static_cast<uint8_t>(ch)));
+}
+
+void TUiHarness::Typed(std::string_view bytes) {
+    TInputDecoder decoder;
+    decoder.Feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0);
+    TEvent e;
+    while (decoder.Next(e, 0))
+        Queue(e);
+    while (decoder.Next(e, TInputDecoder::DefaultEscDelayMs))
+        Queue(e);
 }
 
 void TUiHarness::Command(uint16_t command) {

@@ -60,6 +60,8 @@ class TUiHarness {
     // ---- input
     void Key(uint16_t keyCode, uint16_t shift = 0);
     void Text(std::string_view text);
+    // Bytes as a terminal in a UTF-8 locale sends them, through the terminal input decoder.
+    void Typed(std::string_view bytes);
     void Command(uint16_t command);
     void Press(TPoint at, uint8_t buttons = mbLeftButton);
     void Release(TPoint at, uint8_t stillHeld = 0);

@@ -40,9 +40,24 @@ struct TMouseEvent {
 struct TKeyDownEvent {
     uint16_t KeyCode = 0; // scan code in the high byte, character in the low byte
     uint16_t Shift = 0;   // kbShift / kbCtrlShift / kbAltShift
+    // A typed character that a terminal sending Alt as 8-bit meta makes of Alt and a letter or
+    // digit: that key's Alt code (0: none). Only the focus can tell which was meant, so the
+    // event fetch picks one with ReadMetaKey before any view sees the key.
+    uint16_t MetaKeyCode = 0;
     uint8_t CharCode() const { return static_cast<uint8_t>(KeyCode & 0xFF); }
     uint8_t ScanCode() const { return static_cast<uint8_t>(KeyCode >> 8); }
 };
+
+// Settles a key with two readings: the character for a view that takes text, the Alt key for
+// any other. KeyCode is 0 afterwards when the character has no PC code.
+inline void ReadMetaKey(TKeyDownEvent& key, bool takesText) {
+    if (key.MetaKeyCode == 0) return;
+    if (!takesText) {
+        key.KeyCode = key.MetaKeyCode;
+        key.Shift |= kbAltShift;
+    }
+    key.MetaKeyCode = 0;
+}
 
 struct TMessageEvent {
     uint16_t Command = 0;

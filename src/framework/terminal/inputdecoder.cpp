@@ -43,7 +43,7 @@ TParse Overlong(size_t length) {
 
 TParse Key(size_t length, TKeyDownEvent key) {
     TParse r = Drop(length);
-    if (key.KeyCode == 0) return r;
+    if (key.KeyCode == 0 && key.MetaKeyCode == 0) return r;
     r.HasEvent = true;
     r.Event.What = evKeyDown;
     r.Event.KeyDown = key;
@@ -269,7 +269,11 @@ TParse TInputDecoder::ParseUtf8(const uint8_t* p, size_t n, bool force) const {
         if (!Utf8Continues(lead, i, p[i])) return Drop(i);
         cp = (cp << 6) | (p[i] & 0x3F);
     }
-    return CharKey(length, cp);
+    TKeyDownEvent key = TranslateTermChar(cp, 0);
+    // xterm's 8-bit meta in a UTF-8 locale (the default where a multiplexer keeps our request
+    // for ESC from reaching it) sends Alt-x as U+00F8: the key's code with bit 7 set.
+    if (cp >= 0x80 && cp <= 0xFF) key.MetaKeyCode = GetAltCode(static_cast<uint8_t>(cp & 0x7F));
+    return Key(length, key);
 }
 
 TParse TInputDecoder::ParseEscape(const uint8_t* p, size_t n, bool force) {
@@ -299,7 +303,9 @@ TParse TInputDecoder::ParseEscape(const uint8_t* p, size_t n, bool force) {
     if (c < 0x80 || !Utf8) return CharKey(2, c, tmAlt);
     TParse inner = ParseUtf8(p + 1, n - 1, force);
     if (inner.NeedMore) return inner;
-    if (!inner.HasEvent) return NamedKey(1, tkEsc, 0);
+    // After ESC, Alt is said already: the character is the only reading.
+    inner.Event.KeyDown.MetaKeyCode = 0;
+    if (!inner.HasEvent || inner.Event.KeyDown.KeyCode == 0) return NamedKey(1, tkEsc, 0);
     inner.Length += 1;
     inner.Event.KeyDown.Shift |= kbAltShift;
     return inner;

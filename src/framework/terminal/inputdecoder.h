@@ -22,7 +22,8 @@ class TInputDecoder {
     // A sequence longer than this is junk and dropped.
     static constexpr size_t MaxSequence = 64;
 
-    // utf8: the terminal sends UTF-8; otherwise a byte 0x80 | c, for c a letter or digit, is
+    // utf8: the terminal sends UTF-8, and a character U+0080 | c, for c a letter or digit, is
+    // reported with Alt-c as its second reading (MetaKeyCode); otherwise a byte 0x80 | c is
     // Alt-c sent as 8-bit meta, and other bytes of 0x80 and above are Latin-1.
     explicit TInputDecoder(bool utf8 = true, int escDelayMs = DefaultEscDelayMs)
         : Utf8(utf8), EscDelay(escDelayMs) {}

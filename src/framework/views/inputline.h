@@ -23,6 +23,7 @@ class TInputLine : public TView {
     size_t DataSize() override;
     void GetData(void* rec) override;
     void SetData(const void* rec) override;
+    bool TakesText() const override { return true; }
 
     // The text (cut to MaxLen); the cursor goes to its end with everything selected.
     void SetText(std::string text);

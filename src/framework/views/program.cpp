@@ -45,6 +45,16 @@ TView* ModalView(TGroup* top) {
     return modal;
 }
 
+// The view at the end of the chain of current views: the one that has the focus.
+TView* FocusedView(TGroup* top) {
+    TView* v = top;
+    while (TGroup* g = v->AsGroup()) {
+        if (g->Current == nullptr) break;
+        v = g->Current;
+    }
+    return v;
+}
+
 bool AnyDragging(TGroup* top) {
     TView* v = top;
     while (v != nullptr) {
@@ -139,6 +149,10 @@ void TProgram::GetEvent(TEvent& event) {
         Relayout();
         event.What = evNothing;
         return;
+    }
+    if (event.What == evKeyDown && event.KeyDown.MetaKeyCode != 0) {
+        ReadMetaKey(event.KeyDown, FocusedView(this)->TakesText());
+        if (event.KeyDown.KeyCode == 0) event.What = evNothing;
     }
     // The status line sees key presses (and presses on it) before any view, except while a
     // menu runs or a view is being moved: there the keys belong to that loop.

@@ -149,6 +149,9 @@ class TView {
     virtual void GetData(void* rec);
     virtual void SetData(const void* rec);
     virtual uint16_t GetHelpCtx();
+    // Whether typed characters are the view's text when it has the focus, so that a character
+    // which may also be 8-bit meta Alt is taken as the character (see ReadMetaKey).
+    virtual bool TakesText() const { return false; }
     // The view as a group, or nullptr: the walks along the current views ask it on every
     // event, where a dynamic_cast would cost more than the rest of the walk.
     virtual TGroup* AsGroup() { return nullptr; }

@@ -283,6 +283,76 @@ TEST(InputDecoder, HighBytesWithoutUtf8AreLatinOneOr8BitMeta) {
     }
 }
 
+// In UTF-8 the characters a terminal's 8-bit meta makes of Alt with a letter or digit carry
+// both readings: the typed character (its PC code, 0 when it has none) and the Alt key.
+TEST(InputDecoder, Utf8CharactersOf8BitMetaCarryTheAltKeyToo) {
+    struct MetaCase {
+        const char* Name;
+        std::string Bytes;
+        uint16_t KeyCode;     // the character
+        uint16_t MetaKeyCode; // the Alt key it is from an 8-bit-meta terminal
+    };
+    const MetaCase cases[] = {
+        {"a acute, Alt-a", "\xc3\xa1", 0x00A0, kbAltA},
+        {"A acute, Alt-A", "\xc3\x81", 0, kbAltA},
+        {"e acute, Alt-i", "\xc3\xa9", 0x0082, kbAltI},
+        {"E acute, Alt-I", "\xc3\x89", 0x0090, kbAltI},
+        {"o slash, Alt-x", "\xc3\xb8", 0, kbAltX},
+        {"O slash, Alt-X", "\xc3\x98", 0, kbAltX},
+        {"u acute, Alt-z", "\xc3\xba", 0x00A3, kbAltZ},
+        {"U acute, Alt-Z", "\xc3\x9a", 0, kbAltZ},
+        {"degree, Alt-0", "\xc2\xb0", 0x00F8, kbAlt0},
+        {"plus-minus, Alt-1", "\xc2\xb1", 0x00F1, kbAlt1},
+        {"superscript two, Alt-2", "\xc2\xb2", 0x00FD, kbAlt2},
+        {"superscript one, Alt-9", "\xc2\xb9", 0, kbAlt9},
+        // Bit 7 with no letter or digit below it: the character alone.
+        {"a grave is Alt-backquote", "\xc3\xa0", 0x0085, 0},
+        {"n tilde, Alt-q", "\xc3\xb1", 0x00A4, kbAltQ},
+        {"pound is Alt-hash", "\xc2\xa3", 0x009C, 0},
+        {"y diaeresis is Alt-DEL", "\xc3\xbf", 0x0098, 0},
+        {"beyond Latin-1", "\xe2\x89\xa1", 0x00F0, 0},
+        // After ESC Alt is said already.
+        {"ESC e acute", Esc + "\xc3\xa9", 0x0082, 0},
+    };
+    for (const MetaCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TInputDecoder decoder;
+        decoder.Feed(reinterpret_cast<const uint8_t*>(c.Bytes.data()), c.Bytes.size(), 0);
+        TEvent ev;
+        ASSERT_TRUE(decoder.Next(ev, 0));
+        EXPECT_EQ(ev.What, evKeyDown);
+        EXPECT_EQ(ev.KeyDown.KeyCode, c.KeyCode);
+        EXPECT_EQ(ev.KeyDown.MetaKeyCode, c.MetaKeyCode);
+        EXPECT_FALSE(decoder.Next(ev, 1000));
+        EXPECT_EQ(decoder.Pending(), 0u);
+    }
+}
+
+TEST(InputDecoder, ReadMetaKeyGivesTheCharacterToTextAndTheAltKeyElsewhere) {
+    struct ReadCase {
+        const char* Name;
+        TKeyDownEvent Key;
+        bool TakesText;
+        uint16_t KeyCode, Shift;
+    };
+    const ReadCase cases[] = {
+        {"e acute in text", {0x0082, 0, kbAltI}, true, 0x0082, 0},
+        {"e acute elsewhere", {0x0082, 0, kbAltI}, false, kbAltI, kbAltShift},
+        {"o slash in text has no PC code", {0, 0, kbAltX}, true, 0, 0},
+        {"o slash elsewhere", {0, 0, kbAltX}, false, kbAltX, kbAltShift},
+        {"a plain key stays", {0x1E61, 0, 0}, false, 0x1E61, 0},
+        {"a plain key in text stays", {0x1E61, 0, 0}, true, 0x1E61, 0},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TKeyDownEvent key = c.Key;
+        ReadMetaKey(key, c.TakesText);
+        EXPECT_EQ(key.KeyCode, c.KeyCode);
+        EXPECT_EQ(key.Shift, c.Shift);
+        EXPECT_EQ(key.MetaKeyCode, 0);
+    }
+}
+
 // A sequence split over several reads, each part arriving at the given time.
 struct TimedCase {
     const char* Name;
