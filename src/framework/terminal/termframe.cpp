@@ -242,6 +242,15 @@ void TFrameWriter::Write(const TCell* cells, int stride, TPoint size, TPoint cur
         if (AtX != cursor.X || AtY != cursor.Y) MoveTo(cursor.X, cursor.Y, out);
         if (CursorOn != 1) out += Caps.ShowCursor;
         CursorOn = 1;
+    } else if (Caps.HideCursor.empty()) {
+        // A cursor that cannot be hidden is parked where it does no harm, not left at the end
+        // of the last change, in the middle of the picture.
+        const bool inside =
+            cursor.X >= 0 && cursor.Y >= 0 && cursor.X < size.X && cursor.Y < size.Y;
+        const TPoint park = inside ? cursor : TPoint{size.X - 1, size.Y - 1};
+        if (park.X >= 0 && park.Y >= 0 && (AtX != park.X || AtY != park.Y))
+            MoveTo(park.X, park.Y, out);
+        CursorOn = 0;
     } else {
         if (CursorOn != 0) out += Caps.HideCursor;
         CursorOn = 0;

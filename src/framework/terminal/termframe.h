@@ -41,7 +41,8 @@ class TFrameWriter {
 
     // Appends to `out` what changes the shown screen into `cells` (size.Y rows of size.X
     // cells, `stride` cells apart) and leaves the cursor where it is asked for; nothing
-    // when nothing changed.
+    // when nothing changed. Without HideCursor a hidden cursor still goes to `cursor`, or to
+    // the bottom-right cell when that is off the screen.
     void Write(const TCell* cells, int stride, TPoint size, TPoint cursor, bool cursorVisible,
                std::string& out);
     // The terminal's screen, cursor and attributes are unknown (cleared, resized, given

@@ -216,20 +216,14 @@ void TProgram::RepaintScreen() {
     }
     TScreen::Full = false;
     TScreen::Asked.clear();
-    // The cursor of the focused view, when it shows and is not clipped away.
-    TView* v = this;
-    while (TGroup* g = v->AsGroup()) {
-        if (g->Current == nullptr) break;
-        v = g->Current;
-    }
+    // The cursor of the focused view where it is not clipped away, shown if the view shows
+    // it: a terminal that cannot hide it parks it there, or bottom right without a place.
+    const TView* v = FocusedView(this);
     TScreen::CursorVisible = false;
-    if ((v->State & (sfCursorVis | sfFocused)) == (sfCursorVis | sfFocused)) {
-        const TPoint at = v->MakeGlobal(v->Cursor);
-        const TRect clip = v->GetClipRect();
-        if (clip.Contains(v->Cursor)) {
-            TScreen::CursorPos = at;
-            TScreen::CursorVisible = true;
-        }
+    TScreen::CursorPos = {-1, -1};
+    if ((v->State & sfFocused) && v->GetClipRect().Contains(v->Cursor)) {
+        TScreen::CursorPos = v->MakeGlobal(v->Cursor);
+        TScreen::CursorVisible = (v->State & sfCursorVis) != 0;
     }
     Backend->Present(TScreen::Image.data(), TScreen::Size, TScreen::CursorPos,
                      TScreen::CursorVisible);

@@ -104,6 +104,39 @@ TEST(Program, StartUpModeFollowsTheTerminalsColours) {
     }
 }
 
+// The backend learns where the focused view's cursor is also while the view hides it, for a
+// terminal that cannot hide the cursor to park it there; {-1, -1} when it is clipped away.
+TEST(Program, TheFocusedViewsCursorIsPresentedShownOrNot) {
+    struct Case {
+        const char* Name;
+        TPoint Cursor; // in the view
+        bool Shown;
+        TPoint Presented;
+        bool PresentedShown;
+    };
+    const Case cases[] = {
+        {"shown", {2, 1}, true, {12, 6}, true},
+        {"hidden", {2, 1}, false, {12, 6}, false},
+        {"hidden and clipped away", {30, 1}, false, {-1, -1}, false},
+        {"shown but clipped away", {2, 9}, true, {-1, -1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TUiHarness h;
+        h.MakeBareProgram();
+        auto* v = new TView(TRect(10, 5, 20, 8)); // the bare desktop covers the screen
+        v->Options |= ofSelectable;
+        TProgram::DeskTop->Insert(v);
+        v->SetCursor(c.Cursor.X, c.Cursor.Y);
+        if (c.Shown) v->ShowCursor();
+        h.StartProgram();
+        h.RunUntilIdle();
+        EXPECT_EQ(h.Backend.CursorPos(), c.Presented);
+        EXPECT_EQ(h.Backend.CursorShown(), c.PresentedShown);
+        h.Abandon();
+    }
+}
+
 TEST(Program, TerminalResizeLaysTheApplicationOutAgain) {
     TUiHarness h;
     h.MakeProgram<TProgram>();
