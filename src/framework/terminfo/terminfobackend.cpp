@@ -185,15 +185,11 @@ TFrameWriter TTerminfoBackend::MakeFrameWriter() const {
     caps.SkipLastCell =
         tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
 
+    // The palette's colours on every terminal that has colours, white on black included: the
+    // terminal's own may be dark on light. Without colours MapPcAttr leaves them its own.
     std::array<TTermStyle, 256> styles;
-    for (size_t a = 0; a < styles.size(); ++a) {
-        TTermStyle style = MapPcAttr(static_cast<uint8_t>(a), Colors);
-        // Short of a colour pair for every combination, white on black is the terminal's own.
-        if (Colors == 0 ||
-            (!UseDefaultColors && style.Fg == COLOR_WHITE && style.Bg == COLOR_BLACK))
-            style.Fg = style.Bg = -1;
-        styles[a] = style;
-    }
+    for (size_t a = 0; a < styles.size(); ++a)
+        styles[a] = MapPcAttr(static_cast<uint8_t>(a), Colors);
     TGlyphs glyphs;
     const TLineDrawingSet lineDrawing(Capability("acsc"));
     for (size_t ch = 0; ch < glyphs.Text.size(); ++ch) {
@@ -256,11 +252,6 @@ TTerminfoBackend::TTerminfoBackend(const TTerminfoOptions& options) {
     const int colours = TerminfoNumber("colors"), pairs = TerminfoNumber("pairs");
     if (canColour && colours > 0 && pairs > 0) {
         Colors = colours >= 16 && pairs >= 256 ? 16 : colours >= 8 ? 8 : 0;
-        // With a pair to spare for every colour combination, pair 0 can stay the terminal's
-        // own colours, which the end of each update returns to more cheaply.
-        UseDefaultColors = Colors > 0 && pairs > Colors * Colors &&
-                           (!Capability("op").empty() || !Capability("oc").empty()) &&
-                           Capability("initp").empty();
     }
     ProgramModes = ProgramModesFrom(SavedModes);
     ArmTerminalRestore(Fd, SavedModes, ResetSequence(), TakeBackSequence());

@@ -76,7 +76,6 @@ class TTerminfoBackend : public TBackend {
     std::string BellText; // the bell, else the flash
     termios ProgramModes{};
     int Colors = 0;
-    bool UseDefaultColors = false;
     int WakePipe[2] = {-1, -1};
     TInputDecoder Decoder;
     // Frames are written by our own writer in one write each.

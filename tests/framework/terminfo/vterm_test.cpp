@@ -1,0 +1,314 @@
+// The terminfo backend's bytes played through libvterm, an emulator nobody here wrote: what
+// it shows must be the frame the program meant, cell by cell.
+#include "framework/terminfo/terminfobackend.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <vterm.h>
+
+#include "core/common/pcchars.h"
+#include "framework/terminal/pcattr.h"
+
+using namespace fw;
+
+namespace {
+
+constexpr int Width = 80, Height = 25;
+
+// The backend on one end of a pty, libvterm on the other.
+class TVtermTerminal {
+  public:
+    TVtermTerminal(const char* term, const char* locale) {
+        winsize ws{};
+        ws.ws_row = Height;
+        ws.ws_col = Width;
+        if (openpty(&Master, &Slave, nullptr, nullptr, &ws) != 0) throw std::runtime_error("pty");
+        Reader = std::thread([this] { ReadMaster(); });
+        setenv("LC_ALL", locale, 1);
+        TTerminfoOptions options;
+        options.Fd = Slave;
+        options.Term = term;
+        Backend = std::make_unique<TTerminfoBackend>(options);
+        Vt = vterm_new(Height, Width);
+        vterm_set_utf8(Vt, Backend->DrawsUnicode() ? 1 : 0);
+        Screen = vterm_obtain_screen(Vt);
+        Callbacks.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
+            if (prop == VTERM_PROP_CURSORVISIBLE)
+                static_cast<TVtermTerminal*>(user)->CursorShown = value->boolean != 0;
+            return 1;
+        };
+        vterm_screen_set_callbacks(Screen, &Callbacks, this);
+        vterm_screen_enable_altscreen(Screen, 1);
+        vterm_screen_reset(Screen, 1);
+        Play();
+    }
+    ~TVtermTerminal() {
+        Backend.reset();
+        close(Slave);
+        {
+            std::lock_guard<std::mutex> lock(M);
+            Closing = true;
+        }
+        Reader.join();
+        close(Master);
+        vterm_free(Vt);
+        unsetenv("LC_ALL");
+    }
+
+    void Show(const std::vector<TCell>& frame, TPoint cursor, bool cursorVisible) {
+        Backend->Present(frame.data(), {Width, Height}, cursor, cursorVisible);
+        Play();
+    }
+
+    VTermScreenCell Cell(int x, int y) const {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(Screen, VTermPos{y, x}, &cell);
+        return cell;
+    }
+    VTermPos CursorPos() const {
+        VTermPos pos{};
+        vterm_state_get_cursorpos(vterm_obtain_state(Vt), &pos);
+        return pos;
+    }
+
+    std::unique_ptr<TTerminfoBackend> Backend;
+    bool CursorShown = true;
+
+  private:
+    // Everything written so far into the emulator: the bell, which nothing else of a frame
+    // holds, marks where the backend's writing ends.
+    void Play() {
+        Backend->Beep();
+        std::unique_lock<std::mutex> lock(M);
+        ASSERT_TRUE(Arrived.wait_for(lock, std::chrono::seconds(10), [&] {
+            return !Bytes.empty() && Bytes.back() == '\a';
+        })) << "the bell did not arrive";
+        vterm_input_write(Vt, Bytes.data(), Bytes.size());
+        Bytes.clear();
+    }
+    void ReadMaster() {
+        char buf[8192];
+        for (;;) {
+            pollfd p{Master, POLLIN, 0};
+            const int ready = poll(&p, 1, 20);
+            std::lock_guard<std::mutex> lock(M);
+            if (ready > 0) {
+                const ssize_t n = read(Master, buf, sizeof buf);
+                if (n > 0) {
+                    Bytes.append(buf, static_cast<size_t>(n));
+                    Arrived.notify_all();
+                    continue;
+                }
+            }
+            if (Closing) return;
+        }
+    }
+
+    int Master = -1, Slave = -1;
+    VTerm* Vt = nullptr;
+    VTermScreen* Screen = nullptr;
+    VTermScreenCallbacks Callbacks{};
+    std::thread Reader;
+    std::mutex M;
+    std::condition_variable Arrived;
+    std::string Bytes;
+    bool Closing = false;
+};
+
+// What a cell of the frame must look like on the emulator; empty when it does.
+std::string Mismatch(const VTermScreenCell& got, TCell want, int colors) {
+    const uint32_t glyph = core::PcGlyph(want.Ch);
+    const uint32_t shown = got.chars[0] == 0 ? U' ' : got.chars[0];
+    std::string text;
+    char line[160];
+    if (shown != glyph) {
+        std::snprintf(line, sizeof line, "U+%04X shown for U+%04X (PC %02X); ", shown, glyph,
+                      want.Ch);
+        text += line;
+    }
+    const TTermStyle style = MapPcAttr(want.Attr, colors);
+    const bool bold = (style.Flags & tsBold) != 0, reverse = (style.Flags & tsReverse) != 0;
+    if (got.attrs.bold != bold || got.attrs.reverse != reverse) {
+        std::snprintf(line, sizeof line, "bold %d reverse %d for %d %d; ", got.attrs.bold,
+                      got.attrs.reverse, bold, reverse);
+        text += line;
+    }
+    auto colour = [&](const VTermColor& c, bool isDefault, int wantIndex, const char* what) {
+        const bool ok =
+            wantIndex < 0 ? isDefault
+                          : !isDefault && VTERM_COLOR_IS_INDEXED(&c) && c.indexed.idx == wantIndex;
+        if (ok) return;
+        std::snprintf(line, sizeof line, "%s %s %d for %d; ", what, isDefault ? "default" : "index",
+                      VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1, wantIndex);
+        text += line;
+    };
+    colour(got.fg, VTERM_COLOR_IS_DEFAULT_FG(&got.fg), style.Fg, "fg");
+    colour(got.bg, VTERM_COLOR_IS_DEFAULT_BG(&got.bg), style.Bg, "bg");
+    if (!text.empty()) {
+        std::snprintf(line, sizeof line, "(attribute %02X)", want.Attr);
+        text += line;
+    }
+    return text;
+}
+
+// Compares the whole screen; reports the first few cells that differ.
+void ExpectShows(const TVtermTerminal& t, const std::vector<TCell>& frame, int colors) {
+    int reported = 0;
+    for (int y = 0; y < Height && reported < 5; ++y)
+        for (int x = 0; x < Width && reported < 5; ++x) {
+            const std::string m =
+                Mismatch(t.Cell(x, y), frame[static_cast<size_t>(y * Width + x)], colors);
+            if (m.empty()) continue;
+            ADD_FAILURE() << "cell " << x << "," << y << ": " << m;
+            ++reported;
+        }
+}
+
+struct TTermCase {
+    const char* Term;
+    bool HidesCursor; // has civis
+};
+const TTermCase Terms[] = {{"xterm-256color", true}, {"xterm", true}, {"screen", true},
+                           {"tmux-256color", true},  {"linux", true}, {"vt100", false}};
+
+TEST(LibvtermOracle, RandomFramesAndScrollsShowExactlyOnEveryTerminalType) {
+    for (const TTermCase& c : Terms) {
+        SCOPED_TRACE(c.Term);
+        TVtermTerminal t(c.Term, "C.UTF-8");
+        ASSERT_TRUE(t.Backend->DrawsUnicode());
+        const int colors = t.Backend->ColorCount();
+        std::mt19937 random(1994);
+        std::vector<TCell> frame(Width * Height, TCell{' ', 0x07});
+        for (int round = 0; round < 200; ++round) {
+            SCOPED_TRACE(round);
+            switch (random() % 5) {
+            case 0: // scattered cells
+                for (int n = 0; n < 40; ++n)
+                    frame[random() % frame.size()] = TCell{static_cast<uint8_t>(random() % 256),
+                                                           static_cast<uint8_t>(random() % 256)};
+                break;
+            case 1:
+            case 2: { // rows move up or down within a band, as a scrolled text does
+                const int top = static_cast<int>(random() % 12);
+                const int bottom = top + 4 + static_cast<int>(random() % 9);
+                const int shift = static_cast<int>(random() % 3) + 1;
+                const bool up = random() % 2 == 0;
+                const std::vector<TCell> old = frame;
+                const uint8_t attr = static_cast<uint8_t>(random() % 256);
+                for (int y = top; y <= bottom; ++y) {
+                    const int from = up ? y + shift : y - shift;
+                    for (int x = 0; x < Width; ++x)
+                        frame[static_cast<size_t>(y * Width + x)] =
+                            from >= top && from <= bottom
+                                ? old[static_cast<size_t>(from * Width + x)]
+                                : TCell{static_cast<uint8_t>('a' + (x + y) % 26), attr};
+                }
+                break;
+            }
+            case 3: // a whole new screen
+                for (TCell& cell : frame)
+                    cell = TCell{static_cast<uint8_t>(random() % 256),
+                                 static_cast<uint8_t>(random() % 256)};
+                break;
+            default:
+                break;
+            }
+            const bool cursor = random() % 3 == 0;
+            const TPoint at{static_cast<int>(random() % Width),
+                            static_cast<int>(random() % Height)};
+            t.Show(frame, at, cursor);
+            ExpectShows(t, frame, colors);
+            // A cursor that cannot be hidden is parked at the place asked for.
+            EXPECT_EQ(t.CursorShown, cursor || !c.HidesCursor);
+            if (t.CursorShown) {
+                const VTermPos pos = t.CursorPos();
+                EXPECT_EQ(pos.col, at.X);
+                EXPECT_EQ(pos.row, at.Y);
+            }
+            if (testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+// Every attribute byte, white on black (the black-and-white palettes' most common) among them:
+// on a terminal with colours each is drawn in colours of the palette, never the terminal's
+// own, which may be dark on light; without colours the terminal's own are all there is.
+TEST(PaletteColours, NoCellIsLeftInTheTerminalsOwnColoursWhereThereAreColours) {
+    struct Case {
+        const char* Term;
+        bool OwnColours;
+    };
+    const Case cases[] = {{"xterm", false},
+                          {"linux", false},
+                          {"screen", false},
+                          {"vt100", true},
+                          {"xterm-256color", false}};
+    std::vector<TCell> frame(Width * Height);
+    for (size_t i = 0; i < frame.size(); ++i)
+        frame[i] = TCell{static_cast<uint8_t>('A' + i % 26), static_cast<uint8_t>(i % 256)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Term);
+        TVtermTerminal t(c.Term, "C.UTF-8");
+        EXPECT_EQ(t.Backend->ColorCount() == 0, c.OwnColours);
+        t.Show(frame, {0, 0}, false);
+        ExpectShows(t, frame, t.Backend->ColorCount());
+        int own = 0;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) {
+                const VTermScreenCell cell = t.Cell(x, y);
+                if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) || VTERM_COLOR_IS_DEFAULT_BG(&cell.bg))
+                    ++own;
+            }
+        EXPECT_EQ(own, c.OwnColours ? Width * Height : 0);
+    }
+}
+
+// A terminal that cannot hide its cursor (no civis) has it parked at the focused view's cursor
+// position, or at the bottom-right cell when there is none, after every frame.
+TEST(HiddenCursor, ACursorThatCannotBeHiddenIsParked) {
+    struct Step {
+        TPoint Cursor; // {-1, -1}: none
+        TPoint Shown;  // where the terminal's cursor must be
+    };
+    struct Case {
+        const char* Term;
+        bool Hides;
+        std::vector<Step> Steps;
+    };
+    const Case cases[] = {
+        {"xterm-mono", false, {{{12, 7}, {12, 7}}, {{-1, -1}, {79, 24}}, {{3, 20}, {3, 20}}}},
+        {"vt100", false, {{{-1, -1}, {79, 24}}, {{40, 2}, {40, 2}}}},
+        {"xterm-256color", true, {{{12, 7}, {12, 7}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Term);
+        TVtermTerminal t(c.Term, "C.UTF-8");
+        std::vector<TCell> frame(Width * Height, TCell{0xB0, 0x17});
+        for (size_t i = 0; i < c.Steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            // A change in the middle of the screen each time: the writing ends there.
+            frame[static_cast<size_t>(12 * Width + 30 + static_cast<int>(i))] = TCell{'#', 0x4F};
+            t.Show(frame, c.Steps[i].Cursor, false);
+            EXPECT_EQ(t.CursorShown, !c.Hides);
+            if (c.Hides) continue;
+            const VTermPos pos = t.CursorPos();
+            EXPECT_EQ(pos.col, c.Steps[i].Shown.X);
+            EXPECT_EQ(pos.row, c.Steps[i].Shown.Y);
+        }
+    }
+}
+
+} // namespace
