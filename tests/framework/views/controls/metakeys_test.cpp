@@ -91,7 +91,10 @@ TEST(MetaKeys, TheFocusedViewGetsTheCharacterInTextAndTheAltKeyElsewhere) {
         // A real o slash in a phrase: never Alt-X where text is typed.
         {"phrase with o slash inside", "s\xc3\xb8g", true, {Ch('s'), Ch('g')}},
         {"phrase with o slash outside", "s\xc3\xb8g", false, {Ch('s'), Alt(kbAltX), Ch('g')}},
-        {"phrase with e acute inside", "caf\xc3\xa9", true, {Ch('c'), Ch('a'), Ch('f'), Typed(0x82)}},
+        {"phrase with e acute inside",
+         "caf\xc3\xa9",
+         true,
+         {Ch('c'), Ch('a'), Ch('f'), Typed(0x82)}},
         // Characters with no letter or digit under bit 7, and Alt sent as ESC, are one thing.
         {"n tilde outside is Alt-q", "\xc3\xb1", false, {Alt(kbAltQ)}},
         {"pound outside", "\xc2\xa3", false, {Typed(0x009C)}},
