@@ -262,7 +262,7 @@ TTerminfoBackend::TTerminfoBackend(const TTerminfoOptions& options) {
 
     // No blank screen first: the first frame writes every cell.
     Active = true;
-    WriteRaw(TakeOverText().c_str());
+    WriteRaw(TakeOverText());
     OriginalSize = GetSize();
 }
 
@@ -283,6 +283,9 @@ std::string TTerminfoBackend::TakeOverText() const {
     if (!csr.empty()) text += Expanded(tiparm(csr.c_str(), 0, Size.Y - 1));
     text += Capability("sgr0") + Capability("rmir");
     if (tigetflag(const_cast<char*>("am")) > 0) text += Capability("smam");
+    // Terminals that shift to their line-drawing set (screen, tmux, linux, vt100) draw
+    // letters instead of lines until it is made the set shifted to.
+    text += Capability("enacs");
     text += InputModes(true);
     return text;
 }
@@ -296,13 +299,13 @@ std::string TTerminfoBackend::ResetSequence() const {
 
 // What takes the terminal again after a stop, before the screen is drawn anew.
 std::string TTerminfoBackend::TakeBackSequence() const {
-    return Capability("smcup") + InputModes(true);
+    return Capability("smcup") + Capability("enacs") + InputModes(true);
 }
 
 TTerminfoBackend::~TTerminfoBackend() {
     Suspend();
     if (RowsChanged && OriginalSize.Y > 0) {
-        WriteRaw(SizeRequest(OriginalSize.Y, WindowSizeOf(Fd).X).c_str());
+        WriteRaw(SizeRequest(OriginalSize.Y, WindowSizeOf(Fd).X));
     }
     RemoveTerminalSignals();
     ::close(WakePipe[0]);
@@ -327,7 +330,7 @@ void TTerminfoBackend::Present(const TCell* cells, TPoint size, TPoint cursor, b
 }
 
 void TTerminfoBackend::Beep() {
-    WriteRaw(Active && !BellText.empty() ? BellText.c_str() : "\a");
+    WriteRaw(Active && !BellText.empty() ? BellText : std::string("\a"));
 }
 
 uint64_t TTerminfoBackend::NowMs() {
@@ -400,7 +403,7 @@ bool TTerminfoBackend::RequestRows(int rows) {
     const int want = rows > 0 ? rows : OriginalSize.Y;
     TPoint size = GetSize();
     if (want <= 0 || size.Y == want) return true;
-    WriteRaw(SizeRequest(want, size.X).c_str());
+    WriteRaw(SizeRequest(want, size.X));
     // Terminals that take the request answer with a resize soon; others stay silent.
     const uint64_t deadline = NowMs() + 300;
     while (WindowSizeOf(Fd).Y != want) {
@@ -416,8 +419,9 @@ bool TTerminfoBackend::RequestRows(int rows) {
     return took;
 }
 
-void TTerminfoBackend::WriteRaw(const char* text) {
-    WriteAll(Fd, text, std::strlen(text));
+// Padding is written as NUL bytes: the text goes by its length, not to its first NUL.
+void TTerminfoBackend::WriteRaw(const std::string& text) {
+    WriteAll(Fd, text.data(), text.size());
 }
 
 void TTerminfoBackend::Suspend() {

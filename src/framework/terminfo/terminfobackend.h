@@ -55,7 +55,7 @@ class TTerminfoBackend : public TBackend {
     void WriteFrame(const std::string& bytes);
     bool TakeResize();
     void DrainWake();
-    void WriteRaw(const char* text);
+    void WriteRaw(const std::string& text);
     std::string InputModes(bool on) const;
     std::string TakeOverText() const;
     std::string ResetSequence() const;

@@ -311,4 +311,43 @@ TEST(HiddenCursor, ACursorThatCannotBeHiddenIsParked) {
     }
 }
 
+// Without UTF-8 the single lines of frames and boxes go out in the terminal's line-drawing
+// set; libvterm shows that set's lines only once it is the one the terminal shifts to.
+TEST(LibvtermOracle, WithoutUtf8LinesAreLinesOnEveryTerminalType) {
+    struct TLine {
+        uint8_t Pc;
+        char32_t Shown;
+    };
+    const TLine lines[] = {{0xC4, U'\u2500'}, {0xB3, U'\u2502'}, {0xDA, U'\u250C'},
+                           {0xBF, U'\u2510'}, {0xC0, U'\u2514'}, {0xD9, U'\u2518'},
+                           {0xC3, U'\u251C'}, {0xB4, U'\u2524'}, {0xC2, U'\u252C'},
+                           {0xC1, U'\u2534'}, {0xC5, U'\u253C'}, {'q', U'q'},
+                           {'x', U'x'},       {'A', U'A'}};
+    for (const TTermCase& c : Terms) {
+        SCOPED_TRACE(c.Term);
+        TVtermTerminal t(c.Term, "C");
+        ASSERT_FALSE(t.Backend->DrawsUnicode());
+        std::mt19937 random(7);
+        std::vector<size_t> picks(Width * Height);
+        for (int round = 0; round < 20; ++round) {
+            std::vector<TCell> frame(Width * Height);
+            for (size_t i = 0; i < frame.size(); ++i) {
+                picks[i] = random() % std::size(lines);
+                frame[i] = TCell{lines[picks[i]].Pc, static_cast<uint8_t>(random() % 256)};
+            }
+            t.Show(frame, {0, 0}, false);
+            int reported = 0;
+            for (size_t i = 0; i < frame.size() && reported < 5; ++i) {
+                const VTermScreenCell cell =
+                    t.Cell(static_cast<int>(i % Width), static_cast<int>(i / Width));
+                if (cell.chars[0] == lines[picks[i]].Shown) continue;
+                ADD_FAILURE() << "cell " << i << ": U+" << std::hex << cell.chars[0] << " for PC "
+                              << int{lines[picks[i]].Pc};
+                ++reported;
+            }
+            if (testing::Test::HasFailure()) return;
+        }
+    }
+}
+
 } // namespace
