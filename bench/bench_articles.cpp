@@ -43,14 +43,11 @@ class TBenchMagazine {
         std::ofstream(Dir / "BENCH.QWI", std::ios::binary)
             .write(reinterpret_cast<const char*>(file.data()),
                    static_cast<std::streamsize>(file.size()));
-        ClearCatalogue();
-        LoadCatalogue(Dir.string());
-        Article = Department(1).Article(1);
-        Article.FileName = (Dir / Article.FileName).string();
+        Article = LoadCatalogue(Dir.string()).Department(1).Article(1);
+        Article.Body.FileName = (Dir / Article.Body.FileName).string();
         Bytes = source.Body.size();
     }
     ~TBenchMagazine() {
-        ClearCatalogue();
         std::error_code ignored;
         std::filesystem::remove_all(Dir, ignored);
     }

@@ -50,14 +50,14 @@ void BM_LoadMaximalCatalogue(benchmark::State& state) {
     TMaximalMagazine magazine;
     const std::string directory = magazine.Dir.Path.string();
     for (auto _ : state) {
-        TLoadReport report = LoadCatalogue(directory);
-        benchmark::DoNotOptimize(report);
-        if (DepartmentCount != MaxDepartments || report.Skipped() != 0) {
+        TLoadReport report;
+        TCatalogue catalogue = LoadCatalogue(directory, report);
+        benchmark::DoNotOptimize(catalogue);
+        if (catalogue.Count() != MaxDepartments || report.Skipped() != 0) {
             state.SkipWithError("catalogue not maximal");
             break;
         }
     }
-    ClearCatalogue();
 }
 BENCHMARK(BM_LoadMaximalCatalogue)->Unit(benchmark::kMillisecond);
 
@@ -73,7 +73,7 @@ struct TLongArticle {
         source.Body = Text;
         std::vector<uint8_t> file = BuildIndexFile({source});
         Entry = DecodeIndexImage(file).Entries.at(0);
-        Stored.assign(file.begin() + Entry.Offset(), file.end());
+        Stored.assign(file.begin() + Entry.Body.Offset, file.end());
         Dir.Write("LONG.QWI", file);
     }
 };
@@ -84,8 +84,7 @@ void BM_DecodeArticleBody(benchmark::State& state) {
     std::string stored, text;
     for (auto _ : state) {
         stored = article.Stored;
-        TBodyOutcome outcome =
-            DecodeArticleBody(stored, true, true, article.Entry.Checksum, true, text);
+        TBodyOutcome outcome = DecodeArticleBody(stored, article.Entry.Body, text);
         if (outcome != BodyOk || text.size() != article.Text.size()) {
             state.SkipWithError("pipeline failed");
             break;
@@ -99,10 +98,11 @@ BENCHMARK(BM_DecodeArticleBody);
 // The whole pipeline as the reader runs it, file open and read included.
 void BM_ReadArticleBody(benchmark::State& state) {
     TLongArticle article;
-    const std::string file = article.Dir.File("LONG.QWI");
+    TBodyRef body = article.Entry.Body;
+    body.FileName = article.Dir.File("LONG.QWI");
     std::string text;
     for (auto _ : state) {
-        TBodyOutcome outcome = ReadArticleBody(MakeBodyRef(file, article.Entry), text);
+        TBodyOutcome outcome = ReadArticleBody(body, text);
         if (outcome != BodyOk || text.size() != article.Text.size()) {
             state.SkipWithError("pipeline failed");
             break;

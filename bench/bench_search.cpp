@@ -62,11 +62,10 @@ struct TMaximalMagazine {
                 return body;
             },
             false);
-        ClearCatalogue();
-        LoadCatalogue(Dir.Path.string());
+        Catalogue = LoadCatalogue(Dir.Path.string());
     }
-    ~TMaximalMagazine() { ClearCatalogue(); }
     TTempDir Dir;
+    TCatalogue Catalogue;
     size_t TextBytes = 0;
 };
 
@@ -79,7 +78,7 @@ void BM_SearchCatalogue(benchmark::State& state) {
     TMaximalMagazine& m = Magazine();
     const std::string phrase = SearchPhrase(Phrase);
     for (auto _ : state) {
-        TSearchResult result = SearchCatalogue(phrase, siAll, m.Dir.Path.string());
+        TSearchResult result = SearchCatalogue(m.Catalogue, phrase, siAll, m.Dir.Path.string());
         if (!result.Hits.empty() || !result.Unsearched.empty()) state.SkipWithError("found");
         benchmark::DoNotOptimize(result);
     }
@@ -98,7 +97,7 @@ void BM_SearchInReader(benchmark::State& state) {
         for (auto _ : state) {
             // The clock moves on as it would: one flush of the box per search and one at its end.
             backend.AdvanceClock(1000);
-            TSearchResult result = SearchWithProgress(SearchPhrase(Phrase), siAll);
+            TSearchResult result = SearchWithProgress(m.Catalogue, SearchPhrase(Phrase), siAll);
             if (!result.Hits.empty()) state.SkipWithError("found");
             benchmark::DoNotOptimize(result);
         }

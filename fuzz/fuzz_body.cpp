@@ -11,15 +11,18 @@ using namespace core;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 5) return 0;
-    const bool packed = data[0] & 1, scrambled = data[0] & 2, tested = data[0] & 4;
-    const uint32_t checksum =
-        static_cast<uint32_t>(data[1]) | (static_cast<uint32_t>(data[2]) << 8) |
-        (static_cast<uint32_t>(data[3]) << 16) | (static_cast<uint32_t>(data[4]) << 24);
+    TBodyRef body;
+    body.Packed = data[0] & 1;
+    body.Scrambled = data[0] & 2;
+    body.HasChecksum = data[0] & 4;
+    body.Checksum = static_cast<uint32_t>(data[1]) | (static_cast<uint32_t>(data[2]) << 8) |
+                    (static_cast<uint32_t>(data[3]) << 16) | (static_cast<uint32_t>(data[4]) << 24);
+    const bool packed = body.Packed, tested = body.HasChecksum;
     std::string stored(reinterpret_cast<const char*>(data + 5), size - 5);
     const size_t storedSize = stored.size();
 
     std::string text;
-    TBodyOutcome outcome = DecodeArticleBody(stored, packed, scrambled, checksum, tested, text);
+    TBodyOutcome outcome = DecodeArticleBody(stored, body, text);
     if (outcome != BodyOk) {
         Check(text.empty());
         Check(outcome == BodyChecksumFailed ? tested : packed && outcome == BodyDamaged);

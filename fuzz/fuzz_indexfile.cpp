@@ -22,31 +22,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               entry.Keywords.size() <= 80 && entry.Department.size() <= 50);
     }
 
-    ClearCatalogue();
-    TLoadReport report;
+    TCatalogue catalogue;
+    TCatalogueLoader loader(catalogue);
     for (int pass = 0; pass < 2; ++pass) {
         try {
-            ReadIndexImage(file, "FUZZ.QWI", report);
+            loader.ReadIndexImage(file, "FUZZ.QWI");
             Check(image.Status != IndexImageShort);
         } catch (const TRunError& error) {
             Check(error.Code == 100 && image.Status == IndexImageShort);
         }
     }
     int filed = 0;
-    for (int d = 1; d <= DepartmentCount; ++d) {
-        SortDepartment(d);
-        const TDepartment& department = Department(d);
+    for (int d = 1; d <= catalogue.Count(); ++d) {
+        SortDepartment(catalogue.Department(d));
+        const TDepartment& department = catalogue.Department(d);
         Check(department.Count >= 1 && department.Count <= MaxArticles);
         Check(department.Name.size() <= MaxDepartmentName);
         for (int other = 1; other < d; ++other) {
-            Check(!SameUpper(Department(other).Name, department.Name));
+            Check(!SameUpper(catalogue.Department(other).Name, department.Name));
         }
         filed += department.Count;
     }
-    Check(DepartmentCount <= MaxDepartments);
+    Check(catalogue.Count() <= MaxDepartments);
     if (image.Status == IndexImageOk) {
-        Check(filed + report.Skipped() == 2 * static_cast<int>(image.Count));
+        Check(filed + loader.Report.Skipped() == 2 * static_cast<int>(image.Count));
     }
-    ClearCatalogue();
     return 0;
 }

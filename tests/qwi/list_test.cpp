@@ -37,8 +37,8 @@ TEST(QwiList, ShowsEveryRecordWithFlagsOffsetsAndLengths) {
         const size_t row = run.Out.find("   " + std::to_string(c.Record) + "  " + c.Flags);
         ASSERT_NE(row, std::string::npos) << run.Out;
         const std::string line = run.Out.substr(row, run.Out.find('\n', row) - row);
-        EXPECT_NE(line.find(" " + std::to_string(e.Offset()) + " "), std::string::npos) << line;
-        EXPECT_NE(line.find(" " + std::to_string(e.Length()) + " "), std::string::npos) << line;
+        EXPECT_NE(line.find(" " + std::to_string(e.Body.Offset) + " "), std::string::npos) << line;
+        EXPECT_NE(line.find(" " + std::to_string(e.Body.Length) + " "), std::string::npos) << line;
         EXPECT_NE(line.find(c.Department), std::string::npos) << line;
         EXPECT_EQ(line.substr(line.size() - c.Title.size()), c.Title);
     }

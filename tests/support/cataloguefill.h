@@ -23,32 +23,22 @@ struct TFilledDepartment {
     std::vector<TFilledArticle> Articles;
 };
 
-// Replaces the catalogue with these departments, in this order.
-inline void FillCatalogue(const std::vector<TFilledDepartment>& departments) {
+// A catalogue of these departments, in this order.
+inline TCatalogue FilledCatalogue(const std::vector<TFilledDepartment>& departments) {
     if (departments.size() > static_cast<size_t>(MaxDepartments))
         throw std::invalid_argument("too many departments");
-    ClearCatalogue();
+    TCatalogue catalogue;
     for (const TFilledDepartment& filled : departments) {
         if (filled.Articles.size() > static_cast<size_t>(MaxArticles))
             throw std::invalid_argument("too many articles in " + filled.Name);
-        auto department = std::make_unique<TDepartment>();
-        department->Name = filled.Name;
+        TDepartment& department = *catalogue.AddDepartment(filled.Name);
         for (const TFilledArticle& a : filled.Articles) {
-            TArticle& article = department->Articles[static_cast<size_t>(department->Count++)];
-            article.Title = "Title " + std::to_string(department->Count);
+            TArticle& article = department.Articles[static_cast<size_t>(department.Count++)];
+            article.Title = "Title " + std::to_string(department.Count);
             article.Author = a.Author;
-            article.FileName = a.FileName;
-            article.Length = a.Length;
+            article.Body.FileName = a.FileName;
+            article.Body.Length = a.Length;
         }
-        Departments[static_cast<size_t>(DepartmentCount++)] = std::move(department);
     }
+    return catalogue;
 }
-
-// Clears the catalogue when the test begins and when it ends.
-class TFilledCatalogue {
-  public:
-    TFilledCatalogue() { ClearCatalogue(); }
-    ~TFilledCatalogue() { ClearCatalogue(); }
-    TFilledCatalogue(const TFilledCatalogue&) = delete;
-    TFilledCatalogue& operator=(const TFilledCatalogue&) = delete;
-};

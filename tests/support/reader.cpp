@@ -1,6 +1,6 @@
 #include "support/reader.h"
 
-#include "core/body/bodyref.h"
+#include "core/catalogue/bodyref.h"
 #include "core/catalogue/loader.h"
 #include "framework/views/desktop.h"
 #include "reader/app/commands.h"
@@ -22,17 +22,15 @@ void TTestReaderApp::HandleEvent(TEvent& event) {
 }
 
 TReaderFixture::TReaderFixture() : InDir(Dir.Path) {
-    ClearCatalogue();
     ClearWindowSlots();
 }
 
 TReaderFixture::~TReaderFixture() {
-    ClearCatalogue();
     ClearWindowSlots();
 }
 
 void TReaderFixture::SetUp() {
-    App = &H.MakeProgram<TTestReaderApp>();
+    App = &H.MakeProgram<TTestReaderApp>(Catalogue);
     H.StartProgram();
 }
 
@@ -45,13 +43,12 @@ void TReaderFixture::TearDown() {
 
 void TReaderFixture::LoadIssue(const std::vector<TArticleSource>& articles) {
     Dir.Write("ISSUE1.QWI", BuildIndexFile(articles));
-    ClearCatalogue();
-    LoadCatalogue(".");
+    Catalogue = LoadCatalogue(".");
 }
 
 const TArticle& TReaderFixture::Catalogued(const std::string& title) const {
-    for (int d = 1; d <= DepartmentCount; ++d) {
-        const TDepartment& dept = Department(d);
+    for (int d = 1; d <= Catalogue.Count(); ++d) {
+        const TDepartment& dept = Catalogue.Department(d);
         for (int a = 1; a <= dept.Count; ++a)
             if (dept.Article(a).Title == title) return dept.Article(a);
     }
@@ -73,7 +70,7 @@ TArticleWindow* TReaderFixture::Open(const TArticle& article) {
 TArticleWindow* TReaderFixture::OpenTitled(const TArticle& article, const std::string& title) {
     Opened = nullptr;
     Do([this, &article, &title] {
-        auto window = std::make_unique<TArticleWindow>(MakeBodyRef(article), title);
+        auto window = std::make_unique<TArticleWindow>(article.Body, title);
         if (window->SlotNumber != 0)
             Opened = static_cast<TArticleWindow*>(App->InsertWindow(window.release()));
     });

@@ -25,6 +25,7 @@ using namespace reader;
 class TTestReaderApp : public TReaderApp {
   public:
     static constexpr uint16_t cmTestAction = 250;
+    explicit TTestReaderApp(const TCatalogue& catalogue) : TReaderApp(catalogue) {}
     void HandleEvent(TEvent& event) override;
     std::function<void()> Action;
 };
@@ -36,7 +37,7 @@ class TReaderFixture : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // Writes ISSUE1.QWI with these articles and loads the catalogue from it.
+    // Writes ISSUE1.QWI with these articles and loads a new catalogue from it.
     void LoadIssue(const std::vector<TArticleSource>& articles);
     // The catalogued article of this title.
     const TArticle& Catalogued(const std::string& title) const;
@@ -55,6 +56,7 @@ class TReaderFixture : public ::testing::Test {
     std::string ViewerRow(int y) const { return H.Row(2 + y).substr(1, 78); }
 
     TTempDir Dir;
+    TCatalogue Catalogue; // the application reads it: it outlives the harness
     TUiHarness H;
     TTestReaderApp* App = nullptr;
     TArticleWindow* Opened = nullptr;

@@ -53,7 +53,7 @@ int RunCat(const TArguments& args) {
     std::string text;
     TBodyOutcome outcome;
     try {
-        outcome = ReadArticleBody(MakeBodyRef(path, entry), text);
+        outcome = ReadArticleBody(BodyIn(path, entry), text);
     } catch (const TRunError& error) {
         throw TQwiError(path + ": " + ReadFailureText(error.Code));
     }
@@ -64,14 +64,14 @@ int RunCat(const TArguments& args) {
         Complain("cat", where + "Checksum error while reading article");
         return 1;
     case BodyReadFailed:
-        Complain("cat", where + "the body (offset " + std::to_string(entry.Offset()) + ", " +
-                            std::to_string(entry.Length()) +
+        Complain("cat", where + "the body (offset " + std::to_string(entry.Body.Offset) + ", " +
+                            std::to_string(entry.Body.Length) +
                             " bytes) runs past the end of the file");
         return 1;
     case BodyDamaged:
-        if (entry.Length() > MaxStoredLength)
+        if (entry.Body.Length > MaxStoredLength)
             Complain("cat", where + "the article is damaged (its body of " +
-                                std::to_string(entry.Length()) + " bytes is longer than the " +
+                                std::to_string(entry.Body.Length) + " bytes is longer than the " +
                                 std::to_string(MaxStoredLength) + " bytes a body may have)");
         else
             Complain("cat", where + "the article is damaged (its packed body expands past " +

@@ -32,11 +32,13 @@ int RunCatalogue(const TArguments& args) {
     const std::string directory = operands->empty() ? "." : operands->front();
     if (const int status = CheckDirectoryName("catalogue", directory); status != 0) return status;
 
-    if (const int status = LoadCatalogueFor("catalogue", directory); status != 0) return status;
+    TCatalogue catalogue;
+    if (const int status = LoadCatalogueFor("catalogue", directory, catalogue); status != 0)
+        return status;
 
     std::string out;
-    for (int d = 1; d <= DepartmentCount; ++d) {
-        const TDepartment& department = Department(d);
+    for (int d = 1; d <= catalogue.Count(); ++d) {
+        const TDepartment& department = catalogue.Department(d);
         for (int a = 1; a <= department.Count; ++a) {
             const TArticle& article = department.Article(a);
             out += std::to_string(d) + '\t' + std::to_string(a) + '\t';
@@ -44,11 +46,11 @@ int RunCatalogue(const TArguments& args) {
             out += FieldText(article.Title) + '\t';
             out += FieldText(article.Author) + '\t';
             out += FieldText(article.Date) + '\t';
-            out += std::to_string(article.Length) + '\t';
-            out += FileNameText(article.FileName) + '\t';
-            out += article.Scrambled ? 'S' : '-';
-            out += article.Packed ? 'P' : '-';
-            out += article.HasChecksum ? 'C' : '-';
+            out += std::to_string(article.Body.Length) + '\t';
+            out += FileNameText(article.Body.FileName) + '\t';
+            out += article.Body.Scrambled ? 'S' : '-';
+            out += article.Body.Packed ? 'P' : '-';
+            out += article.Body.HasChecksum ? 'C' : '-';
             out += '\n';
         }
     }

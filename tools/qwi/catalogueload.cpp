@@ -20,10 +20,11 @@ void NoteSkipped(std::string_view command, int count, const std::string& reason)
 
 } // namespace
 
-int LoadCatalogueFor(std::string_view command, const std::string& directory) {
+int LoadCatalogueFor(std::string_view command, const std::string& directory,
+                     TCatalogue& catalogue) {
     TLoadReport report;
     try {
-        report = LoadCatalogue(directory);
+        catalogue = LoadCatalogue(directory, report);
     } catch (const TRunError& error) {
         // A directory that cannot be read is a mistake of the command line, as for the reader.
         if (error.FileName == directory && error.OsError != 0) {

@@ -5,12 +5,17 @@
 #include <string>
 #include <string_view>
 
-namespace qwi {
+namespace core {
+class TCatalogue;
+} // namespace core
 
-// Loads the catalogue of directory. On a failure that stops the reader, says on stderr which
-// file and why ("qwi <command>: ...") and returns ExitUsage when the directory itself cannot
-// be read, ExitFailure otherwise. Else returns 0, and first says on stderr how many records
-// the catalogue's limits left out.
-int LoadCatalogueFor(std::string_view command, const std::string& directory);
+namespace qwi {
+using namespace core;
+
+// Loads the catalogue of directory into `catalogue`. On a failure that stops the reader, says
+// on stderr which file and why ("qwi <command>: ...") and returns ExitUsage when the directory
+// itself cannot be read, ExitFailure otherwise. Else returns 0, and first says on stderr how
+// many records the catalogue's limits left out.
+int LoadCatalogueFor(std::string_view command, const std::string& directory, TCatalogue& catalogue);
 
 } // namespace qwi

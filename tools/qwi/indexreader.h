@@ -23,6 +23,13 @@ TIndexRecords ReadIndexRecords(const std::string& path);
 // Like ReadIndexRecords, but also throws TQwiError unless the table is complete.
 TIndexRecords ReadCompleteIndex(const std::string& path);
 
+// The body the record names, in the index file at `path`.
+inline TBodyRef BodyIn(const std::string& path, const TIndexEntry& entry) {
+    TBodyRef body = entry.Body;
+    body.FileName = path;
+    return body;
+}
+
 // The stored block at offset, or false when it does not lie wholly inside the file.
 bool ReadStoredBlock(const TIndexRecords& file, uint32_t offset, uint32_t length,
                      std::vector<uint8_t>& block);

@@ -48,13 +48,14 @@ std::string ListFile(const std::string& path) {
     out += row + Padded("Department", departmentWidth) + "  Title\n";
     for (size_t i = 0; i < entries.size(); ++i) {
         const TIndexEntry& entry = entries[i];
-        const std::string flags = {entry.Plain == 0 ? 'S' : '-', entry.Packed != 0 ? 'P' : '-',
-                                   entry.Extended != 0 ? 'C' : '-'};
+        const TBodyRef& body = entry.Body;
+        const std::string flags = {body.Scrambled ? 'S' : '-', body.Packed ? 'P' : '-',
+                                   body.HasChecksum ? 'C' : '-'};
         char checksum[16] = "-";
-        if (entry.Extended != 0)
-            std::snprintf(checksum, sizeof checksum, "%u", static_cast<unsigned>(entry.Checksum));
+        if (body.HasChecksum)
+            std::snprintf(checksum, sizeof checksum, "%u", static_cast<unsigned>(body.Checksum));
         std::snprintf(row, sizeof row, "%4zu  %-5s %10u %10u %10s %5u %6u  ", i + 1, flags.c_str(),
-                      static_cast<unsigned>(entry.Offset()), static_cast<unsigned>(entry.Length()),
+                      static_cast<unsigned>(body.Offset), static_cast<unsigned>(body.Length),
                       checksum, static_cast<unsigned>(entry.OrderKey),
                       static_cast<unsigned>(entry.OrderWeight));
         out += row;

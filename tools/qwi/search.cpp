@@ -70,14 +70,16 @@ const char* KindName(THitKind kind) {
 }
 
 int Search(const std::string& directory, const std::string& phrase, uint16_t searchIn) {
-    if (LoadCatalogueFor("search", directory) != 0) return SearchFailure;
-    const TSearchResult result = SearchCatalogue(SearchPhrase(phrase), searchIn, directory);
+    TCatalogue catalogue;
+    if (LoadCatalogueFor("search", directory, catalogue) != 0) return SearchFailure;
+    const TSearchResult result =
+        SearchCatalogue(catalogue, SearchPhrase(phrase), searchIn, directory);
     for (const TUnsearched& u : result.Unsearched)
         Complain("qwi search: article " + std::to_string(u.Department) + "." +
                  std::to_string(u.Article) + " not searched: " + FileNameText(u.Problem));
     std::string out;
     for (const THitRecord& hit : result.Hits) {
-        const TArticle& article = Department(hit.Department).Article(hit.Article);
+        const TArticle& article = catalogue.Department(hit.Department).Article(hit.Article);
         out += std::to_string(hit.Department) + '\t' + std::to_string(hit.Article) + '\t' +
                KindName(hit.Kind) + '\t' + FieldText(article.Title);
         if (hit.Kind == hkBody) out += '\t' + FieldText(hit.Line);

@@ -1,6 +1,7 @@
 // qwi stats DIR [REPORT]: the reader's statistics reports as TAB-separated lines.
 #include "catalogueload.h"
 #include "cli.h"
+#include "core/catalogue/catalogue.h"
 #include "core/stats/statcount.h"
 #include "cp437.h"
 
@@ -32,8 +33,8 @@ std::string RowLines(const TStatRowList& rows, std::string (*labelText)(std::str
     return out;
 }
 
-std::string MiscLines() {
-    const TMiscTotals totals = CountMisc();
+std::string MiscLines(const TCatalogue& catalogue) {
+    const TMiscTotals totals = CountMisc(catalogue);
     return "Departments\t" + std::to_string(totals.Departments) + "\nArticles\t" +
            std::to_string(totals.Articles) + "\nBytes\t" + SumText(totals.Bytes) + '\n';
 }
@@ -41,13 +42,16 @@ std::string MiscLines() {
 struct TReport {
     const char* Name;
     const char* Title;
-    std::string (*Lines)();
+    std::string (*Lines)(const TCatalogue&);
 };
 
 constexpr TReport Reports[] = {
-    {"departments", DeptStatsTitle, [] { return RowLines(CountDepartments(), FieldText); }},
-    {"issues", IssueStatsTitle, [] { return RowLines(CountIssues(), FileNameText); }},
-    {"authors", AuthorStatsTitle, [] { return RowLines(CountAuthors(), FieldText); }},
+    {"departments", DeptStatsTitle,
+     [](const TCatalogue& c) { return RowLines(CountDepartments(c), FieldText); }},
+    {"issues", IssueStatsTitle,
+     [](const TCatalogue& c) { return RowLines(CountIssues(c), FileNameText); }},
+    {"authors", AuthorStatsTitle,
+     [](const TCatalogue& c) { return RowLines(CountAuthors(c), FieldText); }},
     {"misc", MiscStatsTitle, MiscLines},
 };
 
@@ -71,14 +75,16 @@ int RunStats(const TArguments& arguments) {
     }
 
     if (const int status = CheckDirectoryName("stats", args[0]); status != 0) return status;
-    if (const int status = LoadCatalogueFor("stats", args[0]); status != 0) return status;
+    TCatalogue catalogue;
+    if (const int status = LoadCatalogueFor("stats", args[0], catalogue); status != 0)
+        return status;
 
     std::string out;
     if (chosen != nullptr) {
-        out = chosen->Lines();
+        out = chosen->Lines(catalogue);
     } else {
         for (const TReport& report : Reports)
-            out += std::string(report.Title) + '\n' + report.Lines() + '\n';
+            out += std::string(report.Title) + '\n' + report.Lines(catalogue) + '\n';
     }
     Print(out);
     return 0;

@@ -67,16 +67,16 @@ std::vector<TArticleSource> SourcesOf(const TIndexRecords& records) {
         source.OrderKey = entry.OrderKey;
         source.OrderWeight = entry.OrderWeight;
         source.OrderByWeight = entry.OrderByWeight != 0;
-        source.Scramble = entry.Plain == 0;
-        source.Pack = entry.Packed != 0;
-        source.Extended = entry.Extended != 0;
+        source.Scramble = entry.Body.Scrambled;
+        source.Pack = entry.Body.Packed;
+        source.Extended = entry.Body.HasChecksum;
         // Bodies that pack laid out follow each other; a gap before one is filler.
-        if (entry.Offset() >= end) source.Gap = static_cast<uint32_t>(entry.Offset() - end);
-        end = static_cast<uint64_t>(entry.Offset()) + entry.Length();
+        if (entry.Body.Offset >= end) source.Gap = static_cast<uint32_t>(entry.Body.Offset - end);
+        end = static_cast<uint64_t>(entry.Body.Offset) + entry.Body.Length;
 
         TBodyOutcome outcome;
         try {
-            outcome = ReadArticleBody(MakeBodyRef(records.Path, entry), source.Body);
+            outcome = ReadArticleBody(BodyIn(records.Path, entry), source.Body);
         } catch (const TRunError& error) {
             throw TQwiError(records.Path + ": " + ReadFailureText(error.Code));
         }

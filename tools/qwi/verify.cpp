@@ -95,7 +95,8 @@ std::vector<std::string> VerifyFile(const std::string& path) {
             problems.push_back(where + "order key " + std::to_string(entry.OrderKey) +
                                " is outside 0 to " + std::to_string(MaxOrderKey));
 
-        const uint32_t offset = entry.Offset(), length = entry.Length();
+        const TBodyRef& body = entry.Body;
+        const uint32_t offset = body.Offset, length = body.Length;
         const std::string span =
             "(offset " + std::to_string(offset) + ", " + std::to_string(length) + " bytes)";
         if (length > 0 && offset < tableEnd)
@@ -112,12 +113,12 @@ std::vector<std::string> VerifyFile(const std::string& path) {
                                std::to_string(records.FileSize) + " bytes)");
             continue;
         }
-        if (entry.Extended != 0 && !ChecksumMatches(block.data(), block.size(), entry.Checksum))
+        if (body.HasChecksum && !ChecksumMatches(block.data(), block.size(), body.Checksum))
             problems.push_back(where + "checksum mismatch: the record says " +
-                               std::to_string(entry.Checksum) + ", the stored bytes add up to " +
+                               std::to_string(body.Checksum) + ", the stored bytes add up to " +
                                std::to_string(ByteSum(block)));
-        if (entry.Packed != 0) {
-            if (entry.Plain == 0) Descramble(block.data(), block.size());
+        if (body.Packed) {
+            if (body.Scrambled) Descramble(block.data(), block.size());
             const std::string stream = CheckPackedStream(block);
             if (!stream.empty()) problems.push_back(where + stream);
         }

@@ -83,12 +83,12 @@ bool ExpandRuns(const uint8_t* source, size_t sourceLength, std::string& text) {
     return true;
 }
 
-TBodyOutcome DecodeArticleBody(std::string& stored, bool packed, bool scrambled, uint32_t checksum,
-                               bool hasChecksum, std::string& text) {
+TBodyOutcome DecodeArticleBody(std::string& stored, const TBodyRef& body, std::string& text) {
     auto* bytes = reinterpret_cast<uint8_t*>(stored.data());
-    if (hasChecksum && !ChecksumMatches(bytes, stored.size(), checksum)) return BodyChecksumFailed;
-    if (scrambled) Descramble(bytes, stored.size());
-    if (!packed) {
+    if (body.HasChecksum && !ChecksumMatches(bytes, stored.size(), body.Checksum))
+        return BodyChecksumFailed;
+    if (body.Scrambled) Descramble(bytes, stored.size());
+    if (!body.Packed) {
         text = std::move(stored);
         return BodyOk;
     }
@@ -111,8 +111,7 @@ TBodyOutcome ReadArticleBody(const TBodyRef& body, std::string& text) {
             if (file.ReadAt(stored.data(), body.Length, body.Offset) != body.Length)
                 return BodyReadFailed;
         }
-        return DecodeArticleBody(stored, body.Packed, body.Scrambled, body.Checksum,
-                                 body.HasChecksum, text);
+        return DecodeArticleBody(stored, body, text);
     } catch (const std::bad_alloc&) {
         RunError(203, body.FileName);
     }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/body/bodyref.h"
+#include "core/catalogue/bodyref.h"
 
 namespace core {
 
@@ -32,10 +32,10 @@ bool ChecksumMatches(const uint8_t* bytes, size_t count, uint32_t storedSum);
 // when the output would exceed MaxExpandedLength.
 bool ExpandRuns(const uint8_t* source, size_t sourceLength, std::string& text);
 
-// The steps after the read: test the checksum, descramble `stored` in place, expand. On
-// BodyOk `text` receives the body (the stored bytes themselves when not packed).
-TBodyOutcome DecodeArticleBody(std::string& stored, bool packed, bool scrambled, uint32_t checksum,
-                               bool hasChecksum, std::string& text);
+// The steps after the read, as `body` says (its file, offset and length are not used): test
+// the checksum, descramble `stored` in place, expand. On BodyOk `text` receives the body (the
+// stored bytes themselves when not packed).
+TBodyOutcome DecodeArticleBody(std::string& stored, const TBodyRef& body, std::string& text);
 
 // The whole pipeline. `text` receives the body on BodyOk. A data file that cannot be opened
 // or positioned throws TRunError naming the file (callers in the running phase show a box).

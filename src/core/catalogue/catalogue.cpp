@@ -4,25 +4,7 @@
 
 namespace core {
 
-std::array<std::unique_ptr<TDepartment>, MaxDepartments> Departments;
-int16_t DepartmentCount = 0;
-
-TDepartment& Department(int number) {
-    return *Departments.at(static_cast<size_t>(number - 1));
-}
-
-bool IsCatalogued(int department, int article) {
-    return department >= 1 && department <= DepartmentCount && article >= 1 &&
-           article <= Departments[static_cast<size_t>(department - 1)]->Count;
-}
-
-void ClearCatalogue() {
-    for (auto& department : Departments)
-        department.reset();
-    DepartmentCount = 0;
-}
-
-bool IsCatalogueFile(const std::string& path) {
+bool TCatalogue::IsCatalogueFile(const std::string& path) const {
     std::error_code ec;
     const std::filesystem::path target(path);
     if (!std::filesystem::exists(target, ec)) return false;
@@ -30,13 +12,23 @@ bool IsCatalogueFile(const std::string& path) {
     for (int d = 1; d <= DepartmentCount; ++d) {
         const TDepartment& dept = Department(d);
         for (int a = 1; a <= dept.Count; ++a) {
-            const std::string& name = dept.Article(a).FileName;
+            const std::string& name = dept.Article(a).Body.FileName;
             if (name == last) continue;
             last = name;
             if (std::filesystem::equivalent(target, name, ec)) return true;
         }
     }
     return false;
+}
+
+TDepartment* TCatalogue::AddDepartment(std::string_view name) {
+    if (DepartmentCount >= MaxDepartments) return nullptr;
+    auto department = std::make_unique_for_overwrite<TDepartment>();
+    department->Name = std::string(name.substr(0, MaxDepartmentName));
+    TDepartment* added = department.get();
+    Departments[Slot(DepartmentCount + 1)] = std::move(department);
+    DepartmentCount = static_cast<int16_t>(DepartmentCount + 1);
+    return added;
 }
 
 } // namespace core

@@ -1,12 +1,14 @@
-// The catalogue: departments and their articles, filled once at start-up, then only read.
+// The catalogue: departments and their articles, filled once by the loader, then only read.
 #pragma once
 
+#include "core/catalogue/bodyref.h"
 #include "core/common/fieldtext.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -19,16 +21,10 @@ struct TArticle {
     TFieldText<MaxTitle> Title;
     TFieldText<MaxAuthor> Author;
     TFieldText<MaxKeywords> Keywords;
-    std::string FileName; // the index file it came from, as that file was opened
     TFieldText<MaxDate> Date;
-    uint32_t Length = 0;
-    uint32_t Offset = 0;
-    bool Packed = false;
+    TBodyRef Body; // its FileName is the index file it came from, as that file was opened
     uint16_t OrderKey = 0;
     uint16_t OrderWeight = 0;
-    bool Scrambled = false;
-    uint32_t Checksum = 0;
-    bool HasChecksum = false;
 };
 
 struct TDepartment {
@@ -45,20 +41,39 @@ struct TDepartment {
     }
 };
 
-// Departments 1..DepartmentCount are valid; use Department(n).
-extern std::array<std::unique_ptr<TDepartment>, MaxDepartments> Departments;
-extern int16_t DepartmentCount;
+// Departments 1..Count() in the order their names were first met. A value: whoever loads it
+// owns it and hands it on by reference; a new catalogue is a new value. Moving is cheap (the
+// departments are held by pointer), copying is not offered.
+class TCatalogue {
+  public:
+    TCatalogue() = default;
+    TCatalogue(TCatalogue&&) = default;
+    TCatalogue& operator=(TCatalogue&&) = default;
 
-TDepartment& Department(int number);
+    int Count() const { return DepartmentCount; }
 
-// True when (department, article) names an article in the catalogue.
-bool IsCatalogued(int department, int article);
+    TDepartment& Department(int number) { return *Departments.at(Slot(number)); }
+    const TDepartment& Department(int number) const { return *Departments.at(Slot(number)); }
 
-// True when path names (as the same file on disk) one of the index files the catalogue was
-// loaded from, relative to the current directory.
-bool IsCatalogueFile(const std::string& path);
+    // True when (department, article) names an article in the catalogue.
+    bool IsCatalogued(int department, int article) const {
+        return department >= 1 && department <= DepartmentCount && article >= 1 &&
+               article <= Departments[Slot(department)]->Count;
+    }
 
-// Empties the catalogue (start-up state; tests load several catalogues in one run).
-void ClearCatalogue();
+    // True when path names (as the same file on disk) one of the index files the catalogue's
+    // articles were loaded from, relative to the current directory.
+    bool IsCatalogueFile(const std::string& path) const;
+
+    // A new, empty department numbered Count() + 1 under this name (cut to its capacity);
+    // null when the catalogue already holds MaxDepartments.
+    TDepartment* AddDepartment(std::string_view name);
+
+  private:
+    static size_t Slot(int number) { return static_cast<size_t>(number - 1); }
+
+    std::array<std::unique_ptr<TDepartment>, MaxDepartments> Departments;
+    int16_t DepartmentCount = 0;
+};
 
 } // namespace core

@@ -72,7 +72,18 @@ TIndexEntry DecodeIndexEntry(const uint8_t* record) {
     entry.Department = GetString(record + AtDepartment, MaxDepartmentName, overlong);
     entry.OrderByWeight = record[AtOrderByWeight];
     entry.OverlongField = overlong;
+    DecodeBodyRef(record, entry.Body);
     return entry;
+}
+
+void DecodeBodyRef(const uint8_t* record, TBodyRef& body) {
+    const bool extended = record[AtExtended] != 0;
+    body.Offset = extended ? GetU32(record + AtOffset32) : GetU16(record + AtOffset16);
+    body.Length = extended ? GetU32(record + AtLength32) : GetU16(record + AtLength16);
+    body.Packed = record[AtPacked] != 0;
+    body.Scrambled = record[AtPlain] == 0;
+    body.Checksum = GetU32(record + AtChecksum);
+    body.HasChecksum = extended;
 }
 
 void DecodeArticle(const uint8_t* record, TArticle& article) {
@@ -80,15 +91,9 @@ void DecodeArticle(const uint8_t* record, TArticle& article) {
     article.Date.AssignCounted(record + AtDate);
     article.Author.AssignCounted(record + AtAuthor);
     article.Keywords.AssignCounted(record + AtKeywords);
-    const bool extended = record[AtExtended] != 0;
-    article.Offset = extended ? GetU32(record + AtOffset32) : GetU16(record + AtOffset16);
-    article.Length = extended ? GetU32(record + AtLength32) : GetU16(record + AtLength16);
-    article.Packed = record[AtPacked] != 0;
+    DecodeBodyRef(record, article.Body);
     article.OrderKey = GetU16(record + AtOrderKey);
     article.OrderWeight = GetU16(record + AtOrderWeight);
-    article.Scrambled = record[AtPlain] == 0;
-    article.Checksum = GetU32(record + AtChecksum);
-    article.HasChecksum = extended;
 }
 
 std::string_view RecordDepartment(const uint8_t* record) {

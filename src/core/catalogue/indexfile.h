@@ -1,6 +1,8 @@
 // The index file format: a 2-byte record count, then that many 250-byte scrambled records.
 #pragma once
 
+#include "core/catalogue/bodyref.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -32,16 +34,20 @@ struct TIndexEntry {
     uint8_t OrderByWeight = 0;
     // Length bytes found over capacity (reported by `qwi verify`; the loader cuts silently).
     bool OverlongField = false;
-
-    uint32_t Offset() const { return Extended ? Offset32 : Offset16; }
-    uint32_t Length() const { return Extended ? Length32 : Length16; }
+    // The body as the fields above store it (FileName empty), derived by DecodeIndexEntry
+    // through DecodeBodyRef; EncodeIndexEntry writes the raw fields and ignores it.
+    TBodyRef Body;
 };
 
 // Decodes one descrambled 250-byte record.
 TIndexEntry DecodeIndexEntry(const uint8_t* record);
 
+// Where and how one descrambled record stores its body (FileName left alone): the one place
+// that derives the offset, the length and the flags from the raw fields.
+void DecodeBodyRef(const uint8_t* record, TBodyRef& body);
+
 // What the catalogue keeps of one descrambled record, read in place: the article's fields
-// (its FileName is left alone), the department it names, and its order-by-weight flag.
+// (its body's FileName is left alone), the department it names, and its order-by-weight flag.
 void DecodeArticle(const uint8_t* record, TArticle& article);
 std::string_view RecordDepartment(const uint8_t* record);
 bool RecordOrdersByWeight(const uint8_t* record);

@@ -63,42 +63,14 @@ const std::string* FindEntry(const std::vector<std::string>& entries, const std:
     return found;
 }
 
-void FileRecord(const uint8_t* record, const std::string& name, TLoadReport& report) {
-    int number = FindOrCreateDepartment(RecordDepartment(record));
-    if (number == 0) {
-        ++report.SkippedForDepartments;
-        return;
-    }
-    TDepartment& department = Department(number);
-    if (department.Count >= MaxArticles) {
-        ++report.SkippedForArticles;
-        return;
-    }
-    if (RecordOrdersByWeight(record)) department.OrderByWeight = true;
-    TArticle& article = department.Articles[static_cast<size_t>(department.Count)];
-    department.Count = static_cast<int16_t>(department.Count + 1);
-    DecodeArticle(record, article);
-    article.FileName = name;
-}
-
-// Descrambles the table as one block, so the key runs on from one record into the next.
-void FileTable(uint8_t* table, size_t count, const std::string& name, TLoadReport& report) {
-    Descramble(table, IndexEntrySize * count);
-    for (size_t r = 0; r < count; ++r)
-        FileRecord(table + IndexEntrySize * r, name, report);
-}
-
 using TRecordBuffer = std::array<uint8_t, 2 + IndexEntrySize * MaxIndexEntries>;
 
-// Where a department name was last found (number, 0 none), by its length and last bytes with
-// letter case folded. Only a hint: it is checked before use, and the scan stays the rule.
-std::array<int16_t, 64> NameHints{};
-
-size_t HintSlot(std::string_view name) {
+// A department name's hint slot comes from its length and last two bytes, case folded.
+size_t HintHash(std::string_view name) {
     size_t h = name.size();
     for (size_t i = name.size() > 2 ? name.size() - 2 : 0; i < name.size(); ++i)
         h = h * 31 + (static_cast<unsigned char>(name[i]) | 0x20u);
-    return h % NameHints.size();
+    return h;
 }
 
 } // namespace
@@ -134,32 +106,54 @@ int DofirstExtensionValue(const std::string& extension) {
     return value > 32767 ? 0 : static_cast<int>(value);
 }
 
-int FindOrCreateDepartment(std::string_view name) {
+int TCatalogueLoader::FindOrCreateDepartment(std::string_view name) {
     // Compare the name as it would be stored, so a long name finds its own department again.
     const std::string_view stored = name.substr(0, MaxDepartmentName);
     // Names are unique ignoring case (a new one is only made when none matches).
     const auto same = [&](int number) {
-        const std::string& known = Departments[static_cast<size_t>(number - 1)]->Name;
+        const std::string& known = Catalogue.Department(number).Name;
         // Names of one length mostly differ at their end (a number): look there first.
         // Records of one department mostly spell its name alike.
         return known.size() == stored.size() &&
                (stored.empty() || UpperChar(known.back()) == UpperChar(stored.back())) &&
                (known == stored || SameUpper(known, stored));
     };
-    int16_t& hint = NameHints[HintSlot(stored)];
-    if (hint > 0 && hint <= DepartmentCount && same(hint)) return hint;
-    for (int number = 1; number <= DepartmentCount; ++number)
+    int16_t& hint = NameHints[HintHash(stored) % NameHints.size()];
+    const int count = Catalogue.Count();
+    if (hint > 0 && hint <= count && same(hint)) return hint;
+    for (int number = 1; number <= count; ++number)
         if (same(number)) {
             hint = static_cast<int16_t>(number);
             return number;
         }
-    if (DepartmentCount >= MaxDepartments) return 0;
-    auto department = std::make_unique_for_overwrite<TDepartment>();
-    department->Name = std::string(stored);
-    Departments[static_cast<size_t>(DepartmentCount)] = std::move(department);
-    DepartmentCount = static_cast<int16_t>(DepartmentCount + 1);
-    hint = DepartmentCount;
-    return DepartmentCount;
+    if (Catalogue.AddDepartment(stored) == nullptr) return 0;
+    hint = static_cast<int16_t>(Catalogue.Count());
+    return hint;
+}
+
+void TCatalogueLoader::FileRecord(const uint8_t* record, const std::string& name) {
+    int number = FindOrCreateDepartment(RecordDepartment(record));
+    if (number == 0) {
+        ++Report.SkippedForDepartments;
+        return;
+    }
+    TDepartment& department = Catalogue.Department(number);
+    if (department.Count >= MaxArticles) {
+        ++Report.SkippedForArticles;
+        return;
+    }
+    if (RecordOrdersByWeight(record)) department.OrderByWeight = true;
+    TArticle& article = department.Articles[static_cast<size_t>(department.Count)];
+    department.Count = static_cast<int16_t>(department.Count + 1);
+    DecodeArticle(record, article);
+    article.Body.FileName = name;
+}
+
+// Descrambles the table as one block, so the key runs on from one record into the next.
+void TCatalogueLoader::FileTable(uint8_t* table, size_t count, const std::string& name) {
+    Descramble(table, IndexEntrySize * count);
+    for (size_t r = 0; r < count; ++r)
+        FileRecord(table + IndexEntrySize * r, name);
 }
 
 std::vector<std::string> IndexFileNames(const std::string& directory) {
@@ -190,13 +184,13 @@ std::vector<std::string> IndexFileNames(const std::string& directory) {
     return names;
 }
 
-void ScanIndexFiles(const std::string& directory, TLoadReport& report) {
+void TCatalogueLoader::ScanIndexFiles(const std::string& directory) {
     for (const std::string& name : IndexFileNames(directory)) {
-        ReadIndexFile(directory, name, report);
+        ReadIndexFile(directory, name);
     }
 }
 
-void ReadIndexFile(const std::string& directory, const std::string& name, TLoadReport& report) {
+void TCatalogueLoader::ReadIndexFile(const std::string& directory, const std::string& name) {
     const std::string reportName = ReportName(directory, name);
     try {
         // The count and the largest table in one read: a start-up reads every file.
@@ -210,13 +204,13 @@ void ReadIndexFile(const std::string& directory, const std::string& name, TLoadR
         const size_t count = static_cast<size_t>(buffer[0] | (buffer[1] << 8));
         if (count > static_cast<size_t>(MaxIndexEntries)) return;
         if (got < 2 + IndexEntrySize * count) RunError(100, reportName);
-        FileTable(buffer.data() + 2, count, name, report);
+        FileTable(buffer.data() + 2, count, name);
     } catch (const std::bad_alloc&) {
         RunError(203, reportName);
     }
 }
 
-void ReadIndexImage(std::span<const uint8_t> file, const std::string& name, TLoadReport& report) {
+void TCatalogueLoader::ReadIndexImage(std::span<const uint8_t> file, const std::string& name) {
     try {
         if (file.size() < 2) RunError(100, name);
         const size_t count = static_cast<size_t>(file[0] | (file[1] << 8));
@@ -224,19 +218,29 @@ void ReadIndexImage(std::span<const uint8_t> file, const std::string& name, TLoa
         if (file.size() - 2 < IndexEntrySize * count) RunError(100, name);
         TRecordBuffer buffer;
         std::memcpy(buffer.data(), file.data() + 2, IndexEntrySize * count);
-        FileTable(buffer.data(), count, name, report);
+        FileTable(buffer.data(), count, name);
     } catch (const std::bad_alloc&) {
         RunError(203, name);
     }
 }
 
-TLoadReport LoadCatalogue(const std::string& directory) {
-    ClearCatalogue();
+void TCatalogueLoader::SortDepartments() {
+    for (int number = 1; number <= Catalogue.Count(); ++number)
+        SortDepartment(Catalogue.Department(number));
+}
+
+TCatalogue LoadCatalogue(const std::string& directory, TLoadReport& report) {
+    TCatalogue catalogue;
+    TCatalogueLoader loader(catalogue);
+    loader.ScanIndexFiles(directory);
+    loader.SortDepartments();
+    report = loader.Report;
+    return catalogue;
+}
+
+TCatalogue LoadCatalogue(const std::string& directory) {
     TLoadReport report;
-    ScanIndexFiles(directory, report);
-    for (int number = 1; number <= DepartmentCount; ++number)
-        SortDepartment(number);
-    return report;
+    return LoadCatalogue(directory, report);
 }
 
 } // namespace core

@@ -1,6 +1,10 @@
 // Catalogue loading: which index files are read, in which order, and how records are filed.
 #pragma once
 
+#include "core/catalogue/catalogue.h"
+
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -15,29 +19,51 @@ struct TLoadReport {
     int Skipped() const { return SkippedForDepartments + SkippedForArticles; }
 };
 
-// Fills the catalogue from the index files of `directory` (the program passes ".") and
-// orders every department. Throws TRunError on the failures that stop the program.
-TLoadReport LoadCatalogue(const std::string& directory = ".");
+// Reads index files into one catalogue, which it files records into as they come. It keeps
+// where each department name was last found, so it lives for one load.
+class TCatalogueLoader {
+  public:
+    explicit TCatalogueLoader(TCatalogue& catalogue) : Catalogue(catalogue) {}
+
+    // Reads every file IndexFileNames gives, in that order.
+    void ScanIndexFiles(const std::string& directory);
+    void ReadIndexFile(const std::string& directory, const std::string& name);
+    // ReadIndexFile over a whole file already in memory (tools, fuzzing): the same checks, the
+    // same TRunError 100 for a short image, the same skip of a count above MaxIndexEntries.
+    void ReadIndexImage(std::span<const uint8_t> file, const std::string& name);
+
+    // Department number (1 or more) for a name, compared after UpperCopy; creates it when
+    // new. Returns 0 when a new department would exceed MaxDepartments.
+    int FindOrCreateDepartment(std::string_view name);
+
+    // Orders every department: the last step of a load.
+    void SortDepartments();
+
+    TLoadReport Report;
+
+  private:
+    void FileTable(uint8_t* table, size_t count, const std::string& name);
+    void FileRecord(const uint8_t* record, const std::string& name);
+
+    TCatalogue& Catalogue;
+    // Where a department name was last found (number, 0 none), by its length and last bytes
+    // with letter case folded. Only a hint: it is checked before use, the scan stays the rule.
+    std::array<int16_t, 64> NameHints{};
+};
+
+// The catalogue of the index files of `directory` (the program passes "."), every department
+// ordered; `report` receives what did not fit. Throws TRunError on the failures that stop the
+// program.
+TCatalogue LoadCatalogue(const std::string& directory, TLoadReport& report);
+TCatalogue LoadCatalogue(const std::string& directory = ".");
 
 // The names of the index files of `directory` in reading order: the chosen DOFIRST file first
 // (under its real name), then every other "*.QWI" entry in directory order. Throws TRunError 2
 // when the chosen DOFIRST name has no regular file.
 std::vector<std::string> IndexFileNames(const std::string& directory);
 
-// Reads every file IndexFileNames gives, in that order.
-void ScanIndexFiles(const std::string& directory, TLoadReport& report);
-void ReadIndexFile(const std::string& directory, const std::string& name, TLoadReport& report);
-
-// ReadIndexFile over a whole file already in memory (tools, fuzzing): the same checks, the
-// same TRunError 100 for a short image, the same skip of a count above MaxIndexEntries.
-void ReadIndexImage(std::span<const uint8_t> file, const std::string& name, TLoadReport& report);
-
 // The value of a DOFIRST extension: optional sign, decimal digits or "$" and hex digits;
 // anything else, or a value outside 16 bits, is 0.
 int DofirstExtensionValue(const std::string& extension);
-
-// Department number (1 or more) for a name, compared after UpperCopy; creates it when new.
-// Returns 0 when a new department would exceed MaxDepartments.
-int FindOrCreateDepartment(std::string_view name);
 
 } // namespace core

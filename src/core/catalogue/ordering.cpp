@@ -58,8 +58,7 @@ bool UpperTitleLess(const TTitleKey& a, const TTitleKey& b) {
 
 // The rule is the one repeated selection passes give (each pass takes the best article not
 // yet taken, the lower position among equals), which is a stable sort by these keys.
-void SortDepartment(int number) {
-    TDepartment& department = Department(number);
+void SortDepartment(TDepartment& department) {
     const size_t count = static_cast<size_t>(department.Count);
     const bool byWeight = department.OrderByWeight;
     std::array<TTitleKey, MaxArticles> titles;

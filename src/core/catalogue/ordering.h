@@ -3,8 +3,10 @@
 
 namespace core {
 
+struct TDepartment;
+
 // By OrderKey, then upper-cased title (or OrderWeight, largest first, when the department
 // orders by weight); keys of 999 and above go last in loaded order.
-void SortDepartment(int department);
+void SortDepartment(TDepartment& department);
 
 } // namespace core

@@ -3,7 +3,7 @@
 #include "core/search/bodyscan.h"
 #include "core/search/searchbodies.h"
 
-#include "core/body/bodyref.h"
+#include "core/catalogue/bodyref.h"
 #include "core/catalogue/catalogue.h"
 
 namespace core {
@@ -30,14 +30,15 @@ bool FieldHit(const TArticle& article, std::string_view phrase, uint16_t searchI
 
 } // namespace
 
-TSearchResult SearchCatalogue(std::string_view upperPhrase, uint16_t searchIn,
-                              const std::string& directory, const TSearchProgress& progress) {
+TSearchResult SearchCatalogue(const TCatalogue& catalogue, std::string_view upperPhrase,
+                              uint16_t searchIn, const std::string& directory,
+                              const TSearchProgress& progress) {
     TSearchResult result;
     const TPhraseScanner scanner(upperPhrase);
     TSearchBodies bodies(directory);
     TBodyMatch match;
-    for (int d = 1; d <= DepartmentCount; ++d) {
-        const TDepartment& department = Department(d);
+    for (int d = 1; d <= catalogue.Count(); ++d) {
+        const TDepartment& department = catalogue.Department(d);
         for (int a = 1; a <= department.Count; ++a) {
             const auto dept = static_cast<uint8_t>(d), number = static_cast<uint8_t>(a);
             if (progress) progress(dept, number, static_cast<uint16_t>(result.Hits.size()));
@@ -50,8 +51,9 @@ TSearchResult SearchCatalogue(std::string_view upperPhrase, uint16_t searchIn,
             if ((searchIn & siBody) == 0) continue;
             std::string_view text;
             std::string problem;
-            if (!bodies.Read(MakeBodyRef(article), text, problem)) {
-                result.Unsearched.push_back({dept, number, article.FileName, std::move(problem)});
+            if (!bodies.Read(article.Body, text, problem)) {
+                result.Unsearched.push_back(
+                    {dept, number, article.Body.FileName, std::move(problem)});
                 continue;
             }
             if (ScanBody(text, scanner, match)) {

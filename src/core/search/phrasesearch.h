@@ -10,6 +10,8 @@
 
 namespace core {
 
+class TCatalogue;
+
 // Which fields are searched: the Search dialog's check boxes, one bit per item.
 enum : uint16_t {
     siKeywords = 1,
@@ -52,12 +54,12 @@ struct TSearchResult {
 // articles found so far.
 using TSearchProgress = std::function<void(uint8_t department, uint8_t article, uint16_t found)>;
 
-// Searches the loaded catalogue for the phrase (as SearchPhrase gives it) in the fields that
+// Searches the catalogue for the phrase (as SearchPhrase gives it) in the fields that
 // searchIn names. Data files are opened by their catalogue names under directory ("." or
 // empty: as they stand). No checksum is tested: a damaged body is searched as it is. A body
 // that cannot be read is noted in Unsearched and the search goes on.
-TSearchResult SearchCatalogue(std::string_view upperPhrase, uint16_t searchIn,
-                              const std::string& directory = ".",
+TSearchResult SearchCatalogue(const TCatalogue& catalogue, std::string_view upperPhrase,
+                              uint16_t searchIn, const std::string& directory = ".",
                               const TSearchProgress& progress = {});
 
 } // namespace core

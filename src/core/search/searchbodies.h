@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/body/bodyref.h"
+#include "core/catalogue/bodyref.h"
 
 namespace core {
 

@@ -10,11 +10,11 @@ namespace core {
 
 namespace {
 
-// Every catalogued article in table order: departments 1 to DepartmentCount, each one's
-// articles 1 to its Count.
-template <class TVisit> void ForEachArticle(TVisit visit) {
-    for (int d = 1; d <= DepartmentCount; ++d) {
-        const TDepartment& department = Department(d);
+// Every catalogued article in table order: departments 1 to Count(), each one's articles 1
+// to its Count.
+template <class TVisit> void ForEachArticle(const TCatalogue& catalogue, TVisit visit) {
+    for (int d = 1; d <= catalogue.Count(); ++d) {
+        const TDepartment& department = catalogue.Department(d);
         for (int a = 1; a <= department.Count; ++a)
             visit(department.Article(a));
     }
@@ -46,43 +46,45 @@ class TTally {
 
 } // namespace
 
-TStatRowList CountDepartments() {
+TStatRowList CountDepartments(const TCatalogue& catalogue) {
     TTally tally;
-    for (int d = 1; d <= DepartmentCount; ++d) {
-        const TDepartment& department = Department(d);
+    for (int d = 1; d <= catalogue.Count(); ++d) {
+        const TDepartment& department = catalogue.Department(d);
         TStatRow row{department.Name, 0, 0};
         for (int a = 1; a <= department.Count; ++a) {
             row.Count = static_cast<uint16_t>(row.Count + 1);
-            row.Bytes += department.Article(a).Length;
+            row.Bytes += department.Article(a).Body.Length;
         }
         tally.Rows.push_back(std::move(row));
     }
     return tally.Ordered();
 }
 
-TStatRowList CountIssues() {
+TStatRowList CountIssues(const TCatalogue& catalogue) {
     TTally tally;
-    ForEachArticle(
-        [&tally](const TArticle& article) { tally.Add(article.FileName, article.Length); });
+    ForEachArticle(catalogue, [&tally](const TArticle& article) {
+        tally.Add(article.Body.FileName, article.Body.Length);
+    });
     return tally.Ordered();
 }
 
-TStatRowList CountAuthors() {
+TStatRowList CountAuthors(const TCatalogue& catalogue) {
     TTally tally;
-    ForEachArticle(
-        [&tally](const TArticle& article) { tally.Add(article.Author.str(), article.Length); });
+    ForEachArticle(catalogue, [&tally](const TArticle& article) {
+        tally.Add(article.Author.str(), article.Body.Length);
+    });
     // The empty name is its own group; only its label changes.
     for (TStatRow& row : tally.Rows)
         if (row.Label.empty()) row.Label = UnlistedAuthor;
     return tally.Ordered();
 }
 
-TMiscTotals CountMisc() {
+TMiscTotals CountMisc(const TCatalogue& catalogue) {
     TMiscTotals totals;
-    totals.Departments = static_cast<uint16_t>(DepartmentCount);
-    ForEachArticle([&totals](const TArticle& article) {
+    totals.Departments = static_cast<uint16_t>(catalogue.Count());
+    ForEachArticle(catalogue, [&totals](const TArticle& article) {
         totals.Articles = static_cast<uint16_t>(totals.Articles + 1);
-        totals.Bytes += article.Length;
+        totals.Bytes += article.Body.Length;
     });
     return totals;
 }

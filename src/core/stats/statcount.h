@@ -9,6 +9,8 @@
 
 namespace core {
 
+class TCatalogue;
+
 inline constexpr const char* DeptStatsTitle = "Department Statistics";
 inline constexpr const char* IssueStatsTitle = "Issue Statistics";
 inline constexpr const char* AuthorStatsTitle = "Author Statistics";
@@ -18,19 +20,19 @@ inline constexpr const char* UnlistedAuthor = "Unlisted";
 
 // One row per department with articles, labelled with its name, in table order before
 // ordering.
-TStatRowList CountDepartments();
+TStatRowList CountDepartments(const TCatalogue& catalogue);
 // One row per index file the catalogue's articles came from, labelled with the whole file
 // name; names are compared byte for byte.
-TStatRowList CountIssues();
+TStatRowList CountIssues(const TCatalogue& catalogue);
 // One row per author name (compared byte for byte), "Unlisted" for the empty name.
-TStatRowList CountAuthors();
+TStatRowList CountAuthors(const TCatalogue& catalogue);
 
 struct TMiscTotals {
     uint16_t Departments = 0;
     uint16_t Articles = 0;
     int64_t Bytes = 0;
 };
-TMiscTotals CountMisc();
+TMiscTotals CountMisc(const TCatalogue& catalogue);
 
 // The three lines of the Misc Statistics box, each figure right-aligned in 6 characters.
 std::string MiscDepartmentsText(const TMiscTotals& totals);

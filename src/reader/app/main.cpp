@@ -78,8 +78,9 @@ int Main(int argc, char** argv) {
 
     PrepareStartup();
     TLoadReport report;
+    TCatalogue catalogue;
     try {
-        report = LoadCatalogue(".");
+        catalogue = LoadCatalogue(".", report);
     } catch (const TRunError& error) {
         return ReportLoadError(error);
     } catch (const std::bad_alloc&) {
@@ -96,7 +97,7 @@ int Main(int argc, char** argv) {
     TProgram::SetBackend(backend.get());
 
     try {
-        ConstructReaderApp();
+        ConstructReaderApp(catalogue);
         AfterStartup(report);
         ReaderApp().Run();
     } catch (const TRunError& error) {

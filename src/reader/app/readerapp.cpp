@@ -31,9 +31,10 @@ TCommandSet WindowArrangeCommands() {
 
 } // namespace
 
-TReaderApp::TReaderApp()
-    : TApplication(TProgInit{&TReaderApp::InitStatusLine, &TReaderApp::InitMenuBar,
-                             &TProgram::InitDeskTop}) {}
+TReaderApp::TReaderApp(const TCatalogue& catalogue)
+    : TApplication(
+          TProgInit{&TReaderApp::InitStatusLine, &TReaderApp::InitMenuBar, &TProgram::InitDeskTop}),
+      Catalogue(catalogue) {}
 
 void TReaderApp::GetEvent(TEvent& event) {
     TApplication::GetEvent(event);
@@ -48,7 +49,7 @@ void TReaderApp::HandleEvent(TEvent& event) {
     TApplication::HandleEvent(event);
     if (event.What == evCommand && event.Message.Command >= cmBrowseIndex &&
         event.Message.Command <= cmAuthorStats) {
-        RunReaderCommand(event.Message.Command);
+        RunReaderCommand(event.Message.Command, Catalogue);
         ClearEvent(event);
     }
 }
@@ -64,13 +65,13 @@ void TReaderApp::Idle() {
         DisableCommands(WindowArrangeCommands());
 }
 
-void RunReaderCommand(uint16_t command) {
+void RunReaderCommand(uint16_t command, const TCatalogue& catalogue) {
     switch (command) {
     case cmBrowseIndex:
-        RunBrowseIndex();
+        RunBrowseIndex(catalogue);
         break;
     case cmSearch:
-        RunPhraseSearch();
+        RunPhraseSearch(catalogue);
         break;
     case cmAbout:
         ShowAboutBox();
@@ -103,16 +104,16 @@ void RunReaderCommand(uint16_t command) {
         ShowWindowList();
         break;
     case cmDeptStats:
-        ShowDeptStats();
+        ShowDeptStats(catalogue);
         break;
     case cmMiscStats:
-        ShowMiscStats();
+        ShowMiscStats(catalogue);
         break;
     case cmIssueStats:
-        ShowIssueStats();
+        ShowIssueStats(catalogue);
         break;
     case cmAuthorStats:
-        ShowAuthorStats();
+        ShowAuthorStats(catalogue);
         break;
     default:
         break;
@@ -131,8 +132,8 @@ TReaderApp& ReaderApp() {
     return *TheReaderApp;
 }
 
-void ConstructReaderApp() {
-    TheReaderApp = new (ReaderAppStorage) TReaderApp();
+void ConstructReaderApp(const TCatalogue& catalogue) {
+    TheReaderApp = new (ReaderAppStorage) TReaderApp(catalogue);
 }
 
 void DestroyReaderApp() {

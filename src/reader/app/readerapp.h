@@ -9,12 +9,18 @@ class TMenuBar;
 class TStatusLine;
 } // namespace fw
 
+namespace core {
+class TCatalogue;
+} // namespace core
+
 namespace reader {
+using namespace core;
 using namespace fw;
 
 class TReaderApp : public TApplication {
   public:
-    TReaderApp();
+    // The catalogue belongs to whoever loaded it and outlives the application.
+    explicit TReaderApp(const TCatalogue& catalogue);
 
     // Drops mouse presses other than the left button alone, so that no view sees them.
     void GetEvent(TEvent& event) override;
@@ -25,16 +31,19 @@ class TReaderApp : public TApplication {
 
     static TMenuBar* InitMenuBar(TRect r);
     static TStatusLine* InitStatusLine(TRect r);
+
+    const TCatalogue& Catalogue;
 };
 
 // The one application object. Its storage is static: ConstructReaderApp builds it in place,
 // DestroyReaderApp destroys it in place; the storage itself is never freed.
 TReaderApp& ReaderApp();
-void ConstructReaderApp();
+void ConstructReaderApp(const TCatalogue& catalogue);
 void DestroyReaderApp();
 
-// Runs the operation of one of the reader's commands (101..118); any other command does nothing.
-void RunReaderCommand(uint16_t command);
+// Runs the operation of one of the reader's commands (101..118) over the catalogue; any other
+// command does nothing.
+void RunReaderCommand(uint16_t command, const TCatalogue& catalogue);
 
 void TileWindows();
 void CascadeWindows();

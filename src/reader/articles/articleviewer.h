@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/body/bodyref.h"
+#include "core/catalogue/bodyref.h"
 #include "framework/views/scroller.h"
 #include "reader/articles/linecollection.h"
 

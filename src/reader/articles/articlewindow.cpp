@@ -48,10 +48,10 @@ TArticleWindow::~TArticleWindow() {
 TArticleWindow* TArticleWindow::Open(const TArticle& article) {
     std::unique_ptr<TArticleWindow> window;
     try {
-        window = std::make_unique<TArticleWindow>(MakeBodyRef(article), article.Title.str());
+        window = std::make_unique<TArticleWindow>(article.Body, article.Title.str());
     } catch (const TRunError& error) {
         if (error.Code == 203) throw; // heap exhausted stops the program
-        ErrorBox("Cannot open " + article.FileName + ": " + RunErrorReason(error) + ".");
+        ErrorBox("Cannot open " + article.Body.FileName + ": " + RunErrorReason(error) + ".");
         return nullptr;
     }
     if (window->SlotNumber == 0 || TProgram::Application == nullptr) return nullptr;

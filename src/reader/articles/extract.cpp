@@ -101,8 +101,8 @@ TExtractResult WriteExtractedFile(const std::string& path, const TExtractFields&
                                              "; only its header was extracted.");
 }
 
-void ExtractArticle(const TBodyRef& body, const std::string& title, const std::string& author,
-                    const std::string& noticeLine) {
+void ExtractArticle(const TCatalogue& catalogue, const TBodyRef& body, const std::string& title,
+                    const std::string& author, const std::string& noticeLine) {
     if (TProgram::DeskTop == nullptr) return;
     std::string fileName;
     {
@@ -112,7 +112,7 @@ void ExtractArticle(const TBodyRef& body, const std::string& title, const std::s
         fileName = dialog->GetFileName();
     }
     // The magazine's own files are only ever read: extracting over one would destroy it.
-    if (IsCatalogueFile(fileName)) {
+    if (catalogue.IsCatalogueFile(fileName)) {
         ErrorBox("Cannot write " + fileName + ": it is one of the magazine's index files.");
         return;
     }

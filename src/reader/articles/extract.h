@@ -8,6 +8,10 @@
 
 #include "core/body/body.h"
 
+namespace core {
+class TCatalogue;
+} // namespace core
+
 namespace reader {
 using namespace core;
 
@@ -43,9 +47,10 @@ TExtractResult WriteExtractedFile(const std::string& path, const TExtractFields&
                                   const std::string& noticeLine);
 
 // Asks for a file name ("Extract to File"), writes the file, then shows the completion box,
-// or an error box naming the file and the problem. Cancelling the file dialog does nothing.
-void ExtractArticle(const TBodyRef& body, const std::string& title, const std::string& author,
-                    const std::string& noticeLine);
+// or an error box naming the file and the problem. Cancelling the file dialog does nothing;
+// a name that is one of the catalogue's index files is refused.
+void ExtractArticle(const TCatalogue& catalogue, const TBodyRef& body, const std::string& title,
+                    const std::string& author, const std::string& noticeLine);
 
 // The modal "Extraction Completed!" box naming the file.
 void ShowExtractionCompleted(const std::string& fileName);

@@ -95,11 +95,12 @@ const TPalette& TArticleInfoPane::GetPalette() const {
 
 void TArticleInfoPane::Draw() {
     std::string lines[3];
-    if (Department != 0 && Article != 0 && IsCatalogued(Department, Article)) {
-        const TArticle& a = core::Department(Department).Article(Article);
+    const TCatalogue& catalogue = Selection.Catalogue;
+    if (Department != 0 && Article != 0 && catalogue.IsCatalogued(Department, Article)) {
+        const TArticle& a = catalogue.Department(Department).Article(Article);
         lines[0] = " Author: " + a.Author;
         lines[1] = "   Date: " + a.Date;
-        lines[2] = " Length: " + std::to_string(a.Length);
+        lines[2] = " Length: " + std::to_string(a.Body.Length);
     }
     const uint8_t color = MapColor(1);
     for (int y = 0; y < 3; ++y) {

@@ -16,11 +16,11 @@ namespace reader {
 using namespace core;
 using namespace fw;
 
-void RunBrowseIndex() {
+void RunBrowseIndex(const TCatalogue& catalogue) {
     if (TProgram::DeskTop == nullptr) return;
     // A refused dialog is destroyed by the check, which frees the tree with it.
-    TSelection selection;
-    TView* checked = ValidView(new TBrowseDialog(BuildDepartmentTree(), selection));
+    TSelection selection(catalogue);
+    TView* checked = ValidView(new TBrowseDialog(BuildDepartmentTree(catalogue), selection));
     if (checked == nullptr) return;
     uint16_t command;
     {
@@ -32,12 +32,11 @@ void RunBrowseIndex() {
 
 void ActOnSelection(uint16_t command, const TSelection& selection) {
     if (!selection.HasArticle()) return;
-    const TArticle& a =
-        Department(selection.SelectedDepartment()).Article(selection.SelectedArticle());
+    const TArticle& a = selection.SelectedEntry();
     if (command == cmOK) {
         TArticleWindow::Open(a);
     } else if (command == cmExtract) {
-        ExtractArticle(MakeBodyRef(a), a.Title.str(), a.Author.str(), NoticeLine);
+        ExtractArticle(selection.Catalogue, a.Body, a.Title.str(), a.Author.str(), NoticeLine);
     }
 }
 

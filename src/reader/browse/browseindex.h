@@ -3,11 +3,16 @@
 
 #include <cstdint>
 
+namespace core {
+class TCatalogue;
+} // namespace core
+
 namespace reader {
+using namespace core;
 
 class TSelection;
 
-void RunBrowseIndex();
+void RunBrowseIndex(const TCatalogue& catalogue);
 
 // What a dialog's ending command asks of the article it selected: Read (cmOK) opens it in a
 // window, Extract (cmExtract) writes it to a text file; anything else does nothing.

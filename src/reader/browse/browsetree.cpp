@@ -28,10 +28,10 @@ template <class TNode> int CountChain(const TNode* node) {
 
 } // namespace
 
-TTopicNode* BuildTopicList(uint8_t department) {
+TTopicNode* BuildTopicList(const TCatalogue& catalogue, uint8_t department) {
     std::unique_ptr<TTopicNode> head;
-    if (department < 1 || department > DepartmentCount) return nullptr;
-    const TDepartment& d = Department(department);
+    if (department < 1 || department > catalogue.Count()) return nullptr;
+    const TDepartment& d = catalogue.Department(department);
     std::unique_ptr<TTopicNode>* tail = &head;
     for (int a = 1; a <= d.Count; ++a) {
         auto node = std::make_unique<TTopicNode>();
@@ -45,13 +45,13 @@ TTopicNode* BuildTopicList(uint8_t department) {
     return head.release();
 }
 
-TDeptNode* BuildDepartmentTree() {
+TDeptNode* BuildDepartmentTree(const TCatalogue& catalogue) {
     std::unique_ptr<TDeptNode> head;
     std::unique_ptr<TDeptNode>* tail = &head;
-    for (int d = 1; d <= DepartmentCount; ++d) {
+    for (int d = 1; d <= catalogue.Count(); ++d) {
         auto node = std::make_unique<TDeptNode>();
-        node->Name = Department(d).Name;
-        node->Topics.reset(BuildTopicList(static_cast<uint8_t>(d)));
+        node->Name = catalogue.Department(d).Name;
+        node->Topics.reset(BuildTopicList(catalogue, static_cast<uint8_t>(d)));
         *tail = std::move(node);
         tail = &(*tail)->Next;
     }

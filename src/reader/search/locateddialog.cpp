@@ -85,8 +85,9 @@ void TLocatedList::FocusItem(int item) {
 
 std::string TLocatedList::GetText(int item, int) {
     const THitRecord* hit = HitAt(Hits, item);
-    if (hit == nullptr || !IsCatalogued(hit->Department, hit->Article)) return {};
-    return Department(hit->Department).Article(hit->Article).Title.str();
+    const TCatalogue& catalogue = Selection.Catalogue;
+    if (hit == nullptr || !catalogue.IsCatalogued(hit->Department, hit->Article)) return {};
+    return catalogue.Department(hit->Department).Article(hit->Article).Title.str();
 }
 
 // ---- dialog
@@ -108,12 +109,12 @@ TLocatedDialog::TLocatedDialog(const THitList& hits, TSelection& selection)
     List->Select();
 }
 
-void RunLocatedArticles(THitList& hits) {
+void RunLocatedArticles(const TCatalogue& catalogue, THitList& hits) {
     if (TProgram::DeskTop == nullptr || hits.empty()) {
         FreeHits(hits);
         return;
     }
-    TSelection selection;
+    TSelection selection(catalogue);
     uint16_t command;
     {
         auto dialog = std::make_unique<TLocatedDialog>(hits, selection);

@@ -61,6 +61,6 @@ class TLocatedDialog : public TDialog {
 
 // Runs the dialog over the hits (at least one), frees them once it is destroyed, and then
 // reads or extracts the selected article as the Browse Index does.
-void RunLocatedArticles(THitList& hits);
+void RunLocatedArticles(const TCatalogue& catalogue, THitList& hits);
 
 } // namespace reader

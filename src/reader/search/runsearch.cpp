@@ -17,12 +17,13 @@ namespace reader {
 using namespace core;
 using namespace fw;
 
-TSearchResult SearchWithProgress(const std::string& phrase, uint16_t searchIn) {
+TSearchResult SearchWithProgress(const TCatalogue& catalogue, const std::string& phrase,
+                                 uint16_t searchIn) {
     auto box = std::make_unique<TSearchProgressBox>();
     TProgram::DeskTop->Insert(box.get());
     TSearchResult result;
     try {
-        result = SearchCatalogue(phrase, searchIn, ".",
+        result = SearchCatalogue(catalogue, phrase, searchIn, ".",
                                  [&box](uint8_t department, uint8_t article, uint16_t found) {
                                      box->ShowArticle(department, article, found);
                                  });
@@ -42,7 +43,7 @@ std::string UnsearchedMessage(const std::vector<TUnsearched>& unsearched) {
            " could not be searched. " + unsearched.front().Problem;
 }
 
-void RunPhraseSearch() {
+void RunPhraseSearch(const TCatalogue& catalogue) {
     if (TProgram::DeskTop == nullptr) return;
     uint16_t command;
     uint16_t searchIn;
@@ -55,13 +56,13 @@ void RunPhraseSearch() {
     }
     if (command != cmOK) return;
 
-    TSearchResult result = SearchWithProgress(phrase, searchIn);
+    TSearchResult result = SearchWithProgress(catalogue, phrase, searchIn);
     if (!result.Unsearched.empty()) ErrorBox(UnsearchedMessage(result.Unsearched));
     if (result.Hits.empty()) {
         ShowNothingFound();
         return;
     }
-    RunLocatedArticles(result.Hits);
+    RunLocatedArticles(catalogue, result.Hits);
 }
 
 } // namespace reader

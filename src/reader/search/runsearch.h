@@ -10,10 +10,11 @@
 namespace reader {
 using namespace core;
 
-void RunPhraseSearch();
+void RunPhraseSearch(const TCatalogue& catalogue);
 
 // The search of the catalogue in the current directory with the progress box on the desktop.
-TSearchResult SearchWithProgress(const std::string& phrase, uint16_t searchIn);
+TSearchResult SearchWithProgress(const TCatalogue& catalogue, const std::string& phrase,
+                                 uint16_t searchIn);
 
 // "3 articles could not be searched. <the first one's problem>"; empty when all were searched.
 std::string UnsearchedMessage(const std::vector<TUnsearched>& unsearched);

@@ -14,21 +14,21 @@ namespace reader {
 using namespace core;
 using namespace fw;
 
-void ShowDeptStats() {
-    ShowStatReport(DeptStatsTitle, CountDepartments());
+void ShowDeptStats(const TCatalogue& catalogue) {
+    ShowStatReport(DeptStatsTitle, CountDepartments(catalogue));
 }
 
-void ShowIssueStats() {
-    ShowStatReport(IssueStatsTitle, CountIssues());
+void ShowIssueStats(const TCatalogue& catalogue) {
+    ShowStatReport(IssueStatsTitle, CountIssues(catalogue));
 }
 
-void ShowAuthorStats() {
-    ShowStatReport(AuthorStatsTitle, CountAuthors());
+void ShowAuthorStats(const TCatalogue& catalogue) {
+    ShowStatReport(AuthorStatsTitle, CountAuthors(catalogue));
 }
 
-void ShowMiscStats() {
+void ShowMiscStats(const TCatalogue& catalogue) {
     if (TProgram::DeskTop == nullptr) return;
-    const TMiscTotals totals = CountMisc();
+    const TMiscTotals totals = CountMisc(catalogue);
     auto dialog = std::make_unique<TDialog>(TRect(0, 0, 35, 9), MiscStatsTitle);
     dialog->Insert(new TStaticText(TRect(3, 2, 33, 3), MiscDepartmentsText(totals)));
     dialog->Insert(new TStaticText(TRect(3, 3, 33, 4), MiscArticlesText(totals)));

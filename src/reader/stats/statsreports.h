@@ -2,11 +2,16 @@
 // modally and frees all it made when the report closes.
 #pragma once
 
-namespace reader {
+namespace core {
+class TCatalogue;
+} // namespace core
 
-void ShowDeptStats();
-void ShowMiscStats();
-void ShowIssueStats();
-void ShowAuthorStats();
+namespace reader {
+using namespace core;
+
+void ShowDeptStats(const TCatalogue& catalogue);
+void ShowMiscStats(const TCatalogue& catalogue);
+void ShowIssueStats(const TCatalogue& catalogue);
+void ShowAuthorStats(const TCatalogue& catalogue);
 
 } // namespace reader

@@ -160,16 +160,14 @@ struct TStoredArticle {
 // Writes one index file through the core writer and loads it to learn its record.
 TStoredArticle StoreArticle(const TTempDir& dir, const TArticleSource& source) {
     dir.Write("BODY.QWI", BuildIndexFile({source}));
-    TLoadReport report;
-    ClearCatalogue();
-    ReadIndexFile(dir.Path.string(), "BODY.QWI", report);
-    TStoredArticle stored{dir.File("BODY.QWI"), Department(1).Article(1)};
-    ClearCatalogue();
-    return stored;
+    TCatalogue catalogue;
+    TCatalogueLoader loader(catalogue);
+    loader.ReadIndexFile(dir.Path.string(), "BODY.QWI");
+    return {dir.File("BODY.QWI"), catalogue.Department(1).Article(1)};
 }
 
 TBodyOutcome Read(const TStoredArticle& s, std::string& text) {
-    TBodyRef body = MakeBodyRef(s.Article);
+    TBodyRef body = s.Article.Body;
     body.FileName = s.File;
     return ReadArticleBody(body, text);
 }
@@ -211,7 +209,7 @@ TEST(ReadArticleBody, UndoesEveryStoredForm) {
         source.Extended = c.Extended;
         source.Gap = c.Gap;
         TStoredArticle stored = StoreArticle(dir, source);
-        EXPECT_EQ(stored.Article.HasChecksum, c.Extended);
+        EXPECT_EQ(stored.Article.Body.HasChecksum, c.Extended);
         std::string text = "stale";
         ASSERT_EQ(Read(stored, text), BodyOk);
         EXPECT_EQ(text, c.Body);
@@ -227,10 +225,12 @@ TEST(ReadArticleBody, DescramblesBeforeExpanding) {
     TTempDir dir;
     dir.Write("H.QWI", file);
     std::string text;
-    ASSERT_EQ(ReadArticleBody({dir.File("H.QWI"), 2, static_cast<uint32_t>(stored.size()), true,
-                               true, 0, false},
-                              text),
-              BodyOk);
+    const TBodyRef ref{.FileName = dir.File("H.QWI"),
+                       .Offset = 2,
+                       .Length = static_cast<uint32_t>(stored.size()),
+                       .Packed = true,
+                       .Scrambled = true};
+    ASSERT_EQ(ReadArticleBody(ref, text), BodyOk);
     EXPECT_EQ(text, body);
 }
 
@@ -251,10 +251,13 @@ TEST(ReadArticleBody, TestsTheChecksumOnStoredBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.Length) + " " + std::to_string(c.Sum));
         std::string text = "stale";
-        EXPECT_EQ(
-            ReadArticleBody(
-                {dir.File("ABC.QWI"), c.Offset, c.Length, false, false, c.Sum, c.Tested}, text),
-            c.Outcome);
+        EXPECT_EQ(ReadArticleBody({.FileName = dir.File("ABC.QWI"),
+                                   .Offset = c.Offset,
+                                   .Length = c.Length,
+                                   .Checksum = c.Sum,
+                                   .HasChecksum = c.Tested},
+                                  text),
+                  c.Outcome);
         if (c.Outcome == BodyOk) {
             EXPECT_EQ(text, std::string("abc").substr(0, c.Length));
             EXPECT_EQ(SplitArticleLines(text).size(), c.Length ? 1u : 0u);
@@ -262,7 +265,7 @@ TEST(ReadArticleBody, TestsTheChecksumOnStoredBytes) {
     }
     std::string text;
     EXPECT_EQ(Read(stored, text), BodyOk);
-    stored.Article.Checksum += 1;
+    stored.Article.Body.Checksum += 1;
     EXPECT_EQ(Read(stored, text), BodyChecksumFailed);
 }
 
@@ -285,9 +288,13 @@ TEST(ReadArticleBody, ShortReadsFailWithoutStopping) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.Offset) + "+" + std::to_string(c.Length));
         std::string text = "stale";
-        EXPECT_EQ(
-            ReadArticleBody({dir.File("TEN.QWI"), c.Offset, c.Length, true, true, 0, false}, text),
-            c.Outcome);
+        EXPECT_EQ(ReadArticleBody({.FileName = dir.File("TEN.QWI"),
+                                   .Offset = c.Offset,
+                                   .Length = c.Length,
+                                   .Packed = true,
+                                   .Scrambled = true},
+                                  text),
+                  c.Outcome);
         if (c.Outcome != BodyOk) {
             EXPECT_EQ(text, "stale");
         }
@@ -301,8 +308,10 @@ TEST(ReadArticleBody, ExpansionPast16MiBIsDamage) {
     file.insert(file.end(), stream.begin(), stream.end());
     dir.Write("BIG.QWI", file);
     std::string text = "stale";
-    EXPECT_EQ(ReadArticleBody({dir.File("BIG.QWI"), 2, static_cast<uint32_t>(stream.size()), true,
-                               false, 0, false},
+    EXPECT_EQ(ReadArticleBody({.FileName = dir.File("BIG.QWI"),
+                               .Offset = 2,
+                               .Length = static_cast<uint32_t>(stream.size()),
+                               .Packed = true},
                               text),
               BodyDamaged);
     EXPECT_EQ(text, "stale");
@@ -327,9 +336,12 @@ TEST(ReadArticleBody, AStoredLengthOver16MiBIsDamage) {
         dir.Write("HUGE.QWI", {0, 0});
         std::filesystem::resize_file(dir.Path / "HUGE.QWI", uint64_t{2} + c.Length);
         std::string text = "stale";
-        EXPECT_EQ(
-            ReadArticleBody({dir.File("HUGE.QWI"), 2, c.Length, c.Packed, false, 0, false}, text),
-            c.Outcome);
+        EXPECT_EQ(ReadArticleBody({.FileName = dir.File("HUGE.QWI"),
+                                   .Offset = 2,
+                                   .Length = c.Length,
+                                   .Packed = c.Packed},
+                                  text),
+                  c.Outcome);
         if (c.Outcome != BodyOk) {
             EXPECT_TRUE(text == "stale") << "a text of " << text.size() << " bytes";
         }
@@ -347,7 +359,7 @@ TEST(ReadArticleBody, UnopenableDataFileStops) {
         SCOPED_TRACE(c.File);
         std::string text;
         try {
-            ReadArticleBody({c.File, 0, 1, false, false, 0, false}, text);
+            ReadArticleBody({.FileName = c.File, .Length = 1}, text);
             ADD_FAILURE() << "read";
         } catch (const TRunError& error) {
             EXPECT_EQ(error.Code, c.Code);

@@ -20,8 +20,7 @@ TEST(IsCatalogueFile, KnowsTheIndexFilesUnderAnyName) {
     std::filesystem::create_hard_link(dir.Path / "DOFIRST.QWI", dir.Path / "hard.txt");
 
     TCurrentDir inside(dir.Path);
-    ClearCatalogue();
-    LoadCatalogue(".");
+    const TCatalogue catalogue = LoadCatalogue(".");
     struct Case {
         std::string Path;
         bool Catalogued;
@@ -41,8 +40,7 @@ TEST(IsCatalogueFile, KnowsTheIndexFilesUnderAnyName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Path);
-        EXPECT_EQ(IsCatalogueFile(c.Path), c.Catalogued);
+        EXPECT_EQ(catalogue.IsCatalogueFile(c.Path), c.Catalogued);
     }
-    ClearCatalogue();
-    EXPECT_FALSE(IsCatalogueFile("DOFIRST.QWI"));
+    EXPECT_FALSE(TCatalogue().IsCatalogueFile("DOFIRST.QWI"));
 }

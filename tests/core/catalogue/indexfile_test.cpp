@@ -1,3 +1,4 @@
+#include "core/catalogue/catalogue.h"
 #include "core/catalogue/indexfile.h"
 
 #include "support/articles.h"
@@ -107,21 +108,39 @@ TEST(IndexEntry, EncodeCutsLongStrings) {
     EXPECT_EQ(back.Date, "1994-");
 }
 
-TEST(IndexEntry, ExtendedChoosesTheWidthOfPositionAndSize) {
+// The record's raw fields and the body they describe, as both the entry and the article have it.
+TEST(IndexEntry, ExtendedChoosesTheWidthOfPositionAndSizeAndTheFlagsFollowTheirBytes) {
     struct Case {
-        uint8_t Extended;
+        uint8_t Extended, Plain, Packed;
         uint32_t Offset, Length;
-    } cases[] = {{0, 100, 200}, {1, 70000, 80000}, {7, 70000, 80000}};
+        bool Scrambled, IsPacked;
+    } cases[] = {{0, 0, 0, 100, 200, true, false},
+                 {1, 1, 1, 70000, 80000, false, true},
+                 {7, 9, 255, 70000, 80000, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.Extended));
-        TIndexEntry entry;
-        entry.Offset16 = 100;
-        entry.Length16 = 200;
-        entry.Offset32 = 70000;
-        entry.Length32 = 80000;
-        entry.Extended = c.Extended;
-        EXPECT_EQ(entry.Offset(), c.Offset);
-        EXPECT_EQ(entry.Length(), c.Length);
+        TIndexEntry raw;
+        raw.Offset16 = 100;
+        raw.Length16 = 200;
+        raw.Offset32 = 70000;
+        raw.Length32 = 80000;
+        raw.Extended = c.Extended;
+        raw.Plain = c.Plain;
+        raw.Packed = c.Packed;
+        raw.Checksum = 4321;
+        uint8_t record[IndexEntrySize];
+        EncodeIndexEntry(raw, record);
+        TArticle article;
+        DecodeArticle(record, article);
+        for (const TBodyRef& body : {DecodeIndexEntry(record).Body, article.Body}) {
+            EXPECT_EQ(body.Offset, c.Offset);
+            EXPECT_EQ(body.Length, c.Length);
+            EXPECT_EQ(body.Scrambled, c.Scrambled);
+            EXPECT_EQ(body.Packed, c.IsPacked);
+            EXPECT_EQ(body.HasChecksum, c.Extended != 0);
+            EXPECT_EQ(body.Checksum, 4321u);
+            EXPECT_EQ(body.FileName, "");
+        }
     }
 }
 

@@ -69,8 +69,8 @@ TEST(BuildIndexFile, LaysOutCountTableAndBodies) {
     ASSERT_EQ(image.Entries.size(), 2u);
     const TIndexEntry& a = image.Entries[0];
     const TIndexEntry& b = image.Entries[1];
-    EXPECT_EQ(a.Offset(), 502u);
-    EXPECT_EQ(a.Length(), 5u);
+    EXPECT_EQ(a.Body.Offset, 502u);
+    EXPECT_EQ(a.Body.Length, 5u);
     EXPECT_EQ(a.Extended, 1);
     EXPECT_EQ(a.Plain, 1);
     EXPECT_EQ(a.Packed, 0);
@@ -95,8 +95,8 @@ TEST(BuildIndexFile, StoresPackedThenScrambled) {
     TIndexEntry entry = DecodeIndexImage(file).Entries.at(0);
     EXPECT_EQ(entry.Plain, 0);
     EXPECT_EQ(entry.Packed, 1);
-    std::vector<uint8_t> stored(file.begin() + entry.Offset(), file.end());
-    ASSERT_EQ(stored.size(), entry.Length());
+    std::vector<uint8_t> stored(file.begin() + entry.Body.Offset, file.end());
+    ASSERT_EQ(stored.size(), entry.Body.Length);
     EXPECT_EQ(entry.Checksum, ByteSum(stored));
     Descramble(stored.data(), stored.size());
     EXPECT_EQ(stored, PackRuns(Bytes(body)));

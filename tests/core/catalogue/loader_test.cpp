@@ -20,16 +20,16 @@ std::vector<uint8_t> NamedIndex(const std::string& name) {
     return BuildIndexFile({Article("Article of " + name, name)});
 }
 
-std::vector<std::string> DepartmentNames() {
+std::vector<std::string> DepartmentNames(const TCatalogue& catalogue) {
     std::vector<std::string> names;
-    for (int d = 1; d <= DepartmentCount; ++d)
-        names.push_back(Department(d).Name);
+    for (int d = 1; d <= catalogue.Count(); ++d)
+        names.push_back(catalogue.Department(d).Name);
     return names;
 }
 
 struct TCatalogueTest : ::testing::Test {
-    void SetUp() override { ClearCatalogue(); }
-    void TearDown() override { ClearCatalogue(); }
+    TCatalogue Catalogue;
+    TCatalogueLoader Loader{Catalogue};
 };
 
 using LoadCatalogueTest = TCatalogueTest;
@@ -93,17 +93,19 @@ TEST_F(LoadCatalogueTest, ChoosesTheDofirstFileAndReadsItFirst) {
         for (const std::string& sub : c.Directories)
             std::filesystem::create_directory(dir.Path / sub);
 
-        TLoadReport report = LoadCatalogue(dir.Path.string());
+        TLoadReport report;
+        Catalogue = LoadCatalogue(dir.Path.string(), report);
         EXPECT_EQ(report.Skipped(), 0);
-        std::vector<std::string> names = DepartmentNames();
+        std::vector<std::string> names = DepartmentNames(Catalogue);
         if (!c.First.empty()) {
             ASSERT_FALSE(names.empty());
             EXPECT_EQ(names[0], c.First);
         }
         EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), c.Read);
         EXPECT_EQ(names.size(), c.Read.size());
-        for (int d = 1; d <= DepartmentCount; ++d) {
-            EXPECT_EQ(Department(d).Article(1).FileName, Department(d).Name);
+        for (int d = 1; d <= Catalogue.Count(); ++d) {
+            EXPECT_EQ(Catalogue.Department(d).Article(1).Body.FileName,
+                      Catalogue.Department(d).Name);
         }
         std::vector<std::string> listed = IndexFileNames(dir.Path.string());
         EXPECT_EQ(listed, names);
@@ -126,7 +128,7 @@ TEST_F(LoadCatalogueTest, MissingDofirstFileStopsWithError2) {
         for (const std::string& file : c.Files)
             dir.Write(file, NamedIndex(file));
         try {
-            LoadCatalogue(dir.Path.string());
+            Catalogue = LoadCatalogue(dir.Path.string());
             ADD_FAILURE() << "loaded";
         } catch (const TRunError& error) {
             EXPECT_EQ(error.Code, 2);
@@ -139,7 +141,7 @@ TEST_F(LoadCatalogueTest, MissingDirectoryStopsWithError2) {
     TTempDir dir;
     const std::string missing = dir.File("absent");
     try {
-        LoadCatalogue(missing);
+        Catalogue = LoadCatalogue(missing);
         ADD_FAILURE() << "loaded";
     } catch (const TRunError& error) {
         EXPECT_EQ(error.Code, 2);
@@ -198,11 +200,11 @@ TEST_F(LoadCatalogueTest, RecordCountsZeroFiftyAndFiftyOne) {
         TTempDir dir;
         dir.Write("DOFIRST.QWI", c.File);
         dir.Write("OTHER.QWI", BuildIndexFile({Article("Other", "Other")}));
-        LoadCatalogue(dir.Path.string());
-        EXPECT_EQ(DepartmentNames(), c.Departments);
+        Catalogue = LoadCatalogue(dir.Path.string());
+        EXPECT_EQ(DepartmentNames(Catalogue), c.Departments);
         int articles = 0;
-        for (int d = 1; d <= DepartmentCount; ++d)
-            articles += Department(d).Count;
+        for (int d = 1; d <= Catalogue.Count(); ++d)
+            articles += Catalogue.Department(d).Count;
         EXPECT_EQ(articles, c.Articles);
     }
 }
@@ -221,9 +223,9 @@ TEST_F(LoadCatalogueTest, TruncatedFilesStopWithError100) {
         dir.Write("CUT.QWI",
                   std::vector<uint8_t>(two.begin(), two.begin() + static_cast<ptrdiff_t>(c.Keep)));
         try {
-            LoadCatalogue(dir.Path.string());
+            Catalogue = LoadCatalogue(dir.Path.string());
             EXPECT_FALSE(c.Fails);
-            EXPECT_EQ(Department(1).Count, 2);
+            EXPECT_EQ(Catalogue.Department(1).Count, 2);
         } catch (const TRunError& error) {
             EXPECT_TRUE(c.Fails);
             EXPECT_EQ(error.Code, 100);
@@ -234,14 +236,13 @@ TEST_F(LoadCatalogueTest, TruncatedFilesStopWithError100) {
 
 TEST_F(LoadCatalogueTest, ImageReaderChecksAsTheFileReaderDoes) {
     std::vector<uint8_t> one = BuildIndexFile({Article("A", "Dept")});
-    TLoadReport report;
-    EXPECT_THROW(ReadIndexImage(std::span<const uint8_t>(one.data(), 100), "X.QWI", report),
+    EXPECT_THROW(Loader.ReadIndexImage(std::span<const uint8_t>(one.data(), 100), "X.QWI"),
                  TRunError);
-    ReadIndexImage(RawIndexFile({}, 51), "X.QWI", report);
-    EXPECT_EQ(DepartmentCount, 0);
-    ReadIndexImage(one, "X.QWI", report);
-    ASSERT_EQ(DepartmentCount, 1);
-    EXPECT_EQ(Department(1).Article(1).FileName, "X.QWI");
+    Loader.ReadIndexImage(RawIndexFile({}, 51), "X.QWI");
+    EXPECT_EQ(Catalogue.Count(), 0);
+    Loader.ReadIndexImage(one, "X.QWI");
+    ASSERT_EQ(Catalogue.Count(), 1);
+    EXPECT_EQ(Catalogue.Department(1).Article(1).Body.FileName, "X.QWI");
 }
 
 TEST_F(LoadCatalogueTest, MergesDepartmentsByUpperCasedName) {
@@ -249,13 +250,14 @@ TEST_F(LoadCatalogueTest, MergesDepartmentsByUpperCasedName) {
     dir.Write("DOFIRST.QWI", BuildIndexFile({Article("One", "Reviews"), Article("Two", "Games")}));
     dir.Write("LATER.QWI", BuildIndexFile({Article("Three", "REVIEWS"), Article("Four", "Letters"),
                                            Article("Five", "games")}));
-    LoadCatalogue(dir.Path.string());
-    EXPECT_EQ(DepartmentNames(), (std::vector<std::string>{"Reviews", "Games", "Letters"}));
-    EXPECT_EQ(Department(1).Count, 2);
-    EXPECT_EQ(Department(2).Count, 2);
-    EXPECT_EQ(Department(3).Count, 1);
-    EXPECT_EQ(Department(1).Article(2).FileName, "LATER.QWI");
-    EXPECT_EQ(Department(1).Article(1).FileName, "DOFIRST.QWI");
+    Catalogue = LoadCatalogue(dir.Path.string());
+    EXPECT_EQ(DepartmentNames(Catalogue),
+              (std::vector<std::string>{"Reviews", "Games", "Letters"}));
+    EXPECT_EQ(Catalogue.Department(1).Count, 2);
+    EXPECT_EQ(Catalogue.Department(2).Count, 2);
+    EXPECT_EQ(Catalogue.Department(3).Count, 1);
+    EXPECT_EQ(Catalogue.Department(1).Article(2).Body.FileName, "LATER.QWI");
+    EXPECT_EQ(Catalogue.Department(1).Article(1).Body.FileName, "DOFIRST.QWI");
 }
 
 TEST_F(LoadCatalogueTest, FillsArticlesFromTheirRecords) {
@@ -295,24 +297,24 @@ TEST_F(LoadCatalogueTest, FillsArticlesFromTheirRecords) {
     };
     TTempDir dir;
     dir.Write("F.QWI", RawIndexFile({sixteen, extended, other}));
-    LoadCatalogue(dir.Path.string());
-    ASSERT_EQ(DepartmentCount, 1);
-    ASSERT_EQ(Department(1).Count, 3);
+    Catalogue = LoadCatalogue(dir.Path.string());
+    ASSERT_EQ(Catalogue.Count(), 1);
+    ASSERT_EQ(Catalogue.Department(1).Count, 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Title);
-        const TDepartment& d = Department(1);
+        const TDepartment& d = Catalogue.Department(1);
         auto it = std::find_if(d.Articles.begin(), d.Articles.begin() + d.Count,
                                [&](const TArticle& a) { return a.Title == c.Title; });
         ASSERT_NE(it, d.Articles.begin() + d.Count);
-        EXPECT_EQ(it->Offset, c.Offset);
-        EXPECT_EQ(it->Length, c.Length);
-        EXPECT_EQ(it->HasChecksum, c.HasChecksum);
-        EXPECT_EQ(it->Scrambled, c.Scrambled);
-        EXPECT_EQ(it->Packed, c.Packed);
-        EXPECT_EQ(it->Checksum, 1234u);
-        EXPECT_EQ(it->FileName, "F.QWI");
+        EXPECT_EQ(it->Body.Offset, c.Offset);
+        EXPECT_EQ(it->Body.Length, c.Length);
+        EXPECT_EQ(it->Body.HasChecksum, c.HasChecksum);
+        EXPECT_EQ(it->Body.Scrambled, c.Scrambled);
+        EXPECT_EQ(it->Body.Packed, c.Packed);
+        EXPECT_EQ(it->Body.Checksum, 1234u);
+        EXPECT_EQ(it->Body.FileName, "F.QWI");
     }
-    const TArticle& last = Department(1).Article(3);
+    const TArticle& last = Catalogue.Department(1).Article(3);
     EXPECT_EQ(last.Title, "Other");
     EXPECT_EQ(last.OrderKey, 7);
     EXPECT_EQ(last.OrderWeight, 300);
@@ -327,9 +329,9 @@ TEST_F(LoadCatalogueTest, OrderByWeightIsSetByAnyRecordAndNeverCleared) {
     TTempDir dir;
     dir.Write("DOFIRST.QWI", BuildIndexFile({Article("A", "Charts"), weighted}));
     dir.Write("B.QWI", BuildIndexFile({Article("C", "charts"), Article("D", "News")}));
-    LoadCatalogue(dir.Path.string());
-    EXPECT_TRUE(Department(1).OrderByWeight);
-    EXPECT_FALSE(Department(2).OrderByWeight);
+    Catalogue = LoadCatalogue(dir.Path.string());
+    EXPECT_TRUE(Catalogue.Department(1).OrderByWeight);
+    EXPECT_FALSE(Catalogue.Department(2).OrderByWeight);
 }
 
 TEST_F(LoadCatalogueTest, CountsRecordsBeyondCapacity) {
@@ -361,12 +363,13 @@ TEST_F(LoadCatalogueTest, CountsRecordsBeyondCapacity) {
         TTempDir dir;
         dir.Write("DOFIRST.QWI", BuildIndexFile(c.Files[0]));
         if (c.Files.size() > 1) dir.Write("X.QWI", BuildIndexFile(c.Files[1]));
-        TLoadReport report = LoadCatalogue(dir.Path.string());
-        EXPECT_EQ(DepartmentCount, c.Departments);
+        TLoadReport report;
+        Catalogue = LoadCatalogue(dir.Path.string(), report);
+        EXPECT_EQ(Catalogue.Count(), c.Departments);
         EXPECT_EQ(report.SkippedForDepartments, c.ForDepartments);
         EXPECT_EQ(report.SkippedForArticles, c.ForArticles);
         EXPECT_EQ(report.Skipped(), c.ForDepartments + c.ForArticles);
-        EXPECT_EQ(Department(1).Count, c.FirstCount);
+        EXPECT_EQ(Catalogue.Department(1).Count, c.FirstCount);
     }
 }
 
@@ -385,14 +388,14 @@ TEST_F(LoadCatalogueTest, OverlongLengthBytesAreCut) {
     Descramble(file.data() + 2, IndexEntrySize);
     TTempDir dir;
     dir.Write("LONG.QWI", file);
-    LoadCatalogue(dir.Path.string());
-    ASSERT_EQ(DepartmentCount, 1);
-    const TArticle& article = Department(1).Article(1);
+    Catalogue = LoadCatalogue(dir.Path.string());
+    ASSERT_EQ(Catalogue.Count(), 1);
+    const TArticle& article = Catalogue.Department(1).Article(1);
     EXPECT_EQ(article.Title.size(), 40u);
     EXPECT_EQ(article.Date.size(), 5u);
     EXPECT_EQ(article.Author.size(), 25u);
     EXPECT_EQ(article.Keywords.size(), 80u);
-    EXPECT_EQ(Department(1).Name.size(), 50u);
+    EXPECT_EQ(Catalogue.Department(1).Name.size(), 50u);
     EXPECT_EQ(article.Title.view().substr(0, 3), "bcd");
 }
 
@@ -403,21 +406,21 @@ TEST_F(LoadCatalogueTest, SortsEveryDepartment) {
                                        Article("Zoo", "One", "A. Writer", "Text\r\n", 1),
                                        Article("apple", "One", "A. Writer", "Text\r\n", 1),
                                        Article("x", "Two", "A. Writer", "Text\r\n", 0)}));
-    LoadCatalogue(dir.Path.string());
-    ASSERT_EQ(DepartmentCount, 2);
-    EXPECT_EQ(Department(1).Article(1).Title, "apple");
-    EXPECT_EQ(Department(1).Article(2).Title, "Zoo");
-    EXPECT_EQ(Department(1).Article(3).Title, "b");
-    EXPECT_EQ(Department(2).Article(1).Title, "x");
+    Catalogue = LoadCatalogue(dir.Path.string());
+    ASSERT_EQ(Catalogue.Count(), 2);
+    EXPECT_EQ(Catalogue.Department(1).Article(1).Title, "apple");
+    EXPECT_EQ(Catalogue.Department(1).Article(2).Title, "Zoo");
+    EXPECT_EQ(Catalogue.Department(1).Article(3).Title, "b");
+    EXPECT_EQ(Catalogue.Department(2).Article(1).Title, "x");
 }
 
 TEST_F(LoadCatalogueTest, LoadingAgainStartsFromEmpty) {
     TTempDir dir;
     dir.Write("A.QWI", BuildIndexFile({Article("One", "D")}));
-    LoadCatalogue(dir.Path.string());
-    LoadCatalogue(dir.Path.string());
-    EXPECT_EQ(DepartmentCount, 1);
-    EXPECT_EQ(Department(1).Count, 1);
+    Catalogue = LoadCatalogue(dir.Path.string());
+    Catalogue = LoadCatalogue(dir.Path.string());
+    EXPECT_EQ(Catalogue.Count(), 1);
+    EXPECT_EQ(Catalogue.Department(1).Count, 1);
 }
 
 TEST_F(FindOrCreateDepartmentTest, NumbersNamesInOrderOfFirstMeeting) {
@@ -435,39 +438,42 @@ TEST_F(FindOrCreateDepartmentTest, NumbersNamesInOrderOfFirstMeeting) {
                  {"", 5}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.Name);
-        EXPECT_EQ(FindOrCreateDepartment(s.Name), s.Number);
+        EXPECT_EQ(Loader.FindOrCreateDepartment(s.Name), s.Number);
     }
-    EXPECT_EQ(Department(1).Name, "Reviews");
-    EXPECT_EQ(Department(4).Name, std::string(50, 'L'));
-    EXPECT_EQ(Department(1).Count, 0);
-    EXPECT_FALSE(Department(1).OrderByWeight);
+    EXPECT_EQ(Catalogue.Department(1).Name, "Reviews");
+    EXPECT_EQ(Catalogue.Department(4).Name, std::string(50, 'L'));
+    EXPECT_EQ(Catalogue.Department(1).Count, 0);
+    EXPECT_FALSE(Catalogue.Department(1).OrderByWeight);
 }
 
-TEST_F(FindOrCreateDepartmentTest, NamesMetBeforeAClearAreNumberedAfreshAfterIt) {
+TEST_F(FindOrCreateDepartmentTest, NamesMetByAnotherLoadAreNumberedAfresh) {
     for (const char* name : {"News", "Games", "Re@d", "Re`d"})
-        FindOrCreateDepartment(name);
-    EXPECT_EQ(DepartmentCount, 4); // '@' and '`' differ by the case bit alone, yet differ
-    ClearCatalogue();
+        Loader.FindOrCreateDepartment(name);
+    EXPECT_EQ(Catalogue.Count(), 4); // '@' and '`' differ by the case bit alone, yet differ
+    TCatalogue fresh;
+    TCatalogueLoader again(fresh);
     const std::pair<const char*, int> steps[] = {{"Re`d", 1}, {"GAMES", 2}, {"Re@d", 3},
                                                  {"news", 4}, {"Games", 2}, {"re`D", 1}};
     for (const auto& [name, number] : steps) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(FindOrCreateDepartment(name), number);
+        EXPECT_EQ(again.FindOrCreateDepartment(name), number);
     }
+    EXPECT_EQ(DepartmentNames(Catalogue),
+              (std::vector<std::string>{"News", "Games", "Re@d", "Re`d"}));
 }
 
 TEST_F(FindOrCreateDepartmentTest, GivesZeroPastCapacity) {
     for (int i = 1; i <= MaxDepartments; ++i) {
-        EXPECT_EQ(FindOrCreateDepartment("D" + std::to_string(i)), i);
+        EXPECT_EQ(Loader.FindOrCreateDepartment("D" + std::to_string(i)), i);
     }
-    EXPECT_EQ(FindOrCreateDepartment("One more"), 0);
-    EXPECT_EQ(FindOrCreateDepartment("d25"), 25);
-    EXPECT_EQ(DepartmentCount, MaxDepartments);
+    EXPECT_EQ(Loader.FindOrCreateDepartment("One more"), 0);
+    EXPECT_EQ(Loader.FindOrCreateDepartment("d25"), 25);
+    EXPECT_EQ(Catalogue.Count(), MaxDepartments);
 }
 
 TEST_F(FindOrCreateDepartmentTest, IsCataloguedChecksBothNumbers) {
-    FindOrCreateDepartment("A");
-    Department(1).Count = 2;
+    Loader.FindOrCreateDepartment("A");
+    Catalogue.Department(1).Count = 2;
     struct Case {
         int D, A;
         bool In;
@@ -475,6 +481,6 @@ TEST_F(FindOrCreateDepartmentTest, IsCataloguedChecksBothNumbers) {
                  {2, 1, false}, {1, 0, false}, {-1, 1, false}, {26, 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.D) + "," + std::to_string(c.A));
-        EXPECT_EQ(IsCatalogued(c.D, c.A), c.In);
+        EXPECT_EQ(Catalogue.IsCatalogued(c.D, c.A), c.In);
     }
 }

@@ -19,10 +19,10 @@ struct TItem {
     std::string Title;
 };
 
-void FillDepartment(const std::vector<TItem>& items, bool byWeight) {
-    ClearCatalogue();
-    int number = FindOrCreateDepartment("Dept");
-    TDepartment& d = Department(number);
+// A catalogue of one department, "Dept", holding these items in loaded order.
+TCatalogue FillDepartment(const std::vector<TItem>& items, bool byWeight) {
+    TCatalogue catalogue;
+    TDepartment& d = *catalogue.AddDepartment("Dept");
     d.OrderByWeight = byWeight;
     for (size_t i = 0; i < items.size(); ++i) {
         TArticle& a = d.Articles[i];
@@ -32,35 +32,36 @@ void FillDepartment(const std::vector<TItem>& items, bool byWeight) {
         // Every other field carries the loaded position, so the tests can follow records.
         a.Author = "author " + std::to_string(i);
         a.Keywords = "kw " + std::to_string(i);
-        a.FileName = "F" + std::to_string(i) + ".QWI";
+        a.Body.FileName = "F" + std::to_string(i) + ".QWI";
         a.Date = std::to_string(i);
-        a.Length = static_cast<uint32_t>(1000 + i);
-        a.Offset = static_cast<uint32_t>(2000 + i);
-        a.Checksum = static_cast<uint32_t>(3000 + i);
-        a.Packed = i % 2 == 0;
-        a.Scrambled = i % 3 == 0;
-        a.HasChecksum = i % 5 == 0;
+        a.Body.Length = static_cast<uint32_t>(1000 + i);
+        a.Body.Offset = static_cast<uint32_t>(2000 + i);
+        a.Body.Checksum = static_cast<uint32_t>(3000 + i);
+        a.Body.Packed = i % 2 == 0;
+        a.Body.Scrambled = i % 3 == 0;
+        a.Body.HasChecksum = i % 5 == 0;
     }
     d.Count = static_cast<int16_t>(items.size());
+    return catalogue;
 }
 
 // Loaded positions in display order.
-std::vector<int> SortedPositions() {
-    SortDepartment(1);
-    const TDepartment& d = Department(1);
+std::vector<int> SortedPositions(TCatalogue& catalogue) {
+    SortDepartment(catalogue.Department(1));
+    const TDepartment& d = catalogue.Department(1);
     std::vector<int> order;
     for (int n = 1; n <= d.Count; ++n) {
         const TArticle& a = d.Article(n);
         int i = std::stoi(a.Date.str());
         EXPECT_EQ(a.Author, "author " + std::to_string(i));
         EXPECT_EQ(a.Keywords, "kw " + std::to_string(i));
-        EXPECT_EQ(a.FileName, "F" + std::to_string(i) + ".QWI");
-        EXPECT_EQ(a.Length, static_cast<uint32_t>(1000 + i));
-        EXPECT_EQ(a.Offset, static_cast<uint32_t>(2000 + i));
-        EXPECT_EQ(a.Checksum, static_cast<uint32_t>(3000 + i));
-        EXPECT_EQ(a.Packed, i % 2 == 0);
-        EXPECT_EQ(a.Scrambled, i % 3 == 0);
-        EXPECT_EQ(a.HasChecksum, i % 5 == 0);
+        EXPECT_EQ(a.Body.FileName, "F" + std::to_string(i) + ".QWI");
+        EXPECT_EQ(a.Body.Length, static_cast<uint32_t>(1000 + i));
+        EXPECT_EQ(a.Body.Offset, static_cast<uint32_t>(2000 + i));
+        EXPECT_EQ(a.Body.Checksum, static_cast<uint32_t>(3000 + i));
+        EXPECT_EQ(a.Body.Packed, i % 2 == 0);
+        EXPECT_EQ(a.Body.Scrambled, i % 3 == 0);
+        EXPECT_EQ(a.Body.HasChecksum, i % 5 == 0);
         order.push_back(i);
     }
     return order;
@@ -111,12 +112,11 @@ TEST(SortDepartment, OrdersByKeyThenTitleOrWeight) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        FillDepartment(c.Items, c.ByWeight);
-        EXPECT_EQ(SortedPositions(), c.Order);
-        EXPECT_EQ(Department(1).OrderByWeight, c.ByWeight);
-        EXPECT_EQ(Department(1).Name, "Dept");
+        TCatalogue catalogue = FillDepartment(c.Items, c.ByWeight);
+        EXPECT_EQ(SortedPositions(catalogue), c.Order);
+        EXPECT_EQ(catalogue.Department(1).OrderByWeight, c.ByWeight);
+        EXPECT_EQ(catalogue.Department(1).Name, "Dept");
     }
-    ClearCatalogue();
 }
 
 // Selection passes with strict comparisons make a stable sort by the rule's keys.
@@ -173,8 +173,7 @@ TEST(SortDepartment, AgreesWithAStableSortOnRandomDepartments) {
             if (byWeight) return a.Weight > b.Weight;
             return UpperCopy(a.Title) < UpperCopy(b.Title);
         });
-        FillDepartment(items, byWeight);
-        ASSERT_EQ(SortedPositions(), expected);
+        TCatalogue catalogue = FillDepartment(items, byWeight);
+        ASSERT_EQ(SortedPositions(catalogue), expected);
     }
-    ClearCatalogue();
 }

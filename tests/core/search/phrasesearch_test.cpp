@@ -48,8 +48,8 @@ struct PhraseSearchTest : ::testing::Test {
                  2)});
         M.Load();
     }
-    static TSearchResult Search(const std::string& typed, uint16_t searchIn) {
-        return SearchCatalogue(SearchPhrase(typed), searchIn);
+    TSearchResult Search(const std::string& typed, uint16_t searchIn) const {
+        return SearchCatalogue(M.Catalogue, SearchPhrase(typed), searchIn);
     }
     // "d.a:kind" for every hit, in order.
     static std::vector<std::string> Summary(const TSearchResult& r) {
@@ -102,7 +102,7 @@ TEST_F(PhraseSearchTest, EmptyPhrase) {
 
 TEST_F(PhraseSearchTest, ProgressComesBeforeEachArticleWithTheCountSoFar) {
     std::vector<std::string> seen;
-    SearchCatalogue(SearchPhrase("zed"), siAuthor | siTitle, ".",
+    SearchCatalogue(M.Catalogue, SearchPhrase("zed"), siAuthor | siTitle, ".",
                     [&](uint8_t d, uint8_t a, uint16_t found) {
                         seen.push_back(std::to_string(d) + "." + std::to_string(a) + " " +
                                        std::to_string(found));
@@ -160,7 +160,7 @@ TEST(PhraseSearchLong, BodiesAreSearchedToTheirFull32BitLength) {
         s.Pack = pack;
         m.WriteIssue("LONG.QWI", {s});
         m.Load();
-        const TSearchResult r = SearchCatalogue(SearchPhrase("very end"), siBody);
+        const TSearchResult r = SearchCatalogue(m.Catalogue, SearchPhrase("very end"), siBody);
         ASSERT_EQ(r.Hits.size(), 1u);
         EXPECT_EQ(r.Hits[0].Before, "filler text of a long article");
         EXPECT_EQ(r.Hits[0].Line, "the very end");
@@ -178,7 +178,7 @@ TEST(PhraseSearchLong, DamagedBodyIsNotedNotScanned) {
     m.WriteIssue("RUNS.QWI", {s});
     std::string file = m.ReadFile("RUNS.QWI");
     m.Load();
-    const TArticle& a = Department(1).Article(1);
+    const TBodyRef& a = m.Catalogue.Department(1).Article(1).Body;
     std::string stream;
     while (stream.size() < a.Length)
         stream += "\xFFx";
@@ -187,7 +187,7 @@ TEST(PhraseSearchLong, DamagedBodyIsNotedNotScanned) {
     Descramble(reinterpret_cast<uint8_t*>(stored.data()), stored.size());
     file.replace(a.Offset, a.Length, stored);
     m.WriteFile("RUNS.QWI", file);
-    const TSearchResult r = SearchCatalogue(SearchPhrase("x"), siBody);
+    const TSearchResult r = SearchCatalogue(m.Catalogue, SearchPhrase("x"), siBody);
     EXPECT_TRUE(r.Hits.empty());
     ASSERT_EQ(r.Unsearched.size(), 1u);
     EXPECT_EQ(r.Unsearched[0].Problem, "An article body in RUNS.QWI is damaged.");

@@ -35,7 +35,9 @@ TEST(SearchBodies, AStoredLengthOver16MiBIsDamage) {
         TSearchBodies bodies(dir.Path.string());
         std::string_view text;
         std::string problem;
-        EXPECT_EQ(bodies.Read({"HUGE.QWI", 2, c.Length, c.Packed, false, 0, false}, text, problem),
+        EXPECT_EQ(bodies.Read(
+                      {.FileName = "HUGE.QWI", .Offset = 2, .Length = c.Length, .Packed = c.Packed},
+                      text, problem),
                   c.Read);
         if (c.Read) {
             EXPECT_EQ(text.size(), c.Length);
@@ -71,9 +73,10 @@ TEST(SearchBodies, FilesKeptOpenGiveWayWhenNoMoreCanBeOpened) {
             for (int i = 0; i < Issues; ++i) {
                 std::string_view text;
                 std::string problem;
-                if (!bodies.Read(
-                        {"ISSUE" + std::to_string(i) + ".QWI", 2, 3, false, false, 0, false}, text,
-                        problem) ||
+                if (!bodies.Read({.FileName = "ISSUE" + std::to_string(i) + ".QWI",
+                                  .Offset = 2,
+                                  .Length = 3},
+                                 text, problem) ||
                     text != "zed")
                     problems.push_back(std::to_string(i) + ": " + problem);
             }

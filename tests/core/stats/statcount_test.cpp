@@ -40,38 +40,37 @@ int TotalArticles(const TStatRowList& list) {
 }
 
 TEST(StatCount, EachReportGroupsTheCatalogueItsOwnWay) {
-    TFilledCatalogue catalogue;
-    FillCatalogue({
+    const TCatalogue catalogue = FilledCatalogue({
         {"News", {{"Ann", "ISSUE1.QWI", 100}, {"", "ISSUE2.QWI", 50}, {"Bob", "ISSUE1.QWI", 10}}},
         {"Empty", {}},
         {"Reviews", {{"Bob", "ISSUE1.QWI", 200}, {"", "ISSUE2.QWI", 5}}},
         {"Letters", {{"Ann", "ISSUE3.QWI", 160}}},
     });
     // A department without articles has no row.
-    ExpectRows(CountDepartments(), {{"Reviews", 2, 205}, {"News", 3, 160}, {"Letters", 1, 160}});
+    ExpectRows(CountDepartments(catalogue),
+               {{"Reviews", 2, 205}, {"News", 3, 160}, {"Letters", 1, 160}});
     // One issue across departments is one row.
-    ExpectRows(CountIssues(),
+    ExpectRows(CountIssues(catalogue),
                {{"ISSUE1.QWI", 3, 310}, {"ISSUE3.QWI", 1, 160}, {"ISSUE2.QWI", 2, 55}});
     // The articles without an author name are one row, wherever they stand.
-    ExpectRows(CountAuthors(), {{"Ann", 2, 260}, {"Bob", 2, 210}, {"Unlisted", 2, 55}});
-    const TMiscTotals misc = CountMisc();
+    ExpectRows(CountAuthors(catalogue), {{"Ann", 2, 260}, {"Bob", 2, 210}, {"Unlisted", 2, 55}});
+    const TMiscTotals misc = CountMisc(catalogue);
     EXPECT_EQ(misc.Departments, 4);
     EXPECT_EQ(misc.Articles, 6);
     EXPECT_EQ(misc.Bytes, 525);
 }
 
 TEST(StatCount, NamesAreComparedExactlyAndEqualSumsStandInFirstMetOrder) {
-    TFilledCatalogue catalogue;
-    FillCatalogue({
+    const TCatalogue catalogue = FilledCatalogue({
         {"One", {{"ann", "b.qwi", 10}, {"Ann", "B.QWI", 10}, {"Ann ", "B.QWI", 10}}},
         {"Two", {{"Ann", "a.qwi", 20}, {"ANN", "b.qwi", 10}}},
     });
-    ExpectRows(CountAuthors(), {{"Ann", 2, 30}, {"ann", 1, 10}, {"Ann ", 1, 10}, {"ANN", 1, 10}});
-    ExpectRows(CountIssues(), {{"b.qwi", 2, 20}, {"B.QWI", 2, 20}, {"a.qwi", 1, 20}});
+    ExpectRows(CountAuthors(catalogue),
+               {{"Ann", 2, 30}, {"ann", 1, 10}, {"Ann ", 1, 10}, {"ANN", 1, 10}});
+    ExpectRows(CountIssues(catalogue), {{"b.qwi", 2, 20}, {"B.QWI", 2, 20}, {"a.qwi", 1, 20}});
 }
 
 TEST(StatCount, EveryAuthorAndEveryIssueGetsItsRow) {
-    TFilledCatalogue catalogue;
     // 25 departments of 64 articles: 1600 authors and 1600 issue files, all different.
     std::vector<TFilledDepartment> departments;
     for (int d = 0; d < MaxDepartments; ++d) {
@@ -83,10 +82,10 @@ TEST(StatCount, EveryAuthorAndEveryIssueGetsItsRow) {
         }
         departments.push_back(std::move(department));
     }
-    FillCatalogue(departments);
-    const TMiscTotals misc = CountMisc();
+    const TCatalogue catalogue = FilledCatalogue(departments);
+    const TMiscTotals misc = CountMisc(catalogue);
     EXPECT_EQ(misc.Articles, 1600);
-    for (const TStatRowList& list : {CountAuthors(), CountIssues()}) {
+    for (const TStatRowList& list : {CountAuthors(catalogue), CountIssues(catalogue)}) {
         EXPECT_EQ(list.GetCount(), 1600);
         EXPECT_EQ(TotalArticles(list), misc.Articles);
         int64_t bytes = 0;
@@ -96,41 +95,40 @@ TEST(StatCount, EveryAuthorAndEveryIssueGetsItsRow) {
         EXPECT_EQ(list.At(0).Bytes, 1599);
         EXPECT_EQ(list.At(1599).Bytes, 0);
     }
-    EXPECT_EQ(CountAuthors().At(0).Label, "Author 1599");
+    EXPECT_EQ(CountAuthors(catalogue).At(0).Label, "Author 1599");
 }
 
 TEST(StatCount, IssueNamesAreComparedAndShownWhole) {
-    TFilledCatalogue catalogue;
-    FillCatalogue({
+    const TCatalogue catalogue = FilledCatalogue({
         {"News",
          {{"", "MAGAZINE1994-01.QWI", 1},
           {"", "MAGAZINE1994-02.QWI", 2},
           {"", "MAGAZINE1994-01.QWI", 4}}},
         {"Reviews", {{"", "MAGAZINE1994-02.QWI", 8}, {"", "MAGAZINE1994-01.QWI", 16}}},
     });
-    ExpectRows(CountIssues(), {{"MAGAZINE1994-01.QWI", 3, 21}, {"MAGAZINE1994-02.QWI", 2, 10}});
+    ExpectRows(CountIssues(catalogue),
+               {{"MAGAZINE1994-01.QWI", 3, 21}, {"MAGAZINE1994-02.QWI", 2, 10}});
 }
 
 TEST(StatCount, SumsAreSixtyFourBits) {
-    TFilledCatalogue catalogue;
-    FillCatalogue({
+    const TCatalogue catalogue = FilledCatalogue({
         {"Archive", {{"Ann", "BIG.QWI", UINT32_MAX}, {"Ann", "BIG.QWI", UINT32_MAX}}},
         {"News", {{"Bob", "BIG.QWI", 1}}},
     });
     const int64_t twice = 2 * int64_t{UINT32_MAX};
-    ExpectRows(CountDepartments(), {{"Archive", 2, twice}, {"News", 1, 1}});
-    ExpectRows(CountIssues(), {{"BIG.QWI", 3, twice + 1}});
-    ExpectRows(CountAuthors(), {{"Ann", 2, twice}, {"Bob", 1, 1}});
-    EXPECT_EQ(CountMisc().Bytes, twice + 1);
-    EXPECT_EQ(MiscBytesText(CountMisc()), "Total Bytes.........: 8589934591");
+    ExpectRows(CountDepartments(catalogue), {{"Archive", 2, twice}, {"News", 1, 1}});
+    ExpectRows(CountIssues(catalogue), {{"BIG.QWI", 3, twice + 1}});
+    ExpectRows(CountAuthors(catalogue), {{"Ann", 2, twice}, {"Bob", 1, 1}});
+    EXPECT_EQ(CountMisc(catalogue).Bytes, twice + 1);
+    EXPECT_EQ(MiscBytesText(CountMisc(catalogue)), "Total Bytes.........: 8589934591");
 }
 
 TEST(StatCount, AnEmptyCatalogueGivesNoRowsAndZeroTotals) {
-    TFilledCatalogue catalogue;
-    EXPECT_EQ(CountDepartments().GetCount(), 0);
-    EXPECT_EQ(CountIssues().GetCount(), 0);
-    EXPECT_EQ(CountAuthors().GetCount(), 0);
-    const TMiscTotals misc = CountMisc();
+    const TCatalogue catalogue;
+    EXPECT_EQ(CountDepartments(catalogue).GetCount(), 0);
+    EXPECT_EQ(CountIssues(catalogue).GetCount(), 0);
+    EXPECT_EQ(CountAuthors(catalogue).GetCount(), 0);
+    const TMiscTotals misc = CountMisc(catalogue);
     EXPECT_EQ(MiscDepartmentsText(misc), "Total Departments...:      0");
     EXPECT_EQ(MiscArticlesText(misc), "Total Articles......:      0");
     EXPECT_EQ(MiscBytesText(misc), "Total Bytes.........:      0");
@@ -140,7 +138,6 @@ TEST(StatCount, AnEmptyCatalogueGivesNoRowsAndZeroTotals) {
 // Read first, DOFIRST.QWI takes every department there is room for; the records of
 // ISSUE2.QWI would all need a 26th and are skipped.
 TEST(StatCount, AnIndexFileWhoseRecordsWereAllSkippedHasNoRow) {
-    TFilledCatalogue catalogue;
     TTempDir dir;
     std::vector<TArticleSource> first;
     for (int d = 0; d < MaxDepartments; ++d) {
@@ -154,9 +151,10 @@ TEST(StatCount, AnIndexFileWhoseRecordsWereAllSkippedHasNoRow) {
     late.Department = "Too Late";
     dir.Write("DOFIRST.QWI", BuildIndexFile(first));
     dir.Write("ISSUE2.QWI", BuildIndexFile({late, late}));
-    const TLoadReport report = LoadCatalogue(dir.Path.string());
+    TLoadReport report;
+    const TCatalogue catalogue = LoadCatalogue(dir.Path.string(), report);
     ASSERT_EQ(report.SkippedForDepartments, 2);
-    const TStatRowList issues = CountIssues();
+    const TStatRowList issues = CountIssues(catalogue);
     ASSERT_EQ(issues.GetCount(), 1);
     EXPECT_EQ(issues.At(0).Label, "DOFIRST.QWI");
     EXPECT_EQ(issues.At(0).Count, MaxDepartments);

@@ -51,6 +51,7 @@ std::string BoxText() {
 // The reader on the memory backend in a fresh directory that is the current one meanwhile.
 struct OptionsTest : ::testing::Test {
     TWorkingDir Dir;
+    const TCatalogue Catalogue; // none loaded; it outlives the harness
     TUiHarness H;
     TReaderApp* App = nullptr;
 
@@ -62,7 +63,7 @@ struct OptionsTest : ::testing::Test {
     }
 
     void StartReader() {
-        App = &H.MakeProgram<TReaderApp>();
+        App = &H.MakeProgram<TReaderApp>(Catalogue);
         H.StartProgram();
     }
     void Run(uint16_t command) {
@@ -170,7 +171,7 @@ TEST_F(OptionsTest, ColorFiftyLinesIsSavedAsThatModeWhateverRowsTheTerminalGave)
         SCOPED_TRACE(honoured);
         TUiHarness h;
         h.Backend.HonourRowRequests = honoured;
-        h.MakeProgram<TReaderApp>();
+        h.MakeProgram<TReaderApp>(Catalogue);
         h.StartProgram();
         h.Command(cmVideoColor50);
         h.Command(cmSaveOptions);
@@ -506,7 +507,7 @@ TEST_F(OptionsTest, StartUpAppliesAValidFileAndReportsAnInvalidOneThenGoesOn) {
         std::filesystem::remove(Dir.File("MAGVIEW.CFG"));
         if (c.File) WriteOptionsFile(*c.File);
         TUiHarness h;
-        auto& app = h.MakeProgram<TReaderApp>();
+        auto& app = h.MakeProgram<TReaderApp>(Catalogue);
         h.Start([&app] {
             AfterStartup(TLoadReport{});
             app.Run();

@@ -23,6 +23,7 @@ namespace {
 // The reader's application, recording every command that reaches it.
 class TRecordingApp : public TReaderApp {
   public:
+    explicit TRecordingApp(const TCatalogue& catalogue) : TReaderApp(catalogue) {}
     void HandleEvent(TEvent& event) override {
         if (event.What == evCommand) Commands.push_back(event.Message.Command);
         TReaderApp::HandleEvent(event);
@@ -48,10 +49,11 @@ int WindowCount() {
 }
 
 struct ReaderAppTest : ::testing::Test {
+    const TCatalogue Catalogue; // none loaded; it outlives the harness
     TUiHarness H;
     TRecordingApp* App = nullptr;
     void SetUp() override {
-        App = &H.MakeProgram<TRecordingApp>();
+        App = &H.MakeProgram<TRecordingApp>(Catalogue);
         H.StartProgram();
     }
     void TearDown() override {
@@ -371,8 +373,9 @@ TEST_F(ReaderAppTest, F10SelectsTheMenuBarAndItsKeysOpenAMenu) {
 
 namespace {
 TEST(Startup, SkippedRecordsAreToldInOneBoxAfterStartUp) {
+    const TCatalogue catalogue;
     TUiHarness h;
-    h.MakeProgram<TReaderApp>();
+    h.MakeProgram<TReaderApp>(catalogue);
     TLoadReport report;
     report.SkippedForArticles = 2;
     h.Start([&] { AfterStartup(report); });
@@ -382,7 +385,7 @@ TEST(Startup, SkippedRecordsAreToldInOneBoxAfterStartUp) {
 
     // Nothing skipped: no box at all.
     TUiHarness quiet;
-    quiet.MakeProgram<TReaderApp>();
+    quiet.MakeProgram<TReaderApp>(catalogue);
     quiet.Start([] { AfterStartup(TLoadReport{}); });
     quiet.ExpectFinished();
 }

@@ -51,7 +51,7 @@ struct BrowseTest : ::testing::Test {
 
     void SetUp() override {
         WriteMagazine();
-        H.MakeProgram<TReaderApp>();
+        H.MakeProgram<TReaderApp>(M.Catalogue);
         H.StartProgram();
     }
     void TearDown() override { H.CloseDialogsAndQuit(); }
@@ -84,8 +84,8 @@ struct BrowseTest : ::testing::Test {
     std::string ListRow(TListViewer* list, int y) const {
         return H.ViewText(*list, 0, y, list->Size.X);
     }
-    static std::string LengthOf(int department, int article) {
-        return std::to_string(Department(department).Article(article).Length);
+    std::string LengthOf(int department, int article) const {
+        return std::to_string(M.Catalogue.Department(department).Article(article).Body.Length);
     }
     void ExpectPaneShows(TBrowseDialog* d, const std::string& author, int department, int article) {
         EXPECT_EQ(PaneRow(d, 0), Padded(" Author: " + author, PaneWidth).substr(0, PaneWidth))
@@ -252,7 +252,7 @@ TEST_F(BrowseTest, LongAuthorIsCutAtThePaneEdgeAndLengthIsShownWhole) {
     EXPECT_NE(H.AttrAt(beyond.X, beyond.Y), InfoPaneAttr);
     H.Key(kbDown);
     H.RunUntilIdle();
-    ASSERT_EQ(Department(3).Article(1).Length, 70000u);
+    ASSERT_EQ(M.Catalogue.Department(3).Article(1).Body.Length, 70000u);
     EXPECT_EQ(PaneRow(d, 2), Padded(" Length: 70000", PaneWidth));
 }
 
@@ -450,8 +450,8 @@ TEST(BrowseDialogBuild, PaneSelectsWhatItIsGivenBeforeAnythingIsDrawn) {
     m.WriteIssue("A.QWI",
                  {Article("One", "Dept", "Au", "x\r\n"), Article("Two", "Dept", "Au", "y\r\n")});
     m.Load();
-    TSelection selection;
-    TBrowseDialog dialog(BuildDepartmentTree(), selection);
+    TSelection selection(m.Catalogue);
+    TBrowseDialog dialog(BuildDepartmentTree(m.Catalogue), selection);
     TArticleInfoPane* pane = nullptr;
     for (TView* v : dialog.Children())
         if (auto* p = dynamic_cast<TArticleInfoPane*>(v)) pane = p;

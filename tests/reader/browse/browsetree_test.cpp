@@ -23,7 +23,7 @@ TEST(BrowseTree, CopiesDepartmentsAndTopicsInCatalogueOrder) {
                            Article("", "Letters", "Someone", "text\r\n", 1),
                            Article("Only", "software", "Someone", "text\r\n", 1)});
     m.Load();
-    TTree tree(BuildDepartmentTree());
+    TTree tree(BuildDepartmentTree(m.Catalogue));
     struct Case {
         const char* Name;
         std::vector<std::string> Titles;
@@ -42,7 +42,7 @@ TEST(BrowseTree, CopiesDepartmentsAndTopicsInCatalogueOrder) {
             EXPECT_EQ(t->Department, d + 1);
             EXPECT_EQ(t->Article, a + 1);
             EXPECT_EQ(t->Key, (d + 1) + 256 * (a + 1));
-            EXPECT_EQ(t->Title, Department(d + 1).Article(a + 1).Title);
+            EXPECT_EQ(t->Title, m.Catalogue.Department(d + 1).Article(a + 1).Title);
         }
     }
     EXPECT_EQ(DepartmentAt(tree.Head, 3), nullptr);
@@ -66,7 +66,7 @@ TEST(BrowseTree, TopicListsOfEveryDepartmentAndOfNone) {
     } cases[] = {{1, 40, "Topic 40"}, {2, 1, "Alone"}, {0, 0, ""}, {3, 0, ""}, {25, 0, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.Department));
-        TTopicNode* topics = BuildTopicList(c.Department);
+        TTopicNode* topics = BuildTopicList(m.Catalogue, c.Department);
         EXPECT_EQ(CountTopics(topics), c.Count);
         if (c.Count > 0) {
             EXPECT_EQ(TopicAt(topics, c.Count - 1)->Title, c.Last);
@@ -81,7 +81,7 @@ TEST(BrowseTree, TopicListsOfEveryDepartmentAndOfNone) {
 TEST(BrowseTree, EmptyCatalogueGivesNoTree) {
     TMagazine m;
     m.Load();
-    EXPECT_EQ(BuildDepartmentTree(), nullptr);
+    EXPECT_EQ(BuildDepartmentTree(m.Catalogue), nullptr);
     FreeDepartmentTree(nullptr);
     FreeTopicList(nullptr);
 }

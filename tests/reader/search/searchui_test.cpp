@@ -60,7 +60,7 @@ struct SearchUiTest : ::testing::Test {
              Keyed("Editors", "Software", "Di Evans", "text, heat", 1, "Edit.\r\n"),
              Keyed("Compilers", "Software", "Ed Fox", "code", 2, "Compile.\r\n")});
         M.Load();
-        H.MakeProgram<TReaderApp>();
+        H.MakeProgram<TReaderApp>(M.Catalogue);
         H.StartProgram();
     }
     void TearDown() override { H.CloseDialogsAndQuit(); }
@@ -359,7 +359,7 @@ TEST(LocatedArticles, HitsAreFreedWhateverEndsTheDialog) {
         TUiHarness h;
         h.MakeBareProgram();
         THitList hits = {{1, 1, hkAuthor, {}, {}, {}}};
-        h.Start([&] { RunLocatedArticles(hits); });
+        h.Start([&] { RunLocatedArticles(m.Catalogue, hits); });
         EXPECT_TRUE(h.Contains(" Located Articles ")) << h.Screen();
         h.Key(key);
         h.RunUntilIdle();

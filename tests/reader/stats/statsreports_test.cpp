@@ -36,19 +36,19 @@ constexpr uint8_t FocusedRowAttr = 0x2F, RowAttr = 0x30; // the list's entries i
 const std::string LongDepartment = "Departmental Announcements And Long Names"; // 41 characters
 
 struct StatsReportTest : ::testing::Test {
-    TFilledCatalogue Catalogue;
+    TCatalogue Catalogue; // the application reads it: it outlives the harness
     TUiHarness H;
 
     void SetUp() override {
         // News 42351, the long name 20000, Reviews 12445; issues A 42446, the long file
         // name 20000, B 12350; Ann 42345, Cy 20000, Bob 12346, no author 105.
-        FillCatalogue({
+        Catalogue = FilledCatalogue({
             {"News", {{"Ann", "A.QWI", 30000}, {"", "B.QWI", 5}, {"Bob", "A.QWI", 12346}}},
             {"Empty", {}},
             {"Reviews", {{"Ann", "B.QWI", 12345}, {"", "A.QWI", 100}}},
             {LongDepartment, {{"Cy", "MAGAZINE-ISSUE-07.QWI", 20000}}},
         });
-        H.MakeProgram<TReaderApp>();
+        H.MakeProgram<TReaderApp>(Catalogue);
         H.StartProgram();
     }
     void TearDown() override { H.CloseDialogsAndQuit(); }
@@ -120,7 +120,7 @@ TEST_F(StatsReportTest, TheListScrollsThroughRowsBeyondItsFive) {
     for (int d = 1; d <= 7; ++d)
         departments.push_back(
             {"Dept " + std::to_string(d), {{"", "A.QWI", static_cast<uint32_t>(100 * d)}}});
-    FillCatalogue(departments);
+    Catalogue = FilledCatalogue(departments);
     H.Command(cmDeptStats);
     H.RunUntilIdle();
     EXPECT_EQ(ListRow(0).substr(0, 6), "Dept 7");
@@ -189,13 +189,14 @@ TEST_F(StatsReportTest, MiscStatisticsShowsTheThreeTotalsRightAligned) {
          {"Total Departments...:      4", "Total Articles......:      6",
           "Total Bytes.........:  74796"}},
         {"an empty catalogue",
-         [] { ClearCatalogue(); },
+         [this] { Catalogue = TCatalogue(); },
          {"Total Departments...:      0", "Total Articles......:      0",
           "Total Bytes.........:      0"}},
         // The widest figure the 30 columns hold.
         {"an eight-digit sum",
-         [] {
-             FillCatalogue({{"Archive", {{"", "BIG.QWI", 50000000}, {"", "BIG.QWI", 49999999}}}});
+         [this] {
+             Catalogue = FilledCatalogue(
+                 {{"Archive", {{"", "BIG.QWI", 50000000}, {"", "BIG.QWI", 49999999}}}});
          },
          {"Total Departments...:      1", "Total Articles......:      2",
           "Total Bytes.........: 99999999"}},
@@ -221,7 +222,7 @@ TEST_F(StatsReportTest, MiscStatisticsShowsTheThreeTotalsRightAligned) {
 }
 
 TEST_F(StatsReportTest, OnAnEmptyCatalogueTheListsAreEmpty) {
-    ClearCatalogue();
+    Catalogue = TCatalogue();
     for (const TReport& report : ListReports()) {
         SCOPED_TRACE(report.Name);
         H.Command(report.Command);

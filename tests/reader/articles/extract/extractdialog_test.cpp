@@ -18,10 +18,12 @@ namespace {
 constexpr char Notice[] = "Notice of the Test Gazette";
 
 // Runs ExtractArticle for article 1 of department 1 on a bare program.
-void StartExtract(TUiHarness& h) {
+void StartExtract(TUiHarness& h, const TCatalogue& catalogue) {
     h.MakeBareProgram();
-    const TArticle& a = Department(1).Article(1);
-    h.Start([a] { ExtractArticle(MakeBodyRef(a), a.Title.str(), a.Author.str(), Notice); });
+    const TArticle& a = catalogue.Department(1).Article(1);
+    h.Start([&catalogue, a] {
+        ExtractArticle(catalogue, a.Body, a.Title.str(), a.Author.str(), Notice);
+    });
 }
 
 std::string Expected(const std::string& body) {
@@ -29,7 +31,7 @@ std::string Expected(const std::string& body) {
            body;
 }
 
-void WriteMagazine(const TMagazine& m) {
+void WriteMagazine(TMagazine& m) {
     m.WriteIssue("ISSUE1.QWI", {Article("Title One", "Dept", "Writer", "Line A\r\nLine B\r\n")});
     m.Load();
 }
@@ -43,7 +45,7 @@ struct ExtractDialogTest : ::testing::Test {
 
 TEST_F(ExtractDialogTest, WritesTheFileAndConfirmsWithTheCompletionBox) {
     TUiHarness H;
-    StartExtract(H);
+    StartExtract(H, M.Catalogue);
     ASSERT_TRUE(H.Contains(" Extract to File ")) << H.Screen();
     H.Text("OUT.TXT");
     H.Key(kbEnter);
@@ -70,7 +72,7 @@ TEST_F(ExtractDialogTest, CancellingTheFileDialogWritesNothingAndShowsNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TUiHarness h;
-        StartExtract(h);
+        StartExtract(h, M.Catalogue);
         ASSERT_TRUE(h.Contains(" Extract to File ")) << h.Screen();
         h.Text("OUT.TXT");
         if (c.CloseIcon) {
@@ -99,7 +101,7 @@ TEST(ExtractDialog, FailuresShowAnErrorBoxInsteadOfTheCompletionBox) {
     } cases[] = {
         {"checksum mismatch",
          [](const TMagazine& m) {
-             const TArticle& a = Department(1).Article(1);
+             const TBodyRef& a = m.Catalogue.Department(1).Article(1).Body;
              std::string bytes = m.ReadFile("ISSUE1.QWI");
              bytes[a.Offset] = static_cast<char>(bytes[a.Offset] ^ 0x10);
              m.WriteFile("ISSUE1.QWI", bytes);
@@ -108,7 +110,7 @@ TEST(ExtractDialog, FailuresShowAnErrorBoxInsteadOfTheCompletionBox) {
          "Checksum error while reading article!\r\n"},
         {"short read",
          [](const TMagazine& m) {
-             const TArticle& a = Department(1).Article(1);
+             const TBodyRef& a = m.Catalogue.Department(1).Article(1).Body;
              std::filesystem::resize_file(m.FilePath("ISSUE1.QWI"), a.Offset + 2);
          },
          "OUT.TXT", "could not be read", true, ""},
@@ -125,7 +127,7 @@ TEST(ExtractDialog, FailuresShowAnErrorBoxInsteadOfTheCompletionBox) {
         WriteMagazine(m);
         c.Spoil(m);
         TUiHarness h;
-        StartExtract(h);
+        StartExtract(h, m.Catalogue);
         ASSERT_TRUE(h.Contains(" Extract to File ")) << h.Screen();
         h.Text(c.Target);
         h.Key(kbEnter);
@@ -155,7 +157,7 @@ TEST(ExtractDialog, TheMagazinesOwnIndexFilesAreNeverReplaced) {
     for (const std::string target : {"ISSUE1.QWI", "./ISSUE1.QWI", "NOTES.TXT"}) {
         SCOPED_TRACE(target);
         TUiHarness h;
-        StartExtract(h);
+        StartExtract(h, m.Catalogue);
         h.Text(target);
         h.Key(kbEnter);
         h.RunUntilIdle();

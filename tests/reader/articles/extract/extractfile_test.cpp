@@ -23,14 +23,14 @@ std::string Trailer() {
 }
 
 TExtractFields FieldsOf(const TArticle& a) {
-    return {MakeBodyRef(a), a.Title.str(), a.Author.str()};
+    return {a.Body, a.Title.str(), a.Author.str()};
 }
 
 // Flips one stored byte of article 1 of department 1, so its checksum fails.
 void CorruptStoredByte(const TMagazine& m, const TArticle& a) {
-    std::string bytes = m.ReadFile(a.FileName);
-    bytes[a.Offset] = static_cast<char>(bytes[a.Offset] ^ 0x01);
-    m.WriteFile(a.FileName, bytes);
+    std::string bytes = m.ReadFile(a.Body.FileName);
+    bytes[a.Body.Offset] = static_cast<char>(bytes[a.Body.Offset] ^ 0x01);
+    m.WriteFile(a.Body.FileName, bytes);
 }
 
 } // namespace
@@ -70,8 +70,8 @@ TEST(WriteExtractedFile, WritesHeaderLinesAndNoticeByteForByte) {
             source.Scramble = source.Pack = !plain;
             m.WriteIssue("ISSUE1.QWI", {source});
             m.Load();
-            const TExtractResult r =
-                WriteExtractedFile("OUT.TXT", FieldsOf(Department(1).Article(1)), Notice);
+            const TExtractResult r = WriteExtractedFile(
+                "OUT.TXT", FieldsOf(m.Catalogue.Department(1).Article(1)), Notice);
             EXPECT_EQ(r.Status, ExtractWritten) << r.Message;
             EXPECT_EQ(r.Message, "");
             EXPECT_EQ(m.ReadFile("OUT.TXT"), c.Expected);
@@ -88,9 +88,9 @@ TEST(WriteExtractedFile, ArticleStoredPast64KiBIsReadFromItsFullOffset) {
     far.Gap = 70000;
     m.WriteIssue("ISSUE1.QWI", {first, far});
     m.Load();
-    const TArticle& a = Department(1).Article(2);
+    const TArticle& a = m.Catalogue.Department(1).Article(2);
     ASSERT_EQ(a.Title, "Far Away");
-    ASSERT_GT(a.Offset, 65535u);
+    ASSERT_GT(a.Body.Offset, 65535u);
     const TExtractResult r = WriteExtractedFile("FAR.TXT", FieldsOf(a), Notice);
     EXPECT_EQ(r.Status, ExtractWritten) << r.Message;
     EXPECT_EQ(m.ReadFile("FAR.TXT"),
@@ -116,10 +116,11 @@ TEST(WriteExtractedFile, UnreadableBodiesKeepTheHeaderAndSaySo) {
         TMagazine m;
         m.WriteIssue("ISSUE1.QWI", {Article("Broken", "Dept", "Z", "Some text\r\nMore\r\n")});
         m.Load();
-        const TArticle& a = Department(1).Article(1);
+        const TArticle& a = m.Catalogue.Department(1).Article(1);
         if (c.Corrupt) CorruptStoredByte(m, a);
         if (c.Truncate)
-            std::filesystem::resize_file(m.FilePath(a.FileName), a.Offset + a.Length - 1);
+            std::filesystem::resize_file(m.FilePath(a.Body.FileName),
+                                         a.Body.Offset + a.Body.Length - 1);
         const TExtractResult r = WriteExtractedFile("OUT.TXT", FieldsOf(a), Notice);
         EXPECT_EQ(r.Status, c.Status);
         EXPECT_EQ(r.Message, c.Message);
@@ -132,8 +133,8 @@ TEST(WriteExtractedFile, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
     m.WriteIssue("ISSUE1.QWI", {Article("New", "Dept", "N", "fresh\r\n")});
     m.Load();
     m.WriteFile("OUT.TXT", std::string(5000, 'o'));
-    const TExtractResult r =
-        WriteExtractedFile(m.FilePath("OUT.TXT"), FieldsOf(Department(1).Article(1)), Notice);
+    const TExtractResult r = WriteExtractedFile(
+        m.FilePath("OUT.TXT"), FieldsOf(m.Catalogue.Department(1).Article(1)), Notice);
     EXPECT_EQ(r.Status, ExtractWritten) << r.Message;
     EXPECT_EQ(m.ReadFile("OUT.TXT"), Header("New", "N") + "fresh\r\n" + Trailer());
     EXPECT_EQ(m.Entries(), (std::vector<std::string>{"ISSUE1.QWI", "OUT.TXT"}));
@@ -163,7 +164,7 @@ TEST(WriteExtractedFile, UnopenableDataFileWritesNothing) {
         for (const char* target : {"NEW.TXT", "OLD.TXT"}) {
             SCOPED_TRACE(target);
             const TExtractResult r =
-                WriteExtractedFile(target, FieldsOf(Department(1).Article(1)), Notice);
+                WriteExtractedFile(target, FieldsOf(m.Catalogue.Department(1).Article(1)), Notice);
             EXPECT_EQ(r.Status, ExtractDataUnopenable);
             EXPECT_EQ(r.Message, c.Message);
         }
@@ -195,7 +196,7 @@ TEST(WriteExtractedFile, UnwritableTargetsNameTheFileAndChangeNothing) {
         std::filesystem::create_symlink("PIPE", m.FilePath("TOPIPE"));
         const std::string target = m.FilePath(c.Target);
         const TExtractResult r =
-            WriteExtractedFile(target, FieldsOf(Department(1).Article(1)), Notice);
+            WriteExtractedFile(target, FieldsOf(m.Catalogue.Department(1).Article(1)), Notice);
         EXPECT_EQ(r.Status, ExtractWriteFailed);
         EXPECT_EQ(r.Message, "Cannot write " + target + ": " + c.Reason + ".");
         EXPECT_EQ(m.Entries(),
@@ -228,8 +229,8 @@ TEST(WriteExtractedFile, ReadOnlyTargetsAreLeftAsTheyWere) {
         fs::permissions(locked,
                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
-        const TExtractResult r = WriteExtractedFile(m.FilePath("RO/OUT.TXT"),
-                                                    FieldsOf(Department(1).Article(1)), Notice);
+        const TExtractResult r = WriteExtractedFile(
+            m.FilePath("RO/OUT.TXT"), FieldsOf(m.Catalogue.Department(1).Article(1)), Notice);
         fs::permissions(locked, before);
         EXPECT_EQ(r.Status, ExtractWriteFailed);
         EXPECT_EQ(r.Message, "Cannot write " + m.FilePath("RO/OUT.TXT") + ": " + c.Reason + ".");
@@ -263,8 +264,8 @@ TEST(WriteExtractedFile, ALinkedNameReplacesTheFileItLinksTo) {
         if (c.RealExists) m.WriteFile("SUB/REAL.TXT", "old");
         const std::string linkTo = c.LinkTo.empty() ? m.FilePath("SUB/REAL.TXT") : c.LinkTo;
         fs::create_symlink(linkTo, m.FilePath("LINK.TXT"));
-        const TExtractResult r =
-            WriteExtractedFile(m.FilePath("LINK.TXT"), FieldsOf(Department(1).Article(1)), Notice);
+        const TExtractResult r = WriteExtractedFile(
+            m.FilePath("LINK.TXT"), FieldsOf(m.Catalogue.Department(1).Article(1)), Notice);
         EXPECT_EQ(r.Status, ExtractWritten) << r.Message;
         EXPECT_TRUE(fs::is_symlink(m.FilePath("LINK.TXT")));
         EXPECT_EQ(fs::read_symlink(m.FilePath("LINK.TXT")).string(), linkTo);

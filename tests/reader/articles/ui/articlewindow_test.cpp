@@ -192,18 +192,18 @@ TEST_F(ArticleWindowTest, BodiesThatCannotBeShownOpenAWindowThatDoesNotScroll) {
         {"no lines", "Empty", nullptr, {}},
         {"checksum failure",
          "Body",
-         [](TArticle& a) { a.Checksum += 1; },
+         [](TArticle& a) { a.Body.Checksum += 1; },
          {"Checksum error while reading article"}},
-        {"short read", "Body", [](TArticle& a) { a.Length += 100000; }, {}},
-        {"offset past the end", "Body", [](TArticle& a) { a.Offset = 1u << 30; }, {}},
+        {"short read", "Body", [](TArticle& a) { a.Body.Length += 100000; }, {}},
+        {"offset past the end", "Body", [](TArticle& a) { a.Body.Offset = 1u << 30; }, {}},
         {"damaged packing",
          "Body",
          [&runs](TArticle& a) {
              a = {};
              a.Title = "Body";
-             a.FileName = "HUGE.QWI";
-             a.Length = static_cast<uint32_t>(runs.size());
-             a.Packed = true;
+             a.Body.FileName = "HUGE.QWI";
+             a.Body.Length = static_cast<uint32_t>(runs.size());
+             a.Body.Packed = true;
          },
          {"This article is damaged and cannot be shown"}},
     };
@@ -242,7 +242,7 @@ TEST_F(ArticleWindowTest, AnUnopenableDataFileShowsTheErrorBoxAndOpensNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.FileName);
         TArticle article = Catalogued("Good");
-        article.FileName = c.FileName;
+        article.Body.FileName = c.FileName;
         const std::vector<TView*> before = DeskTopViews();
         Open(article);
         // The box waits for its OK.
