@@ -59,17 +59,15 @@ class TBenchMagazine {
 void BM_OpenArticleWindow(benchmark::State& state) {
     TBenchMagazine magazine(static_cast<int>(state.range(0)));
     TMemoryBackend backend({80, 25});
-    TProgram::SetBackend(&backend);
-    ClearWindowSlots();
+    TWindowSlots slots;
     {
-        TProgram program;
+        TProgram program(&backend);
         for (auto _ : state) {
-            TArticleWindow* w = TArticleWindow::Open(magazine.Article);
+            TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
             benchmark::DoNotOptimize(w);
-            TProgram::DeskTop->Destroy(w);
+            program.DeskTop->Destroy(w);
         }
     }
-    TProgram::SetBackend(nullptr);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(magazine.Bytes));
 }
 BENCHMARK(BM_OpenArticleWindow)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
@@ -77,11 +75,10 @@ BENCHMARK(BM_OpenArticleWindow)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchma
 void BM_PageThroughArticle(benchmark::State& state) {
     TBenchMagazine magazine(100000);
     TMemoryBackend backend({80, 25});
-    TProgram::SetBackend(&backend);
-    ClearWindowSlots();
+    TWindowSlots slots;
     {
-        TProgram program;
-        TArticleWindow* w = TArticleWindow::Open(magazine.Article);
+        TProgram program(&backend);
+        TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
         int top = 0;
         for (auto _ : state) {
             top = (top + 20) % 99000;
@@ -90,7 +87,6 @@ void BM_PageThroughArticle(benchmark::State& state) {
             benchmark::DoNotOptimize(backend.Cells().data());
         }
     }
-    TProgram::SetBackend(nullptr);
 }
 BENCHMARK(BM_PageThroughArticle)->Unit(benchmark::kMicrosecond);
 

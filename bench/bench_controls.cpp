@@ -24,10 +24,9 @@ struct TListBench {
     TListBox* List;
 
     explicit TListBench(int count) : Items(count, 16) {
-        TProgram::SetBackend(&Backend);
         TProgInit init;
         init.CreateDeskTop = [](TRect r) { return new TDeskTop(r); };
-        App = std::make_unique<TProgram>(init);
+        App = std::make_unique<TProgram>(&Backend, init);
         for (int i = 0; i < count; ++i)
             Items.Insert(new std::string("Department statistics row " + std::to_string(i)));
         auto* d = new TDialog(TRect(0, 0, 75, 11), "Statistics");
@@ -36,7 +35,7 @@ struct TListBench {
         List = new TListBox(TRect(3, 2, 70, 7), 1, bar);
         d->Insert(List);
         List->NewList(&Items);
-        TProgram::DeskTop->Insert(d);
+        App->DeskTop->Insert(d);
         List->Select();
         App->RepaintScreen();
     }

@@ -33,7 +33,7 @@ class TTextPane : public TScroller {
     }
 };
 
-void OpenWindows(int count) {
+void OpenWindows(TProgram& program, int count) {
     for (int i = 0; i < count; ++i) {
         auto* w = new TWindow(TRect(i * 6, i * 2, i * 6 + 44, i * 2 + 14),
                               "Article " + std::to_string(i + 1), i + 1);
@@ -43,24 +43,22 @@ void OpenWindows(int count) {
         pane->SetLimit(80, 200);
         w->Insert(pane);
         w->Options |= ofTileable;
-        TProgram::DeskTop->Insert(w);
+        program.DeskTop->Insert(w);
     }
 }
 
 void BM_RedrawDesktopWithFiveWindows(benchmark::State& state) {
     TMemoryBackend backend({80, 25});
-    TProgram::SetBackend(&backend);
     {
-        TProgram program;
-        OpenWindows(5);
+        TProgram program(&backend);
+        OpenWindows(program, 5);
         for (auto _ : state) {
-            TProgram::DeskTop->DrawView();
+            program.DeskTop->DrawView();
             program.RepaintScreen();
             benchmark::DoNotOptimize(backend.Cells().data());
         }
         state.counters["presents"] = backend.PresentCount;
     }
-    TProgram::SetBackend(nullptr);
 }
 BENCHMARK(BM_RedrawDesktopWithFiveWindows)->Unit(benchmark::kMicrosecond);
 
@@ -70,10 +68,9 @@ void BM_IdleWakeUps(benchmark::State& state) {
     uint64_t timedWaits = 0, waits = 0;
     for (auto _ : state) {
         TMemoryBackend backend({80, 25});
-        TProgram::SetBackend(&backend);
         {
-            TProgram program;
-            OpenWindows(2);
+            TProgram program(&backend);
+            OpenWindows(program, 2);
             TEvent e;
             for (int i = 0; i < 20; ++i) {
                 e.What = evKeyDown;
@@ -101,7 +98,6 @@ void BM_IdleWakeUps(benchmark::State& state) {
                 if (t > 0) ++timedWaits;
             }
         }
-        TProgram::SetBackend(nullptr);
     }
     state.counters["waits"] =
         benchmark::Counter(static_cast<double>(waits), benchmark::Counter::kAvgIterations);

@@ -91,18 +91,17 @@ void BM_SearchInReader(benchmark::State& state) {
     TMaximalMagazine& m = Magazine();
     const TCurrentDir inMagazine(m.Dir.Path);
     TMemoryBackend backend({80, 25});
-    TProgram::SetBackend(&backend);
     {
-        TProgram program;
+        TProgram program(&backend);
         for (auto _ : state) {
             // The clock moves on as it would: one flush of the box per search and one at its end.
             backend.AdvanceClock(1000);
-            TSearchResult result = SearchWithProgress(m.Catalogue, SearchPhrase(Phrase), siAll);
+            TSearchResult result =
+                SearchWithProgress(program, m.Catalogue, SearchPhrase(Phrase), siAll);
             if (!result.Hits.empty()) state.SkipWithError("found");
             benchmark::DoNotOptimize(result);
         }
     }
-    TProgram::SetBackend(nullptr);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(m.TextBytes));
 }
 BENCHMARK(BM_SearchInReader)->Unit(benchmark::kMillisecond);

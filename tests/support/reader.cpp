@@ -4,7 +4,6 @@
 #include "core/catalogue/loader.h"
 #include "framework/views/desktop.h"
 #include "reader/app/commands.h"
-#include "reader/articles/windowslots.h"
 
 using namespace core;
 using namespace fw;
@@ -21,13 +20,9 @@ void TTestReaderApp::HandleEvent(TEvent& event) {
     TReaderApp::HandleEvent(event);
 }
 
-TReaderFixture::TReaderFixture() : InDir(Dir.Path) {
-    ClearWindowSlots();
-}
+TReaderFixture::TReaderFixture() : InDir(Dir.Path) {}
 
-TReaderFixture::~TReaderFixture() {
-    ClearWindowSlots();
-}
+TReaderFixture::~TReaderFixture() = default;
 
 void TReaderFixture::SetUp() {
     App = &H.MakeProgram<TTestReaderApp>(Catalogue);
@@ -63,14 +58,15 @@ void TReaderFixture::Do(std::function<void()> action) {
 
 TArticleWindow* TReaderFixture::Open(const TArticle& article) {
     Opened = nullptr;
-    Do([this, article] { Opened = TArticleWindow::Open(article); });
+    Do([this, article] { Opened = TArticleWindow::Open(*App, App->WindowSlots, article); });
     return Opened;
 }
 
 TArticleWindow* TReaderFixture::OpenTitled(const TArticle& article, const std::string& title) {
     Opened = nullptr;
     Do([this, &article, &title] {
-        auto window = std::make_unique<TArticleWindow>(article.Body, title);
+        auto window = std::make_unique<TArticleWindow>(App->WindowSlots, App->DeskTop->GetExtent(),
+                                                       article.Body, title);
         if (window->SlotNumber != 0)
             Opened = static_cast<TArticleWindow*>(App->InsertWindow(window.release()));
     });
@@ -79,12 +75,12 @@ TArticleWindow* TReaderFixture::OpenTitled(const TArticle& article, const std::s
 
 std::vector<TArticleWindow*> TReaderFixture::ArticleWindows() const {
     std::vector<TArticleWindow*> windows;
-    TProgram::DeskTop->ForEach([&windows](TView* v) {
+    App->DeskTop->ForEach([&windows](TView* v) {
         if (auto* w = dynamic_cast<TArticleWindow*>(v)) windows.push_back(w);
     });
     return windows;
 }
 
 std::vector<TView*> TReaderFixture::DeskTopViews() const {
-    return TProgram::DeskTop->Children();
+    return App->DeskTop->Children();
 }

@@ -24,8 +24,8 @@ using namespace reader;
 // command that runs an action of the test on the UI thread.
 class TTestReaderApp : public TReaderApp {
   public:
+    using TReaderApp::TReaderApp;
     static constexpr uint16_t cmTestAction = 250;
-    explicit TTestReaderApp(const TCatalogue& catalogue) : TReaderApp(catalogue) {}
     void HandleEvent(TEvent& event) override;
     std::function<void()> Action;
 };

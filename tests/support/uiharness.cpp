@@ -35,8 +35,6 @@ struct TUiHarness::TShared {
 };
 
 TUiHarness::TUiHarness(TPoint size) : Backend(size), Shared(std::make_shared<TShared>()) {
-    ResetFramework();
-    TProgram::SetBackend(&Backend);
     std::shared_ptr<TShared> shared = Shared;
     Backend.OnStarved = [shared] {
         // On the UI thread: hand the turn to the test until it queued more or stops us.
@@ -64,17 +62,6 @@ TUiHarness::~TUiHarness() {
         Shared->Thread.join();
     }
     Program.reset();
-    if (TProgram::Backend == &Backend) TProgram::SetBackend(nullptr);
-}
-
-void TUiHarness::ResetFramework() {
-    TView::SetCommands(TView::InitialCommands());
-    TView::CommandSetChanged = false;
-    TView::ShadowSize = {2, 1};
-    TProgram::AppPalette = apColor;
-    TProgram::ScreenMode = smCO80;
-    TEventQueue::DoubleDelay = 8;
-    TEventQueue::MouseReverse = false;
 }
 
 TProgram& TUiHarness::MakeBareProgram() {
@@ -159,7 +146,9 @@ void TUiHarness::ExpectFinished() {
 
 void TUiHarness::CloseDialogsAndQuit() {
     for (int i = 0; i < 4 && !Finished(); ++i) {
-        if (dynamic_cast<TDialog*>(TProgram::DeskTop->Current) == nullptr) break;
+        if (Program == nullptr || Program->DeskTop == nullptr ||
+            dynamic_cast<TDialog*>(Program->DeskTop->Current) == nullptr)
+            break;
         Key(kbEsc);
         RunUntilIdle();
     }

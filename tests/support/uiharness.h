@@ -26,9 +26,10 @@ class TUiHarness {
 
     TMemoryBackend Backend;
 
-    // Builds the program the harness owns (destroyed after the UI thread has ended).
+    // Builds the program the harness owns (destroyed after the UI thread has ended), on the
+    // harness's backend: the arguments follow the backend.
     template <class T = TProgram, class... Args> T& MakeProgram(Args&&... args) {
-        auto p = std::make_unique<T>(std::forward<Args>(args)...);
+        auto p = std::make_unique<T>(&Backend, std::forward<Args>(args)...);
         T& ref = *p;
         Program = std::move(p);
         return ref;
@@ -87,9 +88,6 @@ class TUiHarness {
     bool Contains(std::string_view text) const { return Find(text).X >= 0; }
     // `width` cells of the screen from cell (x, y) of a view on.
     std::string ViewText(const TView& view, int x, int y, int width) const;
-
-    // Resets the framework's global settings to their start-up values.
-    static void ResetFramework();
 
   private:
     struct TShared;

@@ -36,7 +36,9 @@ constexpr const char* MouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 constexpr const char* MetaOn = "\x1b[?1036s\x1b[?1036h";
 constexpr const char* MetaOff = "\x1b[?1036r";
 
-std::string* Collected = nullptr;
+// tputs hands its bytes to a plain function with no context of ours: this is where that
+// function finds the string of the one Expanded call running on its thread.
+thread_local std::string* Collected = nullptr;
 int CollectByte(int c) {
     Collected->push_back(static_cast<char>(c));
     return c;

@@ -4,9 +4,6 @@
 
 namespace fw {
 
-uint16_t TEventQueue::DoubleDelay = 8;
-bool TEventQueue::MouseReverse = false;
-
 namespace {
 uint8_t Swapped(uint8_t buttons) {
     return static_cast<uint8_t>((buttons & ~(mbLeftButton | mbRightButton)) |

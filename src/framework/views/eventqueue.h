@@ -20,9 +20,9 @@ class TEventQueue {
     void Reset() { Buttons = 0; }
 
     // Double-click interval in ticks of 1/18.2 s.
-    static uint16_t DoubleDelay;
+    uint16_t DoubleDelay = 8;
     // Left and right swapped (both pressed stays both).
-    static bool MouseReverse;
+    bool MouseReverse = false;
     static constexpr int AutoFirstMs = 400;
     static constexpr int AutoRepeatMs = 50;
 

@@ -9,6 +9,7 @@
 #include "framework/views/history.h"
 #include "framework/views/label.h"
 #include "framework/views/msgbox.h"
+#include "framework/views/program.h"
 #include "framework/views/scrollbar.h"
 
 namespace fw {
@@ -366,7 +367,7 @@ bool TFileDialog::Valid(uint16_t command) {
         return false;
     }
     FileName = full.string();
-    HistoryAdd(HistoryId, name);
+    if (TProgram* p = Program()) p->History.HistoryAdd(HistoryId, name);
     return true;
 }
 

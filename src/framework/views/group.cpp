@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
-#include "framework/views/screen.h"
+#include "framework/views/program.h"
 
 namespace fw {
+
+namespace {
+// The group's views changed places, came or went: its program draws everything again.
+void AskFull(const TView* group) {
+    if (TProgram* p = group->Program()) p->Screen.AskFull();
+}
+} // namespace
 
 TGroup::TGroup(const TRect& bounds) : TView(bounds) {
     Options |= ofSelectable | ofBuffered;
@@ -46,7 +53,11 @@ void TGroup::InsertBefore(TView* view, TView* target) {
     view->Owner = this;
     if (saved & sfVisible) view->SetState(sfVisible, true);
     if (State & sfActive) view->SetState(sfActive, true);
-    TScreen::AskFull();
+    if (Program() != nullptr) {
+        Program()->Screen.AskFull();
+        // Built where no command set reached it, the view now sees its program's.
+        Message(view, evBroadcast, cmCommandSetChanged, nullptr);
+    }
 }
 
 void TGroup::Remove(TView* view) {
@@ -62,7 +73,7 @@ void TGroup::Remove(TView* view) {
     Views.erase(Views.begin() + i);
     view->Owner = nullptr;
     if (wasCurrent) ResetCurrent();
-    TScreen::AskFull();
+    AskFull(this);
 }
 
 void TGroup::Destroy(TView* view) {
@@ -81,7 +92,7 @@ void TGroup::Reorder(TView* view, TView* target) {
         const int t = IndexOf(target);
         Views.insert(Views.begin() + (t < 0 ? static_cast<int>(Views.size()) : t + 1), view);
     }
-    TScreen::AskFull();
+    AskFull(this);
 }
 
 TView* TGroup::First() const {
@@ -167,7 +178,7 @@ struct TExecGuard {
         View->SetState(sfModal, false);
         if (Inserted) Group->Remove(View);
         View->Options = SavedOptions;
-        TView::SetCommands(SavedCommands);
+        Group->SetCommands(SavedCommands);
     }
 };
 } // namespace
@@ -220,7 +231,7 @@ void TGroup::Unlock() {
 }
 
 void TGroup::Redraw() {
-    TScreen::AskFull();
+    AskFull(this);
 }
 
 void TGroup::Draw() {
@@ -234,20 +245,23 @@ void TGroup::DrawChildren() {
         v->Draw();
         if ((v->State & sfShadow) == 0) continue;
         // Darken the cells right of and below the view, inside this group.
+        TProgram* program = Program();
+        if (program == nullptr) continue;
+        TScreen& screen = program->Screen;
+        const TPoint shadow = program->ShadowSize;
         const TRect clip = GetClipRect();
         const TPoint origin = MakeGlobal({0, 0});
         const TRect b = v->GetBounds();
-        const TRect strips[2] = {
-            TRect(b.B.X, b.A.Y + ShadowSize.Y, b.B.X + ShadowSize.X, b.B.Y + ShadowSize.Y),
-            TRect(b.A.X + ShadowSize.X, b.B.Y, b.B.X, b.B.Y + ShadowSize.Y)};
+        const TRect strips[2] = {TRect(b.B.X, b.A.Y + shadow.Y, b.B.X + shadow.X, b.B.Y + shadow.Y),
+                                 TRect(b.A.X + shadow.X, b.B.Y, b.B.X, b.B.Y + shadow.Y)};
         for (TRect r : strips) {
             r.Intersect(clip);
             for (int y = r.A.Y; y < r.B.Y; ++y)
                 for (int x = r.A.X; x < r.B.X; ++x) {
                     const size_t at =
-                        static_cast<size_t>(origin.Y + y) * static_cast<size_t>(TScreen::Size.X) +
+                        static_cast<size_t>(origin.Y + y) * static_cast<size_t>(screen.Size.X) +
                         static_cast<size_t>(origin.X + x);
-                    TScreen::Image[at].Attr = ShadowAttr;
+                    screen.Image[at].Attr = ShadowAttr;
                 }
         }
     }

@@ -6,16 +6,9 @@
 
 namespace fw {
 
-namespace {
-std::array<std::deque<std::string>, 256>& Lists() {
-    static std::array<std::deque<std::string>, 256> lists;
-    return lists;
-}
-} // namespace
-
-void HistoryAdd(uint8_t id, const std::string& text) {
+void THistory::HistoryAdd(uint8_t id, const std::string& text) {
     if (text.empty()) return;
-    auto& list = Lists()[id];
+    auto& list = Lists[id];
     auto it = std::find(list.begin(), list.end(), text);
     if (it != list.end()) list.erase(it);
     list.push_front(text);
@@ -23,18 +16,18 @@ void HistoryAdd(uint8_t id, const std::string& text) {
         list.pop_back();
 }
 
-int HistoryCount(uint8_t id) {
-    return static_cast<int>(Lists()[id].size());
+int THistory::HistoryCount(uint8_t id) const {
+    return static_cast<int>(Lists[id].size());
 }
 
-std::string HistoryStr(uint8_t id, int index) {
-    const auto& list = Lists()[id];
+std::string THistory::HistoryStr(uint8_t id, int index) const {
+    const auto& list = Lists[id];
     if (index < 0 || static_cast<size_t>(index) >= list.size()) return {};
     return list[static_cast<size_t>(index)];
 }
 
-void ClearHistory() {
-    for (auto& list : Lists())
+void THistory::ClearHistory() {
+    for (auto& list : Lists)
         list.clear();
 }
 

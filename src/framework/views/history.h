@@ -3,17 +3,25 @@
 // list keeps at most MaxHistoryItems strings, dropping the oldest.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 
 namespace fw {
 
 inline constexpr int MaxHistoryItems = 20;
 
-void HistoryAdd(uint8_t id, const std::string& text);
-int HistoryCount(uint8_t id);
-// The index-th string of list id (0 = most recent); empty when there is none.
-std::string HistoryStr(uint8_t id, int index);
-void ClearHistory();
+class THistory {
+  public:
+    void HistoryAdd(uint8_t id, const std::string& text);
+    int HistoryCount(uint8_t id) const;
+    // The index-th string of list id (0 = most recent); empty when there is none.
+    std::string HistoryStr(uint8_t id, int index) const;
+    void ClearHistory();
+
+  private:
+    std::array<std::deque<std::string>, 256> Lists;
+};
 
 } // namespace fw

@@ -49,15 +49,14 @@ uint16_t MessageBoxIn(TGroup& owner, std::string_view text, uint16_t options) {
     return owner.ExecView(dialog.get());
 }
 
-uint16_t MessageBox(std::string_view text, uint16_t options) {
-    TGroup* owner = TProgram::DeskTop;
-    if (owner == nullptr) owner = TProgram::Application;
-    if (owner == nullptr) return cmCancel;
+uint16_t MessageBox(TProgram& app, std::string_view text, uint16_t options) {
+    TGroup* owner = app.DeskTop;
+    if (owner == nullptr) owner = &app;
     return MessageBoxIn(*owner, text, options);
 }
 
-uint16_t ErrorBox(std::string_view text) {
-    return MessageBox(text, mfError | mfOKButton);
+uint16_t ErrorBox(TProgram& app, std::string_view text) {
+    return MessageBox(app, text, mfError | mfOKButton);
 }
 
 } // namespace fw

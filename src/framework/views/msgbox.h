@@ -9,6 +9,7 @@
 namespace fw {
 
 class TGroup;
+class TProgram;
 
 enum : uint16_t {
     // Kinds (the title).
@@ -28,10 +29,10 @@ enum : uint16_t {
 inline constexpr int MessageBoxWidth = 40;
 inline constexpr int MessageBoxHeight = 9;
 
-// On the application's desktop.
-uint16_t MessageBox(std::string_view text, uint16_t options);
+// On the application's desktop (on the application itself when it has none).
+uint16_t MessageBox(TProgram& app, std::string_view text, uint16_t options);
 uint16_t MessageBoxIn(TGroup& owner, std::string_view text, uint16_t options);
 // The error form: title "Error", one OK button.
-uint16_t ErrorBox(std::string_view text);
+uint16_t ErrorBox(TProgram& app, std::string_view text);
 
 } // namespace fw

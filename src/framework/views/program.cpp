@@ -19,17 +19,9 @@
 namespace fw {
 using namespace core;
 
-TProgram* TProgram::Application = nullptr;
-TDeskTop* TProgram::DeskTop = nullptr;
-TMenuBar* TProgram::MenuBar = nullptr;
-TStatusLine* TProgram::StatusLine = nullptr;
-TBackend* TProgram::Backend = nullptr;
-uint16_t TProgram::AppPalette = apColor;
-uint16_t TProgram::ScreenMode = smCO80;
-
 namespace {
-TRect ScreenRect() {
-    const TPoint s = TProgram::Backend != nullptr ? TProgram::Backend->GetSize() : TPoint{80, 25};
+TRect ScreenRect(TBackend* backend) {
+    const TPoint s = backend != nullptr ? backend->GetSize() : TPoint{80, 25};
     return TRect(0, 0, s.X, s.Y);
 }
 
@@ -66,10 +58,6 @@ bool AnyDragging(TGroup* top) {
 }
 } // namespace
 
-void TProgram::SetBackend(TBackend* backend) {
-    Backend = backend;
-}
-
 TProgInit TProgram::DefaultInit() {
     return TProgInit{&TProgram::InitStatusLine, &TProgram::InitMenuBar, &TProgram::InitDeskTop};
 }
@@ -96,11 +84,11 @@ TDeskTop* TProgram::InitDeskTop(TRect r) {
     return new TDeskTop(r);
 }
 
-TProgram::TProgram(const TProgInit& init) : TGroup(ScreenRect()), Queue(Backend) {
-    Application = this;
+TProgram::TProgram(TBackend* backend, const TProgInit& init)
+    : TGroup(ScreenRect(backend)), Backend(backend), Queue(backend) {
     State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
     Options = 0;
-    TScreen::Resize(Size);
+    Screen.Resize(Size);
     // A terminal without colours is a monochrome screen: the program starts in its mode.
     if (Backend != nullptr && !Backend->HasColors()) {
         ScreenMode = smMono;
@@ -113,7 +101,7 @@ TProgram::TProgram(const TProgInit& init) : TGroup(ScreenRect()), Queue(Backend)
         Insert(MenuBar);
     if (init.CreateDeskTop && (DeskTop = init.CreateDeskTop(GetExtent())) != nullptr)
         Insert(DeskTop);
-    TScreen::AskFull();
+    Screen.AskFull();
 }
 
 TProgram::~TProgram() {
@@ -124,7 +112,6 @@ TProgram::~TProgram() {
     DeskTop = nullptr;
     MenuBar = nullptr;
     StatusLine = nullptr;
-    if (Application == this) Application = nullptr;
 }
 
 const TPalette& TProgram::GetPalette() const {
@@ -142,7 +129,7 @@ void TProgram::GetEvent(TEvent& event) {
     } else if (!Queue.Fetch(event, 0)) {
         // Nothing waits: the idle step, then the screen, then a blocking wait.
         Idle();
-        if (TScreen::Dirty || !Presented) RepaintScreen();
+        if (Screen.Dirty || !Presented) RepaintScreen();
         if (!Queue.Fetch(event, -1)) event.What = evNothing;
     }
     if (event.What == evScreenResized) {
@@ -199,35 +186,34 @@ void TProgram::Run() {
 
 void TProgram::RepaintScreen() {
     if (Backend == nullptr) return;
-    if (TScreen::Size != Size) TScreen::Resize(Size);
+    if (Screen.Size != Size) Screen.Resize(Size);
     // Only the views that asked are drawn again when nothing is drawn over them; otherwise,
     // and after any change of places, the whole screen.
-    const bool partial = Presented && !TScreen::Full && DrawAskedViews();
+    const bool partial = Presented && !Screen.Full && DrawAskedViews();
     if (!partial) {
-        std::fill(TScreen::Image.begin(), TScreen::Image.end(), TCell{' ', 0x07});
+        std::fill(Screen.Image.begin(), Screen.Image.end(), TCell{' ', 0x07});
         Draw();
     }
     if (partial && Backend->ChecksFrames()) {
-        const std::vector<TCell> drawn = TScreen::Image;
-        std::fill(TScreen::Image.begin(), TScreen::Image.end(), TCell{' ', 0x07});
+        const std::vector<TCell> drawn = Screen.Image;
+        std::fill(Screen.Image.begin(), Screen.Image.end(), TCell{' ', 0x07});
         Draw();
-        if (TScreen::Image != drawn)
+        if (Screen.Image != drawn)
             throw std::logic_error("drawing only the views that asked gave another screen");
     }
-    TScreen::Full = false;
-    TScreen::Asked.clear();
+    Screen.Full = false;
+    Screen.Asked.clear();
     // The cursor of the focused view where it is not clipped away, shown if the view shows
     // it: a terminal that cannot hide it parks it there, or bottom right without a place.
     const TView* v = FocusedView(this);
-    TScreen::CursorVisible = false;
-    TScreen::CursorPos = {-1, -1};
+    Screen.CursorVisible = false;
+    Screen.CursorPos = {-1, -1};
     if ((v->State & sfFocused) && v->GetClipRect().Contains(v->Cursor)) {
-        TScreen::CursorPos = v->MakeGlobal(v->Cursor);
-        TScreen::CursorVisible = (v->State & sfCursorVis) != 0;
+        Screen.CursorPos = v->MakeGlobal(v->Cursor);
+        Screen.CursorVisible = (v->State & sfCursorVis) != 0;
     }
-    Backend->Present(TScreen::Image.data(), TScreen::Size, TScreen::CursorPos,
-                     TScreen::CursorVisible);
-    TScreen::Dirty = false;
+    Backend->Present(Screen.Image.data(), Screen.Size, Screen.CursorPos, Screen.CursorVisible);
+    Screen.Dirty = false;
     Presented = true;
     LastPresentAt = Backend->NowMs();
 }
@@ -235,7 +221,7 @@ void TProgram::RepaintScreen() {
 namespace {
 // Whether anything drawn after the view (a later sibling of it or of an owner, or such a
 // sibling's shadow) reaches into it.
-bool DrawnOver(const TView* view) {
+bool DrawnOver(const TView* view, TPoint shadow) {
     for (const TView* v = view; v->Owner != nullptr; v = v->Owner) {
         const std::vector<TView*>& siblings = v->Owner->Children();
         const auto at = std::find(siblings.begin(), siblings.end(), v);
@@ -245,7 +231,7 @@ bool DrawnOver(const TView* view) {
             const TView* w = *later;
             if ((w->State & sfVisible) == 0) continue;
             TRect r = w->GetBounds();
-            if (w->State & sfShadow) r.Grow(TView::ShadowSize.X, TView::ShadowSize.Y);
+            if (w->State & sfShadow) r.Grow(shadow.X, shadow.Y);
             r.Intersect(bounds);
             if (!r.Empty()) return true;
         }
@@ -253,10 +239,9 @@ bool DrawnOver(const TView* view) {
     return false;
 }
 
-bool AskedAlso(const TView* view) {
+bool AskedAlso(const TView* view, const std::vector<TView*>& asked) {
     for (const TView* v = view->Owner; v != nullptr; v = v->Owner)
-        if (std::find(TScreen::Asked.begin(), TScreen::Asked.end(), v) != TScreen::Asked.end())
-            return true;
+        if (std::find(asked.begin(), asked.end(), v) != asked.end()) return true;
     return false;
 }
 } // namespace
@@ -264,28 +249,28 @@ bool AskedAlso(const TView* view) {
 // Draws the views that asked over the last screen, when none of them has anything drawn
 // over it; false (having drawn nothing) otherwise.
 bool TProgram::DrawAskedViews() {
-    if (TScreen::Asked.empty()) return false;
-    for (const TView* v : TScreen::Asked)
-        if (DrawnOver(v)) return false;
-    for (size_t i = 0; i < TScreen::Asked.size(); ++i) {
-        TView* v = TScreen::Asked[i];
+    if (Screen.Asked.empty()) return false;
+    for (const TView* v : Screen.Asked)
+        if (DrawnOver(v, ShadowSize)) return false;
+    for (size_t i = 0; i < Screen.Asked.size(); ++i) {
+        TView* v = Screen.Asked[i];
         // Not when an owner is drawn anyway.
-        if (AskedAlso(v) || !v->Exposed()) continue;
+        if (AskedAlso(v, Screen.Asked) || !v->Exposed()) continue;
         v->Draw();
     }
     return true;
 }
 
 void TProgram::FlushScreen() {
-    if (Backend == nullptr || !TScreen::Dirty) return;
+    if (Backend == nullptr || !Screen.Dirty) return;
     if (Presented && Backend->NowMs() - LastPresentAt < static_cast<uint64_t>(FlushIntervalMs))
         return;
     RepaintScreen();
 }
 
 void TProgram::Relayout() {
-    const TRect r = ScreenRect();
-    TScreen::Resize(r.B);
+    const TRect r = ScreenRect(Backend);
+    Screen.Resize(r.B);
     ChangeBounds(r);
     // Keep the three standard lines where they belong whatever the grow modes did.
     if (MenuBar != nullptr) {
@@ -299,7 +284,7 @@ void TProgram::Relayout() {
         const int bottom = StatusLine != nullptr ? r.B.Y - 1 : r.B.Y;
         DeskTop->ChangeBounds(TRect(0, std::min(top, bottom), r.B.X, std::max(top, bottom)));
     }
-    TScreen::AskFull();
+    Screen.AskFull();
 }
 
 void TProgram::SetScreenMode(uint16_t mode) {

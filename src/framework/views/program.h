@@ -1,5 +1,7 @@
-// TProgram: the application object. It owns the screen image, the event loop and the
-// three standard views: the menu bar (top line), the desktop and the status line (bottom).
+// TProgram: the application object. It owns the screen image, the event loop and its
+// settings, the command set, the input history, the palette and screen mode, and the three
+// standard views: the menu bar (top line), the desktop and the status line (bottom). Views
+// reach it through their owner chain (TView::Program); the backend is its caller's.
 #pragma once
 
 #include <functional>
@@ -8,6 +10,8 @@
 #include "framework/views/apppalette.h"
 #include "framework/views/eventqueue.h"
 #include "framework/views/group.h"
+#include "framework/views/history.h"
+#include "framework/views/screen.h"
 
 namespace core {
 class TRunError;
@@ -31,11 +35,10 @@ struct TProgInit {
 
 class TProgram : public TGroup {
   public:
-    // The backend must be set (SetBackend) before an application is built.
-    explicit TProgram(const TProgInit& init = DefaultInit());
+    // The backend outlives the program; null for a program that presents nothing.
+    explicit TProgram(TBackend* backend, const TProgInit& init = DefaultInit());
     ~TProgram() override;
 
-    static void SetBackend(TBackend* backend);
     static TProgInit DefaultInit();
     // The framework's default standard views (Alt-X quits).
     static TStatusLine* InitStatusLine(TRect r);
@@ -48,6 +51,7 @@ class TProgram : public TGroup {
     void PutEvent(const TEvent& event) override;
     const TPalette& GetPalette() const override;
     void HandleEvent(TEvent& event) override;
+    TProgram* AsProgram() const override { return const_cast<TProgram*>(this); }
     // Idle step: broadcasts cmCommandSetChanged after the command set changed.
     virtual void Idle();
     void Run();
@@ -72,13 +76,18 @@ class TProgram : public TGroup {
 
     TEventQueue& Events() { return Queue; }
 
-    static TProgram* Application;
-    static TDeskTop* DeskTop;
-    static TMenuBar* MenuBar;
-    static TStatusLine* StatusLine;
-    static TBackend* Backend;
-    static uint16_t AppPalette;
-    static uint16_t ScreenMode;
+    TDeskTop* DeskTop = nullptr;
+    TMenuBar* MenuBar = nullptr;
+    TStatusLine* StatusLine = nullptr;
+    TBackend* const Backend;
+    uint16_t AppPalette = apColor;
+    uint16_t ScreenMode = smCO80;
+    // Shadow width and height: 2x1, 1x1 in 8x8-font modes.
+    TPoint ShadowSize{2, 1};
+    TCommandSet CurCommandSet = InitialCommands();
+    bool CommandSetChanged = false;
+    TScreen Screen;
+    THistory History;
     static constexpr int FlushIntervalMs = 30;
 
   protected:
@@ -96,7 +105,8 @@ class TProgram : public TGroup {
 // The usual base of an application: a program that can tile and cascade its windows.
 class TApplication : public TProgram {
   public:
-    explicit TApplication(const TProgInit& init = DefaultInit()) : TProgram(init) {}
+    explicit TApplication(TBackend* backend, const TProgInit& init = DefaultInit())
+        : TProgram(backend, init) {}
     void Tile();
     void Cascade();
 };

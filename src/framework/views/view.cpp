@@ -9,10 +9,6 @@
 
 namespace fw {
 
-TPoint TView::ShadowSize{2, 1};
-uint8_t TView::ShadowAttr = 0x08;
-bool TView::CommandSetChanged = false;
-
 // Window commands start disabled: a selected window enables them.
 TCommandSet TView::InitialCommands() {
     TCommandSet s = TCommandSet::All();
@@ -23,11 +19,13 @@ TCommandSet TView::InitialCommands() {
 
 namespace {
 // The view's rectangle on the screen after clipping by its owners; false when nothing shows.
-bool ScreenClip(const TView* view, TRect& clip, TPoint& origin) {
+// The screen is that of the program at the top of the chain (null when there is none).
+bool ScreenClip(const TView* view, TRect& clip, TPoint& origin, TScreen** screen = nullptr) {
     // One walk up the owners: the origins summed on the way give the view's place in each
     // owner (and at the end on the screen), so each owner's extent is taken relative to the view.
     clip = TRect(0, 0, view->Size.X, view->Size.Y);
     origin = {0, 0};
+    const TView* root = view;
     for (const TView* v = view; v != nullptr; v = v->Owner) {
         if ((v->State & sfVisible) == 0) return false;
         if (v != view) {
@@ -35,9 +33,13 @@ bool ScreenClip(const TView* view, TRect& clip, TPoint& origin) {
             clip.Intersect(TRect(at, at + v->Size));
         }
         origin = origin + v->Origin;
+        root = v;
     }
     clip.Move(origin.X, origin.Y);
-    clip.Intersect(TRect(0, 0, TScreen::Size.X, TScreen::Size.Y));
+    TProgram* program = root->AsProgram();
+    if (program == nullptr) return false;
+    if (screen != nullptr) *screen = &program->Screen;
+    clip.Intersect(TRect(0, 0, program->Screen.Size.X, program->Screen.Size.Y));
     return !clip.Empty();
 }
 
@@ -46,23 +48,21 @@ bool ScreenClip(const TView* view, TRect& clip, TPoint& origin) {
 void WriteCells(const TView* view, int x, int y, int w, int h, const TCell* buf, ptrdiff_t stride) {
     TRect clip;
     TPoint origin;
-    if (!ScreenClip(view, clip, origin)) return;
+    TScreen* screen = nullptr;
+    if (!ScreenClip(view, clip, origin, &screen)) return;
     TRect target(origin.X + x, origin.Y + y, origin.X + x + w, origin.Y + y + h);
     target.Intersect(clip);
     if (target.Empty()) return;
     for (int sy = target.A.Y; sy < target.B.Y; ++sy) {
         const TCell* src =
             buf + static_cast<ptrdiff_t>(sy - origin.Y - y) * stride + (target.A.X - origin.X - x);
-        TCell* dst =
-            &TScreen::Image[static_cast<size_t>(sy) * static_cast<size_t>(TScreen::Size.X) +
-                            static_cast<size_t>(target.A.X)];
+        TCell* dst = &screen->Image[static_cast<size_t>(sy) * static_cast<size_t>(screen->Size.X) +
+                                    static_cast<size_t>(target.A.X)];
         std::copy(src, src + target.Width(), dst);
     }
-    TScreen::Dirty = true;
+    screen->Dirty = true;
 }
 } // namespace
-
-TCommandSet TView::CurCommandSet = InitialCommands();
 
 TView::TView(const TRect& bounds) {
     SetBounds(bounds);
@@ -74,6 +74,13 @@ TView::~TView() {
 }
 
 // ---- geometry
+
+TProgram* TView::Program() const {
+    const TView* v = this;
+    while (v->Owner != nullptr)
+        v = v->Owner;
+    return v->AsProgram();
+}
 
 TRect TView::GetBounds() const {
     return TRect(Origin, Origin + Size);
@@ -92,7 +99,8 @@ TRect TView::GetClipRect() const {
 
 void TView::SetBounds(const TRect& bounds) {
     // Moved or resized, a view uncovers what was under it.
-    if (Owner != nullptr && bounds != GetBounds()) TScreen::AskFull();
+    if (Owner != nullptr && bounds != GetBounds())
+        if (TProgram* p = Program()) p->Screen.AskFull();
     Origin = bounds.A;
     Size = {std::max(0, bounds.Width()), std::max(0, bounds.Height())};
 }
@@ -178,17 +186,14 @@ void TView::Draw() {
 }
 
 void TView::DrawView() {
-    // Only a view on the application's screen is drawn again by itself; one outside it is
-    // never drawn, and must not be remembered past its deletion.
+    // Only a view in a program is drawn again; one outside any is never drawn, and must not
+    // be remembered past its deletion.
     const TView* root = this;
     for (const TView* v = this; v != nullptr; v = v->Owner) {
         if ((v->State & sfVisible) == 0) return;
         root = v;
     }
-    if (root == TProgram::Application)
-        TScreen::AskDraw(this);
-    else
-        TScreen::Dirty = true;
+    if (TProgram* p = root->AsProgram()) p->Screen.AskDraw(this);
 }
 
 bool TView::Exposed() const {
@@ -282,7 +287,8 @@ void TView::SetState(uint16_t state, bool enable) {
     else
         State = static_cast<uint16_t>(State & ~state);
     if (Owner == nullptr) return;
-    if (state & (sfVisible | sfShadow)) TScreen::AskFull();
+    if (state & (sfVisible | sfShadow))
+        if (TProgram* p = Program()) p->Screen.AskFull();
     if (state & sfVisible) {
         if (Options & ofSelectable) Owner->ResetCurrent();
     }
@@ -507,39 +513,52 @@ void TView::DragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize, 
 
 // ---- commands
 
-bool TView::CommandEnabled(uint16_t command) {
-    return CurCommandSet.Has(command);
+bool TView::CommandEnabled(uint16_t command) const {
+    const TProgram* p = Program();
+    return p == nullptr || p->CurCommandSet.Has(command);
 }
 
 void TView::EnableCommand(uint16_t command) {
-    if (!CurCommandSet.Has(command)) CommandSetChanged = true;
-    CurCommandSet.EnableCmd(command);
+    TProgram* p = Program();
+    if (p == nullptr) return;
+    if (!p->CurCommandSet.Has(command)) p->CommandSetChanged = true;
+    p->CurCommandSet.EnableCmd(command);
 }
 
 void TView::EnableCommands(const TCommandSet& commands) {
-    TCommandSet before = CurCommandSet;
-    CurCommandSet.EnableCmd(commands);
-    if (!(before == CurCommandSet)) CommandSetChanged = true;
+    TProgram* p = Program();
+    if (p == nullptr) return;
+    const TCommandSet before = p->CurCommandSet;
+    p->CurCommandSet.EnableCmd(commands);
+    if (!(before == p->CurCommandSet)) p->CommandSetChanged = true;
 }
 
 void TView::DisableCommand(uint16_t command) {
-    if (command <= TCommandSet::MaxCommand && CurCommandSet.Has(command)) CommandSetChanged = true;
-    CurCommandSet.DisableCmd(command);
+    TProgram* p = Program();
+    if (p == nullptr) return;
+    if (command <= TCommandSet::MaxCommand && p->CurCommandSet.Has(command))
+        p->CommandSetChanged = true;
+    p->CurCommandSet.DisableCmd(command);
 }
 
 void TView::DisableCommands(const TCommandSet& commands) {
-    TCommandSet before = CurCommandSet;
-    CurCommandSet.DisableCmd(commands);
-    if (!(before == CurCommandSet)) CommandSetChanged = true;
+    TProgram* p = Program();
+    if (p == nullptr) return;
+    const TCommandSet before = p->CurCommandSet;
+    p->CurCommandSet.DisableCmd(commands);
+    if (!(before == p->CurCommandSet)) p->CommandSetChanged = true;
 }
 
-void TView::GetCommands(TCommandSet& commands) {
-    commands = CurCommandSet;
+void TView::GetCommands(TCommandSet& commands) const {
+    const TProgram* p = Program();
+    commands = p != nullptr ? p->CurCommandSet : TCommandSet::All();
 }
 
 void TView::SetCommands(const TCommandSet& commands) {
-    if (!(commands == CurCommandSet)) CommandSetChanged = true;
-    CurCommandSet = commands;
+    TProgram* p = Program();
+    if (p == nullptr) return;
+    if (!(commands == p->CurCommandSet)) p->CommandSetChanged = true;
+    p->CurCommandSet = commands;
 }
 
 TView* Message(TView* receiver, uint16_t what, uint16_t command, void* infoPtr) {

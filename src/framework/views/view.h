@@ -16,6 +16,7 @@
 namespace fw {
 
 class TGroup;
+class TProgram;
 
 // State flags (TView::State).
 enum : uint16_t {
@@ -155,18 +156,25 @@ class TView {
     // The view as a group, or nullptr: the walks along the current views ask it on every
     // event, where a dynamic_cast would cost more than the rest of the walk.
     virtual TGroup* AsGroup() { return nullptr; }
+    // The view as a program, or nullptr.
+    virtual TProgram* AsProgram() const { return nullptr; }
+    // The program at the top of the owner chain; null while the view is in none (not yet
+    // inserted, or in a group that is not).
+    TProgram* Program() const;
 
     // ---- moving and sizing by mouse (from the pressing event) or keyboard
     void DragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize);
 
-    // ---- commands of the application (one set for the whole program)
-    static bool CommandEnabled(uint16_t command);
-    static void EnableCommand(uint16_t command);
-    static void EnableCommands(const TCommandSet& commands);
-    static void DisableCommand(uint16_t command);
-    static void DisableCommands(const TCommandSet& commands);
-    static void GetCommands(TCommandSet& commands);
-    static void SetCommands(const TCommandSet& commands);
+    // ---- commands of the program the view is in (one set for the whole program). A view in
+    // no program sees every command enabled and changes nothing; when it joins one it is told
+    // the set changed (cmCommandSetChanged).
+    bool CommandEnabled(uint16_t command) const;
+    void EnableCommand(uint16_t command);
+    void EnableCommands(const TCommandSet& commands);
+    void DisableCommand(uint16_t command);
+    void DisableCommands(const TCommandSet& commands);
+    void GetCommands(TCommandSet& commands) const;
+    void SetCommands(const TCommandSet& commands);
     // Every command but the window commands (cmZoom, cmClose, cmResize, cmNext, cmPrev).
     static TCommandSet InitialCommands();
 
@@ -181,11 +189,9 @@ class TView {
     uint16_t Options = 0;
     uint16_t EventMask = evMouseDown | evKeyDown | evCommand;
 
-    // Shadow width/height (2x1; 1x1 in 8x8-font modes) and attribute.
-    static TPoint ShadowSize;
-    static uint8_t ShadowAttr;
-    static TCommandSet CurCommandSet;
-    static bool CommandSetChanged;
+    // The attribute of the cells under a shadow (its size is the program's: it follows the
+    // screen mode).
+    static constexpr uint8_t ShadowAttr = 0x08;
 };
 
 // Sends an event to receiver; returns the view that handled it (null when none did).

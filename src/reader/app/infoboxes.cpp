@@ -26,11 +26,11 @@ std::unique_ptr<TDialog> InfoDialog(const char* title) {
 }
 
 // The text above an OK button; the box ends however it is closed.
-void RunInfoDialog(TDialog& dialog, std::string text) {
+void RunInfoDialog(TProgram& app, TDialog& dialog, std::string text) {
     dialog.Insert(new TStaticText(TRect(1, 1, 39, 7), std::move(text)));
     dialog.Insert(new TButton(TRect(15, 8, 25, 10), "O~K", cmOK, bfDefault));
     dialog.SelectNext(true);
-    if (TProgram::DeskTop != nullptr) TProgram::DeskTop->ExecView(&dialog);
+    if (app.DeskTop != nullptr) app.DeskTop->ExecView(&dialog);
 }
 
 } // namespace
@@ -60,16 +60,16 @@ int32_t FreeHeapBytes() {
     return static_cast<int32_t>(std::min<size_t>(info.fordblks, INT32_MAX));
 }
 
-void ShowAboutBox() {
+void ShowAboutBox(TProgram& app) {
     auto dialog = InfoDialog("Info");
-    RunInfoDialog(*dialog, AboutText());
+    RunInfoDialog(app, *dialog, AboutText());
 }
 
-void ShowHeapBox() {
+void ShowHeapBox(TProgram& app) {
     auto dialog = InfoDialog("HEap");
     // Taken once the dialog exists and before its text is made.
     const int32_t freeBytes = FreeHeapBytes();
-    RunInfoDialog(*dialog, HeapText(freeBytes));
+    RunInfoDialog(app, *dialog, HeapText(freeBytes));
 }
 
 } // namespace reader

@@ -4,7 +4,12 @@
 #include <cstdint>
 #include <string>
 
+namespace fw {
+class TProgram;
+} // namespace fw
+
 namespace reader {
+using namespace fw;
 
 // The texts the boxes show (static-text form: 13 ends a line, 3 centres it).
 std::string AboutText();
@@ -13,7 +18,7 @@ std::string HeapText(int32_t freeBytes);
 // Free bytes in all the heap's free blocks together, clamped to a signed 32-bit number.
 int32_t FreeHeapBytes();
 
-void ShowAboutBox();
-void ShowHeapBox();
+void ShowAboutBox(TProgram& app);
+void ShowHeapBox(TProgram& app);
 
 } // namespace reader

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -31,8 +32,8 @@ int ReportLoadError(const TRunError& error) {
 
 // The running phase's report: through the application when it exists (terminal restored
 // first), else straight from the backend.
-[[noreturn]] void ShowRunningError(TBackend& backend, const TRunError& error) {
-    if (TProgram::Application != nullptr) TProgram::Application->ShowRunError(error);
+[[noreturn]] void ShowRunningError(TProgram* app, TBackend& backend, const TRunError& error) {
+    if (app != nullptr) app->ShowRunError(error);
     backend.Suspend();
     std::_Exit(ReportLoadError(error));
 }
@@ -76,7 +77,6 @@ int Main(int argc, char** argv) {
         ActOnCommandLine(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
     if (ended >= 0) return ended;
 
-    PrepareStartup();
     TLoadReport report;
     TCatalogue catalogue;
     try {
@@ -94,18 +94,18 @@ int Main(int argc, char** argv) {
         std::fprintf(stderr, "magview: %s\n", error.what());
         return 1;
     }
-    TProgram::SetBackend(backend.get());
 
+    std::unique_ptr<TReaderApp> app;
     try {
-        ConstructReaderApp(catalogue);
-        AfterStartup(report);
-        ReaderApp().Run();
+        app = std::make_unique<TReaderApp>(backend.get(), catalogue);
+        AfterStartup(*app, report);
+        app->Run();
     } catch (const TRunError& error) {
-        ShowRunningError(*backend, error);
+        ShowRunningError(app.get(), *backend, error);
     } catch (const std::bad_alloc&) {
-        ShowRunningError(*backend, TRunError(203, ""));
+        ShowRunningError(app.get(), *backend, TRunError(203, ""));
     }
-    DestroyReaderApp();
+    app.reset();
     backend.reset();
     return 0;
 }

@@ -39,14 +39,15 @@ void TDoubleClickText::HandleEvent(TEvent& event) {
     ClearEvent(event);
 }
 
-TMouseOptionsDialog::TMouseOptionsDialog()
-    : TDialog(TRect(0, 0, 34, 12), "Mouse options"), OldDelay(TEventQueue::DoubleDelay) {
+TMouseOptionsDialog::TMouseOptionsDialog(TEventQueue& events)
+    : TDialog(TRect(0, 0, 34, 12), "Mouse options"), Events(events), IntervalBar(nullptr),
+      OldDelay(events.DoubleDelay) {
     IntervalBar = new TScrollBar(TRect(3, 4, 30, 5));
     IntervalBar->SetParams(1, 1, 20, 20, 1);
     IntervalBar->Options |= ofSelectable;
     // Set before insertion, so that a stored interval above 20 stays in force until the bar
     // is moved.
-    IntervalBar->SetValue(TEventQueue::DoubleDelay);
+    IntervalBar->SetValue(Events.DoubleDelay);
     Insert(IntervalBar);
     Insert(new TLabel(TRect(2, 2, 21, 3), "~M~ouse double click", IntervalBar));
     Insert(new TDoubleClickText(TRect(3, 3, 30, 4), "Fast       Medium      Slow"));
@@ -61,21 +62,21 @@ void TMouseOptionsDialog::HandleEvent(TEvent& event) {
     TDialog::HandleEvent(event);
     if (event.What == evBroadcast && event.Message.Command == cmScrollBarChanged &&
         event.Message.InfoPtr == IntervalBar) {
-        TEventQueue::DoubleDelay = static_cast<uint16_t>(IntervalBar->Value);
+        Events.DoubleDelay = static_cast<uint16_t>(IntervalBar->Value);
         ClearEvent(event);
     }
-    if (cancel && (State & sfModal)) TEventQueue::DoubleDelay = OldDelay;
+    if (cancel && (State & sfModal)) Events.DoubleDelay = OldDelay;
 }
 
-void RunMouseOptions() {
-    if (TProgram::DeskTop == nullptr) return;
-    auto dialog = std::unique_ptr<TView>(ValidView(new TMouseOptionsDialog()));
+void RunMouseOptions(TProgram& app) {
+    if (app.DeskTop == nullptr) return;
+    auto dialog = std::unique_ptr<TView>(ValidView(new TMouseOptionsDialog(app.Events())));
     if (dialog == nullptr) return;
-    uint16_t data = TEventQueue::MouseReverse ? 1 : 0;
+    uint16_t data = app.Events().MouseReverse ? 1 : 0;
     dialog->SetData(&data);
-    if (TProgram::DeskTop->ExecView(dialog.get()) != cmCancel) {
+    if (app.DeskTop->ExecView(dialog.get()) != cmCancel) {
         dialog->GetData(&data);
-        TEventQueue::MouseReverse = (data & 1) != 0;
+        app.Events().MouseReverse = (data & 1) != 0;
     }
 }
 

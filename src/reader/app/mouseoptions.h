@@ -9,6 +9,8 @@
 #include "framework/views/statictext.h"
 
 namespace fw {
+class TEventQueue;
+class TProgram;
 class TScrollBar;
 } // namespace fw
 
@@ -29,17 +31,19 @@ class TDoubleClickText : public TStaticText {
 
 class TMouseOptionsDialog : public TDialog {
   public:
-    TMouseOptionsDialog();
+    // Shows and sets the interval of this queue (the program's).
+    explicit TMouseOptionsDialog(TEventQueue& events);
 
     // The interval follows the scroll bar at once; Cancel puts back the interval the dialog
     // opened with.
     void HandleEvent(TEvent& event) override;
 
+    TEventQueue& Events;
     TScrollBar* IntervalBar;
     uint16_t OldDelay;
 };
 
 // Runs the dialog; after OK the check box's state becomes the reverse-buttons flag.
-void RunMouseOptions();
+void RunMouseOptions(TProgram& app);
 
 } // namespace reader

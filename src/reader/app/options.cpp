@@ -26,58 +26,58 @@ constexpr TVideoCommand VideoCommands[] = {
     {cmVideoColor50, smCO80 | smFont8x8},
 };
 
-void RetrieveOptionsFrom(const TOptionsRead& read) {
+void RetrieveOptionsFrom(TProgram& app, const TOptionsRead& read) {
     if (read.Status == TOptionsStatus::Valid)
-        ApplyOptions(read.Options);
+        ApplyOptions(app, read.Options);
     else
-        ErrorBox(read.Message);
+        ErrorBox(app, read.Message);
 }
 
 } // namespace
 
-TOptions CurrentOptions() {
-    return TOptions{TProgram::ScreenMode, TEventQueue::DoubleDelay, TEventQueue::MouseReverse};
+TOptions CurrentOptions(TProgram& app) {
+    return TOptions{app.ScreenMode, app.Events().DoubleDelay, app.Events().MouseReverse};
 }
 
-void ApplyOptions(const TOptions& options) {
-    TEventQueue::DoubleDelay = options.DoubleDelay;
-    TEventQueue::MouseReverse = options.MouseReverse;
-    ApplyVideoMode(options.ScreenMode);
+void ApplyOptions(TProgram& app, const TOptions& options) {
+    app.Events().DoubleDelay = options.DoubleDelay;
+    app.Events().MouseReverse = options.MouseReverse;
+    ApplyVideoMode(app, options.ScreenMode);
 }
 
-uint16_t VideoModeOf(uint16_t command) {
+uint16_t VideoModeOf(const TProgram& app, uint16_t command) {
     for (const TVideoCommand& video : VideoCommands)
         if (video.Command == command) return video.Mode;
-    return TProgram::ScreenMode;
+    return app.ScreenMode;
 }
 
-void ApplyVideoMode(uint16_t mode) {
-    if (TProgram::Application != nullptr) TProgram::Application->SetScreenMode(mode);
+void ApplyVideoMode(TProgram& app, uint16_t mode) {
+    app.SetScreenMode(mode);
 }
 
-void SaveOptions(TOptionsWriter write) {
+void SaveOptions(TProgram& app, TOptionsWriter write) {
     // The file lives in the magazine's directory, which is not the user's: a link there must not
     // send the save to another file.
     if (write == nullptr)
         write = [](const std::string& path, const std::vector<uint8_t>& bytes) {
             WriteFileAtomically(path, bytes, TLinks::Refuse);
         };
-    const auto bytes = OptionsFileBytes(CurrentOptions());
+    const auto bytes = OptionsFileBytes(CurrentOptions(app));
     try {
         write(OptionsFileName, std::vector<uint8_t>(bytes.begin(), bytes.end()));
     } catch (const std::system_error& error) {
-        ErrorBox(std::string("Cannot write ") + OptionsFileName + ": " + error.code().message() +
-                 ".");
+        ErrorBox(app, std::string("Cannot write ") + OptionsFileName + ": " +
+                          error.code().message() + ".");
     }
 }
 
-void RetrieveOptions() {
-    RetrieveOptionsFrom(ReadOptionsFile(OptionsFileName));
+void RetrieveOptions(TProgram& app) {
+    RetrieveOptionsFrom(app, ReadOptionsFile(OptionsFileName));
 }
 
-void RetrieveOptionsAtStartup() {
+void RetrieveOptionsAtStartup(TProgram& app) {
     const TOptionsRead read = ReadOptionsFile(OptionsFileName);
-    if (read.Status != TOptionsStatus::Missing) RetrieveOptionsFrom(read);
+    if (read.Status != TOptionsStatus::Missing) RetrieveOptionsFrom(app, read);
 }
 
 } // namespace reader

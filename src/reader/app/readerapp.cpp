@@ -1,7 +1,5 @@
 #include "reader/app/readerapp.h"
 
-#include <new>
-
 #include "framework/views/desktop.h"
 #include "framework/views/menubar.h"
 #include "framework/views/statusline.h"
@@ -19,9 +17,6 @@ using namespace fw;
 
 namespace {
 
-alignas(TReaderApp) unsigned char ReaderAppStorage[sizeof(TReaderApp)];
-TReaderApp* TheReaderApp = nullptr;
-
 TCommandSet WindowArrangeCommands() {
     TCommandSet set;
     set.EnableCmd(cmTile);
@@ -31,10 +26,16 @@ TCommandSet WindowArrangeCommands() {
 
 } // namespace
 
-TReaderApp::TReaderApp(const TCatalogue& catalogue)
-    : TApplication(
-          TProgInit{&TReaderApp::InitStatusLine, &TReaderApp::InitMenuBar, &TProgram::InitDeskTop}),
+TReaderApp::TReaderApp(TBackend* backend, const TCatalogue& catalogue)
+    : TApplication(backend, TProgInit{&TReaderApp::InitStatusLine, &TReaderApp::InitMenuBar,
+                                      &TProgram::InitDeskTop}),
       Catalogue(catalogue) {}
+
+TReaderApp::~TReaderApp() {
+    // The article windows give their slots back to WindowSlots: they go while it still exists.
+    if (DeskTop != nullptr) Destroy(DeskTop);
+    DeskTop = nullptr;
+}
 
 void TReaderApp::GetEvent(TEvent& event) {
     TApplication::GetEvent(event);
@@ -49,7 +50,7 @@ void TReaderApp::HandleEvent(TEvent& event) {
     TApplication::HandleEvent(event);
     if (event.What == evCommand && event.Message.Command >= cmBrowseIndex &&
         event.Message.Command <= cmAuthorStats) {
-        RunReaderCommand(event.Message.Command, Catalogue);
+        RunReaderCommand(*this, event.Message.Command);
         ClearEvent(event);
     }
 }
@@ -65,81 +66,68 @@ void TReaderApp::Idle() {
         DisableCommands(WindowArrangeCommands());
 }
 
-void RunReaderCommand(uint16_t command, const TCatalogue& catalogue) {
+void RunReaderCommand(TReaderApp& app, uint16_t command) {
+    const TCatalogue& catalogue = app.Catalogue;
     switch (command) {
     case cmBrowseIndex:
-        RunBrowseIndex(catalogue);
+        RunBrowseIndex(app, app.WindowSlots, catalogue);
         break;
     case cmSearch:
-        RunPhraseSearch(catalogue);
+        RunPhraseSearch(app, app.WindowSlots, catalogue);
         break;
     case cmAbout:
-        ShowAboutBox();
+        ShowAboutBox(app);
         break;
     case cmVideoBW:
     case cmVideoColor:
     case cmVideoBW50:
     case cmVideoColor50:
-        ApplyVideoMode(VideoModeOf(command));
+        ApplyVideoMode(app, VideoModeOf(app, command));
         break;
     case cmSaveOptions:
-        SaveOptions();
+        SaveOptions(app);
         break;
     case cmRetrieveOptions:
-        RetrieveOptions();
+        RetrieveOptions(app);
         break;
     case cmMouseOptions:
-        RunMouseOptions();
+        RunMouseOptions(app);
         break;
     case cmHeapInfo:
-        ShowHeapBox();
+        ShowHeapBox(app);
         break;
     case cmTile:
-        TileWindows();
+        TileWindows(app);
         break;
     case cmCascade:
-        CascadeWindows();
+        CascadeWindows(app);
         break;
     case cmWindowList:
-        ShowWindowList();
+        ShowWindowList(app, app.WindowSlots);
         break;
     case cmDeptStats:
-        ShowDeptStats(catalogue);
+        ShowDeptStats(app, catalogue);
         break;
     case cmMiscStats:
-        ShowMiscStats(catalogue);
+        ShowMiscStats(app, catalogue);
         break;
     case cmIssueStats:
-        ShowIssueStats(catalogue);
+        ShowIssueStats(app, catalogue);
         break;
     case cmAuthorStats:
-        ShowAuthorStats(catalogue);
+        ShowAuthorStats(app, catalogue);
         break;
     default:
         break;
     }
 }
 
-void TileWindows() {
-    if (TProgram::DeskTop != nullptr) TProgram::DeskTop->Tile(TProgram::DeskTop->GetExtent());
+void TileWindows(TProgram& app) {
+    if (app.DeskTop != nullptr) app.DeskTop->Tile(app.DeskTop->GetExtent());
 }
 
-void CascadeWindows() {
-    if (TProgram::DeskTop != nullptr) TProgram::DeskTop->Cascade(TProgram::DeskTop->GetExtent());
-}
-
-TReaderApp& ReaderApp() {
-    return *TheReaderApp;
-}
-
-void ConstructReaderApp(const TCatalogue& catalogue) {
-    TheReaderApp = new (ReaderAppStorage) TReaderApp(catalogue);
-}
-
-void DestroyReaderApp() {
-    if (TheReaderApp == nullptr) return;
-    TheReaderApp->~TReaderApp();
-    TheReaderApp = nullptr;
+void CascadeWindows(TProgram& app) {
+    if (app.DeskTop != nullptr) app.DeskTop->Cascade(app.DeskTop->GetExtent());
 }
 
 } // namespace reader

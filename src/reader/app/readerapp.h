@@ -1,8 +1,10 @@
 // TReaderApp: the reader's application object, with its mouse filter, its idle rule for the
-// window-arrangement commands, its menu bar, status line and command dispatch.
+// window-arrangement commands, its menu bar, status line and command dispatch, and the table
+// of its article windows. main() owns the one of a run.
 #pragma once
 
 #include "framework/views/program.h"
+#include "reader/articles/windowslots.h"
 
 namespace fw {
 class TMenuBar;
@@ -20,7 +22,8 @@ using namespace fw;
 class TReaderApp : public TApplication {
   public:
     // The catalogue belongs to whoever loaded it and outlives the application.
-    explicit TReaderApp(const TCatalogue& catalogue);
+    TReaderApp(TBackend* backend, const TCatalogue& catalogue);
+    ~TReaderApp() override;
 
     // Drops mouse presses other than the left button alone, so that no view sees them.
     void GetEvent(TEvent& event) override;
@@ -33,19 +36,14 @@ class TReaderApp : public TApplication {
     static TStatusLine* InitStatusLine(TRect r);
 
     const TCatalogue& Catalogue;
+    TWindowSlots WindowSlots;
 };
 
-// The one application object. Its storage is static: ConstructReaderApp builds it in place,
-// DestroyReaderApp destroys it in place; the storage itself is never freed.
-TReaderApp& ReaderApp();
-void ConstructReaderApp(const TCatalogue& catalogue);
-void DestroyReaderApp();
+// Runs the operation of one of the reader's commands (101..118) over the application's
+// catalogue; any other command does nothing.
+void RunReaderCommand(TReaderApp& app, uint16_t command);
 
-// Runs the operation of one of the reader's commands (101..118) over the catalogue; any other
-// command does nothing.
-void RunReaderCommand(uint16_t command, const TCatalogue& catalogue);
-
-void TileWindows();
-void CascadeWindows();
+void TileWindows(TProgram& app);
+void CascadeWindows(TProgram& app);
 
 } // namespace reader

@@ -12,10 +12,6 @@ namespace reader {
 using namespace core;
 using namespace fw;
 
-void PrepareStartup() {
-    ClearWindowSlots();
-}
-
 std::string SkippedRecordsText(const TLoadReport& report) {
     if (report.Skipped() == 0) return "";
     std::string text = WordText(static_cast<uint16_t>(std::min(report.Skipped(), 65535))) +
@@ -31,10 +27,10 @@ std::string SkippedRecordsText(const TLoadReport& report) {
     return text;
 }
 
-void AfterStartup(const TLoadReport& report) {
-    RetrieveOptionsAtStartup();
+void AfterStartup(TProgram& app, const TLoadReport& report) {
+    RetrieveOptionsAtStartup(app);
     const std::string text = SkippedRecordsText(report);
-    if (!text.empty()) MessageBox(text, mfInformation | mfOKButton);
+    if (!text.empty()) MessageBox(app, text, mfInformation | mfOKButton);
 }
 
 } // namespace reader

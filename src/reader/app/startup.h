@@ -3,15 +3,17 @@
 
 #include "core/catalogue/loader.h"
 
+namespace fw {
+class TProgram;
+} // namespace fw
+
 namespace reader {
 using namespace core;
-
-// Before anything else: every window slot is free.
-void PrepareStartup();
+using namespace fw;
 
 // Once the application exists: applies MAGVIEW.CFG when there is one, then tells the user about
 // records the catalogue had no room for.
-void AfterStartup(const TLoadReport& report);
+void AfterStartup(TProgram& app, const TLoadReport& report);
 
 // The message shown when loading skipped records ("" when none were skipped).
 std::string SkippedRecordsText(const TLoadReport& report);

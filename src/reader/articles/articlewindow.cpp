@@ -8,7 +8,6 @@
 #include "framework/views/msgbox.h"
 #include "framework/views/program.h"
 #include "framework/views/scrollbar.h"
-#include "reader/articles/windowslots.h"
 
 namespace reader {
 using namespace core;
@@ -16,14 +15,15 @@ using namespace fw;
 
 namespace {
 
-TRect DeskTopExtent() {
-    return TProgram::DeskTop != nullptr ? TProgram::DeskTop->GetExtent() : TRect(0, 0, 80, 23);
+TRect DeskTopExtent(const TProgram& app) {
+    return app.DeskTop != nullptr ? app.DeskTop->GetExtent() : TRect(0, 0, 80, 23);
 }
 
 } // namespace
 
-TArticleWindow::TArticleWindow(const TBodyRef& body, const std::string& title)
-    : TWindow(DeskTopExtent(), title, AllocateWindowSlot(title)) {
+TArticleWindow::TArticleWindow(TWindowSlots& slots, const TRect& bounds, const TBodyRef& body,
+                               const std::string& title)
+    : TWindow(bounds, title, slots.AllocateWindowSlot(title)), Slots(slots) {
     SlotNumber = static_cast<int16_t>(Number);
     if (SlotNumber == 0) return;
     Options |= ofTileable;
@@ -35,27 +35,32 @@ TArticleWindow::TArticleWindow(const TBodyRef& body, const std::string& title)
         Viewer = new TArticleViewer(r, h, v, body);
     } catch (...) {
         // No window comes of it: the slot goes back before the error travels on.
-        ReleaseWindowSlot(SlotNumber);
+        Slots.ReleaseWindowSlot(SlotNumber);
         throw;
     }
     Insert(Viewer);
 }
 
 TArticleWindow::~TArticleWindow() {
-    ReleaseWindowSlot(SlotNumber);
+    Slots.ReleaseWindowSlot(SlotNumber);
 }
 
-TArticleWindow* TArticleWindow::Open(const TArticle& article) {
+TArticleWindow* TArticleWindow::Open(TProgram& app, TWindowSlots& slots, const TArticle& article) {
     std::unique_ptr<TArticleWindow> window;
     try {
-        window = std::make_unique<TArticleWindow>(article.Body, article.Title.str());
+        window = std::make_unique<TArticleWindow>(slots, DeskTopExtent(app), article.Body,
+                                                  article.Title.str());
     } catch (const TRunError& error) {
         if (error.Code == 203) throw; // heap exhausted stops the program
-        ErrorBox("Cannot open " + article.Body.FileName + ": " + RunErrorReason(error) + ".");
+        ErrorBox(app, "Cannot open " + article.Body.FileName + ": " + RunErrorReason(error) + ".");
         return nullptr;
     }
-    if (window->SlotNumber == 0 || TProgram::Application == nullptr) return nullptr;
-    return static_cast<TArticleWindow*>(TProgram::Application->InsertWindow(window.release()));
+    if (window->SlotNumber == 0) {
+        // The bell leaves the screen as it is.
+        app.Beep();
+        return nullptr;
+    }
+    return static_cast<TArticleWindow*>(app.InsertWindow(window.release()));
 }
 
 } // namespace reader

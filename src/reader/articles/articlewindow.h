@@ -8,27 +8,35 @@
 #include "framework/views/window.h"
 #include "reader/articles/articleviewer.h"
 #include "reader/articles/linecollection.h"
+#include "reader/articles/windowslots.h"
 
 namespace core {
 struct TArticle;
 } // namespace core
+
+namespace fw {
+class TProgram;
+} // namespace fw
 
 namespace reader {
 using namespace fw;
 
 class TArticleWindow : public TWindow {
   public:
-    // Takes a window slot first; when none is free (the bell sounds) the window stays
-    // empty with SlotNumber 0 and must not be inserted. Throws TRunError when the data file
-    // cannot be opened or read; the slot is free again then.
-    TArticleWindow(const TBodyRef& body, const std::string& title);
+    // Takes a slot of the table first; when none is free the window stays empty with
+    // SlotNumber 0 and must not be inserted. Throws TRunError when the data file cannot be
+    // opened or read; the slot is free again then. The table outlives the window.
+    TArticleWindow(TWindowSlots& slots, const TRect& bounds, const TBodyRef& body,
+                   const std::string& title);
     ~TArticleWindow() override;
 
-    // Builds the window for an article and inserts it into the desktop. Returns null when no
-    // slot is free, or when the data file cannot be opened: then the error box
-    // "Cannot open <file>: <reason>." has been shown and the program goes on.
-    static TArticleWindow* Open(const TArticle& article);
+    // Builds the window for an article over the whole desktop and inserts it there. Returns
+    // null when no slot is free (the bell sounds), or when the data file cannot be opened:
+    // then the error box "Cannot open <file>: <reason>." has been shown and the program goes
+    // on.
+    static TArticleWindow* Open(TProgram& app, TWindowSlots& slots, const TArticle& article);
 
+    TWindowSlots& Slots;
     int16_t SlotNumber = 0;
     TArticleViewer* Viewer = nullptr;
 };

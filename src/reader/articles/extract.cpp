@@ -101,42 +101,43 @@ TExtractResult WriteExtractedFile(const std::string& path, const TExtractFields&
                                              "; only its header was extracted.");
 }
 
-void ExtractArticle(const TCatalogue& catalogue, const TBodyRef& body, const std::string& title,
-                    const std::string& author, const std::string& noticeLine) {
-    if (TProgram::DeskTop == nullptr) return;
+void ExtractArticle(TProgram& app, const TCatalogue& catalogue, const TBodyRef& body,
+                    const std::string& title, const std::string& author,
+                    const std::string& noticeLine) {
+    if (app.DeskTop == nullptr) return;
     std::string fileName;
     {
         auto dialog =
             std::make_unique<TFileDialog>("", "Extract to File", "Extract to File", fdOKButton, 0);
-        if (TProgram::DeskTop->ExecView(dialog.get()) != cmFileOpen) return;
+        if (app.DeskTop->ExecView(dialog.get()) != cmFileOpen) return;
         fileName = dialog->GetFileName();
     }
     // The magazine's own files are only ever read: extracting over one would destroy it.
     if (catalogue.IsCatalogueFile(fileName)) {
-        ErrorBox("Cannot write " + fileName + ": it is one of the magazine's index files.");
+        ErrorBox(app, "Cannot write " + fileName + ": it is one of the magazine's index files.");
         return;
     }
     const TExtractFields article{body, title, author};
     const TExtractResult result = WriteExtractedFile(fileName, article, noticeLine);
     if (result.Status == ExtractWritten) {
-        ShowExtractionCompleted(fileName);
+        ShowExtractionCompleted(app, fileName);
     } else {
-        ErrorBox(result.Message);
+        ErrorBox(app, result.Message);
     }
 }
 
-void ShowExtractionCompleted(const std::string& fileName) {
+void ShowExtractionCompleted(TProgram& app, const std::string& fileName) {
     const std::string text = std::string("\r\r") + CenterMark +
                              "The data has been successfully extracted to " + fileName + ".";
     // 40 x 10 with five rows of text; a name too long for them widens, then heightens it.
-    const TPoint size = FitTextBox(text, {40, 10}, 2, 5, TProgram::DeskTop->Size);
+    const TPoint size = FitTextBox(text, {40, 10}, 2, 5, app.DeskTop->Size);
     auto dialog = std::make_unique<TDialog>(TRect(0, 0, size.X, size.Y), "Extraction Completed!");
     dialog->Insert(new TStaticText(TRect(1, 1, size.X - 1, size.Y - 4), text));
     const int okLeft = (size.X - 10) / 2;
     dialog->Insert(
         new TButton(TRect(okLeft, size.Y - 3, okLeft + 10, size.Y - 1), "O~K", cmOK, bfDefault));
     dialog->SelectNext(true);
-    TProgram::DeskTop->ExecView(dialog.get());
+    app.DeskTop->ExecView(dialog.get());
 }
 
 } // namespace reader

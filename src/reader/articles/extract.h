@@ -11,9 +11,13 @@
 namespace core {
 class TCatalogue;
 } // namespace core
+namespace fw {
+class TProgram;
+} // namespace fw
 
 namespace reader {
 using namespace core;
+using namespace fw;
 
 // The article fields extraction uses: where the body is, and the header's two lines.
 struct TExtractFields {
@@ -49,10 +53,11 @@ TExtractResult WriteExtractedFile(const std::string& path, const TExtractFields&
 // Asks for a file name ("Extract to File"), writes the file, then shows the completion box,
 // or an error box naming the file and the problem. Cancelling the file dialog does nothing;
 // a name that is one of the catalogue's index files is refused.
-void ExtractArticle(const TCatalogue& catalogue, const TBodyRef& body, const std::string& title,
-                    const std::string& author, const std::string& noticeLine);
+void ExtractArticle(TProgram& app, const TCatalogue& catalogue, const TBodyRef& body,
+                    const std::string& title, const std::string& author,
+                    const std::string& noticeLine);
 
 // The modal "Extraction Completed!" box naming the file.
-void ShowExtractionCompleted(const std::string& fileName);
+void ShowExtractionCompleted(TProgram& app, const std::string& fileName);
 
 } // namespace reader

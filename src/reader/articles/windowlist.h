@@ -5,6 +5,11 @@
 #include <string>
 
 #include "framework/views/listviewer.h"
+#include "reader/articles/windowslots.h"
+
+namespace fw {
+class TProgram;
+} // namespace fw
 
 namespace reader {
 using namespace fw;
@@ -12,19 +17,17 @@ using namespace fw;
 // The list of in-use window slots, counted when it is built.
 class TWindowListViewer : public TListViewer {
   public:
-    TWindowListViewer(const TRect& bounds, TScrollBar* vScrollBar);
+    TWindowListViewer(const TRect& bounds, TScrollBar* vScrollBar, const TWindowSlots& slots);
     // The title of the (item + 1)-th slot in use; empty when there is none.
     std::string GetText(int item, int maxLen) override;
+
+  private:
+    const TWindowSlots& Slots;
 };
 
-// The number of slots in use.
-int CountUsedSlots();
-// The number of the (index + 1)-th slot in use, 0 when there is none.
-int UsedSlotNumber(int index);
-
-void ShowWindowList();
+void ShowWindowList(TProgram& app, const TWindowSlots& slots);
 // Selects (brings to the front and focuses) the article window holding slot; nothing when
 // there is none.
-void SelectWindowBySlot(int slot);
+void SelectWindowBySlot(TProgram& app, int slot);
 
 } // namespace reader

@@ -2,25 +2,24 @@
 
 #include <stdexcept>
 
-#include "framework/terminal/backend.h"
-#include "framework/views/program.h"
-
 namespace reader {
-using namespace fw;
 
-std::array<TWindowSlot, MaxWindowSlots> WindowSlots{};
-
-TWindowSlot& WindowSlot(int number) {
+TWindowSlot& TWindowSlots::WindowSlot(int number) {
     if (number < 1 || number > MaxWindowSlots) throw std::out_of_range("window slot number");
-    return WindowSlots[static_cast<size_t>(number - 1)];
+    return Slots[static_cast<size_t>(number - 1)];
 }
 
-void ClearWindowSlots() {
-    for (TWindowSlot& slot : WindowSlots)
+const TWindowSlot& TWindowSlots::WindowSlot(int number) const {
+    if (number < 1 || number > MaxWindowSlots) throw std::out_of_range("window slot number");
+    return Slots[static_cast<size_t>(number - 1)];
+}
+
+void TWindowSlots::ClearWindowSlots() {
+    for (TWindowSlot& slot : Slots)
         slot.InUse = false;
 }
 
-int AllocateWindowSlot(const std::string& title) {
+int TWindowSlots::AllocateWindowSlot(const std::string& title) {
     for (int n = 1; n <= MaxWindowSlots; ++n) {
         TWindowSlot& slot = WindowSlot(n);
         if (slot.InUse) continue;
@@ -28,13 +27,28 @@ int AllocateWindowSlot(const std::string& title) {
         slot.SlotTitle = title.substr(0, MaxSlotTitle);
         return n;
     }
-    // The bell leaves the screen as it is.
-    if (TProgram::Backend != nullptr) TProgram::Backend->Beep();
     return 0;
 }
 
-void ReleaseWindowSlot(int number) {
+void TWindowSlots::ReleaseWindowSlot(int number) {
     if (number >= 1 && number <= MaxWindowSlots) WindowSlot(number).InUse = false;
+}
+
+int TWindowSlots::CountUsedSlots() const {
+    int count = 0;
+    for (const TWindowSlot& slot : Slots)
+        if (slot.InUse) ++count;
+    return count;
+}
+
+int TWindowSlots::UsedSlotNumber(int index) const {
+    int seen = 0;
+    for (int n = 1; n <= MaxWindowSlots; ++n) {
+        if (!WindowSlot(n).InUse) continue;
+        if (seen == index) return n;
+        ++seen;
+    }
+    return 0;
 }
 
 } // namespace reader

@@ -16,8 +16,8 @@ namespace reader {
 using namespace core;
 using namespace fw;
 
-void RunBrowseIndex(const TCatalogue& catalogue) {
-    if (TProgram::DeskTop == nullptr) return;
+void RunBrowseIndex(TProgram& app, TWindowSlots& slots, const TCatalogue& catalogue) {
+    if (app.DeskTop == nullptr) return;
     // A refused dialog is destroyed by the check, which frees the tree with it.
     TSelection selection(catalogue);
     TView* checked = ValidView(new TBrowseDialog(BuildDepartmentTree(catalogue), selection));
@@ -25,18 +25,19 @@ void RunBrowseIndex(const TCatalogue& catalogue) {
     uint16_t command;
     {
         std::unique_ptr<TBrowseDialog> dialog(static_cast<TBrowseDialog*>(checked));
-        command = TProgram::DeskTop->ExecView(dialog.get());
+        command = app.DeskTop->ExecView(dialog.get());
     }
-    ActOnSelection(command, selection);
+    ActOnSelection(app, slots, command, selection);
 }
 
-void ActOnSelection(uint16_t command, const TSelection& selection) {
+void ActOnSelection(TProgram& app, TWindowSlots& slots, uint16_t command,
+                    const TSelection& selection) {
     if (!selection.HasArticle()) return;
     const TArticle& a = selection.SelectedEntry();
     if (command == cmOK) {
-        TArticleWindow::Open(a);
+        TArticleWindow::Open(app, slots, a);
     } else if (command == cmExtract) {
-        ExtractArticle(selection.Catalogue, a.Body, a.Title.str(), a.Author.str(), NoticeLine);
+        ExtractArticle(app, selection.Catalogue, a.Body, a.Title.str(), a.Author.str(), NoticeLine);
     }
 }
 

@@ -6,16 +6,22 @@
 namespace core {
 class TCatalogue;
 } // namespace core
+namespace fw {
+class TProgram;
+} // namespace fw
 
 namespace reader {
 using namespace core;
+using namespace fw;
 
 class TSelection;
+class TWindowSlots;
 
-void RunBrowseIndex(const TCatalogue& catalogue);
+void RunBrowseIndex(TProgram& app, TWindowSlots& slots, const TCatalogue& catalogue);
 
 // What a dialog's ending command asks of the article it selected: Read (cmOK) opens it in a
 // window, Extract (cmExtract) writes it to a text file; anything else does nothing.
-void ActOnSelection(uint16_t command, const TSelection& selection);
+void ActOnSelection(TProgram& app, TWindowSlots& slots, uint16_t command,
+                    const TSelection& selection);
 
 } // namespace reader

@@ -109,8 +109,9 @@ TLocatedDialog::TLocatedDialog(const THitList& hits, TSelection& selection)
     List->Select();
 }
 
-void RunLocatedArticles(const TCatalogue& catalogue, THitList& hits) {
-    if (TProgram::DeskTop == nullptr || hits.empty()) {
+void RunLocatedArticles(TProgram& app, TWindowSlots& slots, const TCatalogue& catalogue,
+                        THitList& hits) {
+    if (app.DeskTop == nullptr || hits.empty()) {
         FreeHits(hits);
         return;
     }
@@ -118,10 +119,10 @@ void RunLocatedArticles(const TCatalogue& catalogue, THitList& hits) {
     uint16_t command;
     {
         auto dialog = std::make_unique<TLocatedDialog>(hits, selection);
-        command = TProgram::DeskTop->ExecView(dialog.get());
+        command = app.DeskTop->ExecView(dialog.get());
     }
     FreeHits(hits);
-    ActOnSelection(command, selection);
+    ActOnSelection(app, slots, command, selection);
 }
 
 } // namespace reader

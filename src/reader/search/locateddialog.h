@@ -10,12 +10,15 @@
 #include "framework/views/listviewer.h"
 
 namespace fw {
+class TProgram;
 class TScrollBar;
 } // namespace fw
 
 namespace reader {
 using namespace core;
 using namespace fw;
+
+class TWindowSlots;
 
 class TSelection;
 
@@ -61,6 +64,7 @@ class TLocatedDialog : public TDialog {
 
 // Runs the dialog over the hits (at least one), frees them once it is destroyed, and then
 // reads or extracts the selected article as the Browse Index does.
-void RunLocatedArticles(const TCatalogue& catalogue, THitList& hits);
+void RunLocatedArticles(TProgram& app, TWindowSlots& slots, const TCatalogue& catalogue,
+                        THitList& hits);
 
 } // namespace reader

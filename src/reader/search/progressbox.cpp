@@ -39,16 +39,18 @@ void TSearchProgressBox::ShowArticle(uint8_t department, uint8_t article, uint16
     Rows[1] = RowText(" Topic: ", article);
     Rows[2] = RowText(" Found: ", found);
     WriteRows();
-    TBackend* backend = TProgram::Backend;
+    TProgram* app = Program();
+    TBackend* backend = app != nullptr ? app->Backend : nullptr;
     if (backend == nullptr) return;
     if (!Flushed || backend->NowMs() - FlushedAt >= FlushIntervalMs) Flush();
 }
 
 void TSearchProgressBox::Flush() {
-    if (TProgram::Application == nullptr || TProgram::Backend == nullptr) return;
-    TProgram::Application->RepaintScreen();
+    TProgram* app = Program();
+    if (app == nullptr || app->Backend == nullptr) return;
+    app->RepaintScreen();
     Flushed = true;
-    FlushedAt = TProgram::Backend->NowMs();
+    FlushedAt = app->Backend->NowMs();
 }
 
 } // namespace reader

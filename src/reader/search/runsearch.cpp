@@ -17,10 +17,10 @@ namespace reader {
 using namespace core;
 using namespace fw;
 
-TSearchResult SearchWithProgress(const TCatalogue& catalogue, const std::string& phrase,
-                                 uint16_t searchIn) {
+TSearchResult SearchWithProgress(TProgram& app, const TCatalogue& catalogue,
+                                 const std::string& phrase, uint16_t searchIn) {
     auto box = std::make_unique<TSearchProgressBox>();
-    TProgram::DeskTop->Insert(box.get());
+    app.DeskTop->Insert(box.get());
     TSearchResult result;
     try {
         result = SearchCatalogue(catalogue, phrase, searchIn, ".",
@@ -28,11 +28,11 @@ TSearchResult SearchWithProgress(const TCatalogue& catalogue, const std::string&
                                      box->ShowArticle(department, article, found);
                                  });
     } catch (...) {
-        TProgram::DeskTop->Remove(box.get());
+        app.DeskTop->Remove(box.get());
         throw;
     }
     box->Flush();
-    TProgram::DeskTop->Remove(box.get());
+    app.DeskTop->Remove(box.get());
     return result;
 }
 
@@ -43,26 +43,26 @@ std::string UnsearchedMessage(const std::vector<TUnsearched>& unsearched) {
            " could not be searched. " + unsearched.front().Problem;
 }
 
-void RunPhraseSearch(const TCatalogue& catalogue) {
-    if (TProgram::DeskTop == nullptr) return;
+void RunPhraseSearch(TProgram& app, TWindowSlots& slots, const TCatalogue& catalogue) {
+    if (app.DeskTop == nullptr) return;
     uint16_t command;
     uint16_t searchIn;
     std::string phrase;
     {
         auto dialog = std::make_unique<TSearchDialog>();
-        command = TProgram::DeskTop->ExecView(dialog.get());
+        command = app.DeskTop->ExecView(dialog.get());
         searchIn = dialog->SearchIn->Value;
         phrase = SearchPhrase(dialog->Phrase->GetText());
     }
     if (command != cmOK) return;
 
-    TSearchResult result = SearchWithProgress(catalogue, phrase, searchIn);
-    if (!result.Unsearched.empty()) ErrorBox(UnsearchedMessage(result.Unsearched));
+    TSearchResult result = SearchWithProgress(app, catalogue, phrase, searchIn);
+    if (!result.Unsearched.empty()) ErrorBox(app, UnsearchedMessage(result.Unsearched));
     if (result.Hits.empty()) {
-        ShowNothingFound();
+        ShowNothingFound(app);
         return;
     }
-    RunLocatedArticles(catalogue, result.Hits);
+    RunLocatedArticles(app, slots, catalogue, result.Hits);
 }
 
 } // namespace reader

@@ -31,14 +31,14 @@ TSearchDialog::TSearchDialog() : TDialog(TRect(0, 0, 33, 14), "Search for phrase
     Phrase->Select();
 }
 
-void ShowNothingFound() {
-    if (TProgram::DeskTop == nullptr) return;
+void ShowNothingFound(TProgram& app) {
+    if (app.DeskTop == nullptr) return;
     auto box = std::make_unique<TDialog>(TRect(0, 0, 40, 10), "Nothing Found!");
     box->Insert(new TStaticText(TRect(1, 1, 39, 6),
                                 "\r\r\x03No Items were found by the search operation."));
     box->Insert(new TButton(TRect(15, 7, 25, 9), "O~K", cmOK, bfDefault));
     box->SelectNext(true);
-    TProgram::DeskTop->ExecView(box.get());
+    app.DeskTop->ExecView(box.get());
 }
 
 } // namespace reader

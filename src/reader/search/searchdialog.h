@@ -4,8 +4,9 @@
 #include "framework/views/dialog.h"
 
 namespace fw {
-class TInputLine;
 class TCheckBoxes;
+class TInputLine;
+class TProgram;
 } // namespace fw
 
 namespace reader {
@@ -21,6 +22,6 @@ class TSearchDialog : public TDialog {
 };
 
 // Runs the "Nothing Found!" box on the desktop until it is closed.
-void ShowNothingFound();
+void ShowNothingFound(TProgram& app);
 
 } // namespace reader

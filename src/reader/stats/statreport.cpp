@@ -13,8 +13,8 @@
 namespace reader {
 using namespace fw;
 
-void ShowStatReport(const std::string& title, TStatRowList rows) {
-    if (TProgram::DeskTop == nullptr) return;
+void ShowStatReport(TProgram& app, const std::string& title, TStatRowList rows) {
+    if (app.DeskTop == nullptr) return;
     TCollection<std::string> texts(5, 5);
     for (const TStatRow& row : rows.All())
         texts.Insert(new std::string(row.Text()));
@@ -27,7 +27,7 @@ void ShowStatReport(const std::string& title, TStatRowList rows) {
     auto* list = new TListBox(TRect(3, 2, 70, 7), 1, bar);
     dialog->Insert(list);
     list->NewList(&texts);
-    TProgram::DeskTop->ExecView(dialog.get());
+    app.DeskTop->ExecView(dialog.get());
     list->NewList(nullptr);
 }
 

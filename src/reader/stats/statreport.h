@@ -6,11 +6,16 @@
 
 #include "core/stats/statrows.h"
 
+namespace fw {
+class TProgram;
+} // namespace fw
+
 namespace reader {
+using namespace fw;
 using namespace core;
 
 // Runs the report modally on the desktop, focused on its first row; the rows it showed and
 // the dialog are gone when it returns, however it was closed.
-void ShowStatReport(const std::string& title, TStatRowList rows);
+void ShowStatReport(TProgram& app, const std::string& title, TStatRowList rows);
 
 } // namespace reader

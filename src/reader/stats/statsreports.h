@@ -5,13 +5,17 @@
 namespace core {
 class TCatalogue;
 } // namespace core
+namespace fw {
+class TProgram;
+} // namespace fw
 
 namespace reader {
 using namespace core;
+using namespace fw;
 
-void ShowDeptStats(const TCatalogue& catalogue);
-void ShowMiscStats(const TCatalogue& catalogue);
-void ShowIssueStats(const TCatalogue& catalogue);
-void ShowAuthorStats(const TCatalogue& catalogue);
+void ShowDeptStats(TProgram& app, const TCatalogue& catalogue);
+void ShowMiscStats(TProgram& app, const TCatalogue& catalogue);
+void ShowIssueStats(TProgram& app, const TCatalogue& catalogue);
+void ShowAuthorStats(TProgram& app, const TCatalogue& catalogue);
 
 } // namespace reader

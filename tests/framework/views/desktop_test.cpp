@@ -20,7 +20,7 @@ struct TDeskFixture : ::testing::Test {
         for (int i = 0; i < n; ++i) {
             auto* w = new TWindow(TRect(i, i, i + 20, i + 8), "W", i + 1);
             w->Options |= ofTileable;
-            TProgram::DeskTop->Insert(w);
+            H.Program->DeskTop->Insert(w);
             ws.insert(ws.begin(), w);
         }
         return ws;
@@ -49,10 +49,10 @@ TEST_F(TDeskFixture, TileMakesTheMostSquareGridOverTheWholeRect) {
         for (int i = 0; i < c.Count; ++i) {
             auto* w = new TWindow(TRect(i, i, i + 20, i + 8), "W", i + 1);
             w->Options |= ofTileable;
-            TProgram::DeskTop->Insert(w);
+            h.Program->DeskTop->Insert(w);
             ws.insert(ws.begin(), w);
         }
-        TProgram::DeskTop->Tile(TProgram::DeskTop->GetExtent());
+        h.Program->DeskTop->Tile(h.Program->DeskTop->GetExtent());
         for (size_t i = 0; i < ws.size(); ++i)
             EXPECT_EQ(ws[i]->GetBounds(), c.Expected[i]) << i;
     }
@@ -61,8 +61,8 @@ TEST_F(TDeskFixture, TileMakesTheMostSquareGridOverTheWholeRect) {
 TEST_F(TDeskFixture, CascadeStacksFromTheTopLeftCorner) {
     std::vector<TWindow*> ws = OpenTileable(4);
     auto* plain = new TWindow(TRect(50, 10, 70, 20), "Plain", 0); // not tileable: untouched
-    TProgram::DeskTop->Insert(plain);
-    TProgram::DeskTop->Cascade(TProgram::DeskTop->GetExtent());
+    H.Program->DeskTop->Insert(plain);
+    H.Program->DeskTop->Cascade(H.Program->DeskTop->GetExtent());
     // The back one covers everything; each one nearer the front starts a cell further in.
     struct Case {
         int Index;
@@ -76,15 +76,15 @@ TEST_F(TDeskFixture, CascadeStacksFromTheTopLeftCorner) {
         EXPECT_EQ(ws[static_cast<size_t>(c.Index)]->GetBounds(), c.Expected);
     }
     EXPECT_EQ(plain->GetBounds(), TRect(50, 10, 70, 20));
-    EXPECT_EQ(TProgram::DeskTop->First(), plain); // the order stays
+    EXPECT_EQ(H.Program->DeskTop->First(), plain); // the order stays
 }
 
 TEST_F(TDeskFixture, TileAndCascadeLeaveWindowsThatDoNotFitAlone) {
     std::vector<TWindow*> ws = OpenTileable(3);
     const TRect before = ws[0]->GetBounds();
-    TProgram::DeskTop->Cascade(TRect(0, 0, 16, 6)); // smaller than a window may be
+    H.Program->DeskTop->Cascade(TRect(0, 0, 16, 6)); // smaller than a window may be
     EXPECT_EQ(ws[0]->GetBounds(), before);
-    TProgram::DeskTop->Tile(TRect(0, 0, 2, 2));
+    H.Program->DeskTop->Tile(TRect(0, 0, 2, 2));
     EXPECT_EQ(ws[0]->GetBounds(), before);
 }
 
@@ -99,10 +99,10 @@ TEST_F(TDeskFixture, NextWindowBringsTheBackOneToTheFront) {
         SCOPED_TRACE(c.Front);
         H.Command(c.Command);
         H.RunUntilIdle();
-        auto* front = dynamic_cast<TWindow*>(TProgram::DeskTop->First());
+        auto* front = dynamic_cast<TWindow*>(H.Program->DeskTop->First());
         ASSERT_NE(front, nullptr);
         EXPECT_EQ(front->Number, c.Front);
-        EXPECT_EQ(TProgram::DeskTop->Current, front);
+        EXPECT_EQ(H.Program->DeskTop->Current, front);
         EXPECT_TRUE(front->GetState(sfActive));
     }
     H.Command(cmQuit);

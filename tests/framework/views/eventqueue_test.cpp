@@ -20,11 +20,6 @@ TEvent Mouse(uint16_t what, TPoint at, uint8_t buttons) {
 struct TQueueFixture : ::testing::Test {
     TMemoryBackend Backend;
     TEventQueue Queue{&Backend};
-    void SetUp() override {
-        TEventQueue::DoubleDelay = 8;
-        TEventQueue::MouseReverse = false;
-    }
-    void TearDown() override { SetUp(); }
 };
 
 TEST_F(TQueueFixture, DoubleClickIsJudgedByTheDoubleClickInterval) {
@@ -49,7 +44,7 @@ TEST_F(TQueueFixture, DoubleClickIsJudgedByTheDoubleClickInterval) {
         SCOPED_TRACE(c.Name);
         TMemoryBackend backend;
         TEventQueue queue(&backend);
-        TEventQueue::DoubleDelay = c.Delay;
+        queue.DoubleDelay = c.Delay;
         backend.Queue(Mouse(evMouseDown, {5, 5}, mbLeftButton), 1000);
         backend.Queue(Mouse(evMouseUp, {5, 5}, 0), 10);
         backend.Queue(Mouse(evMouseDown, c.Second, c.SecondButtons), c.GapMs - 10);
@@ -129,7 +124,7 @@ TEST_F(TQueueFixture, ReverseButtonsSwapsLeftAndRightButNotBoth) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.Raw) + 10 * c.Reverse);
-        TEventQueue::MouseReverse = c.Reverse;
+        Queue.MouseReverse = c.Reverse;
         Backend.Queue(Mouse(evMouseDown, {2, 2}, c.Raw));
         Backend.Queue(Mouse(evMouseUp, {2, 2}, 0));
         TEvent e;

@@ -50,7 +50,7 @@ TEST(Group, FocusFollowsTabOrderInBothDirections) {
     w->Insert(b);
     w->Insert(plain);
     w->Insert(c);
-    TProgram::DeskTop->Insert(w);
+    h.Program->DeskTop->Insert(w);
     a->Select();
     ASSERT_TRUE(a->GetState(sfFocused));
 
@@ -86,7 +86,7 @@ TEST(Group, KeysReachPreProcessFocusedAndPostProcessViewsInThatOrder) {
     w->Insert(pre);
     w->Insert(focused);
     w->Insert(post);
-    TProgram::DeskTop->Insert(w);
+    h.Program->DeskTop->Insert(w);
     focused->Select();
     h.StartProgram();
 
@@ -121,7 +121,7 @@ TEST(Group, ExecViewReturnsTheEndingCommandAndRestoresTheFocus) {
         TUiHarness h;
         h.MakeBareProgram();
         auto* below = new TWindow(TRect(0, 0, 40, 10), "Below", 1);
-        TProgram::DeskTop->Insert(below);
+        h.Program->DeskTop->Insert(below);
         auto modal = std::make_unique<TWindow>(TRect(5, 2, 30, 8), "Modal", 0);
         auto* probe = new TProbe(TRect(1, 1, 5, 2));
         probe->EndOn = c.Command;
@@ -129,13 +129,13 @@ TEST(Group, ExecViewReturnsTheEndingCommandAndRestoresTheFocus) {
         uint16_t result = 0;
         h.Text("x"); // ignored by the modal view: the loop goes on
         h.Command(c.Command);
-        h.Start([&] { result = TProgram::DeskTop->ExecView(modal.get()); });
+        h.Start([&] { result = h.Program->DeskTop->ExecView(modal.get()); });
         h.ExpectFinished();
         EXPECT_EQ(result, c.Command);
         EXPECT_EQ(probe->LastKey, KeyCodeOfChar('x'));
         EXPECT_EQ(modal->Owner, nullptr);
         EXPECT_FALSE(modal->GetState(sfModal));
-        EXPECT_EQ(TProgram::DeskTop->Current, below);
+        EXPECT_EQ(h.Program->DeskTop->Current, below);
         EXPECT_TRUE(below->GetState(sfFocused));
     }
 }
@@ -146,7 +146,7 @@ void RunModalWithShortScript() {
     h.MakeBareProgram();
     auto modal = std::make_unique<TWindow>(TRect(5, 2, 30, 8), "Modal", 0);
     h.Key('x');
-    h.Start([&] { TProgram::DeskTop->ExecView(modal.get()); });
+    h.Start([&] { h.Program->DeskTop->ExecView(modal.get()); });
     h.ExpectFinished();
 }
 
@@ -159,9 +159,9 @@ TEST(Group, MessageReturnsTheViewThatHandledTheEvent) {
     TUiHarness h;
     h.MakeBareProgram();
     auto* w = new TWindow(TRect(0, 0, 40, 10), "Numbered", 3);
-    TProgram::DeskTop->Insert(w);
-    EXPECT_EQ(Message(TProgram::DeskTop, evCommand, cmZoom, nullptr), w);
-    EXPECT_EQ(Message(TProgram::DeskTop, evCommand, 250, nullptr), nullptr);
+    h.Program->DeskTop->Insert(w);
+    EXPECT_EQ(Message(h.Program->DeskTop, evCommand, cmZoom, nullptr), w);
+    EXPECT_EQ(Message(h.Program->DeskTop, evCommand, 250, nullptr), nullptr);
     EXPECT_EQ(Message(nullptr, evCommand, cmZoom, nullptr), nullptr);
 }
 

@@ -21,7 +21,8 @@ constexpr uint8_t Normal = 0x70, Disabled = 0x78, Shortcut = 0x74, Selected = 0x
 
 class TMenuApp : public TProgram {
   public:
-    TMenuApp() : TProgram(TProgInit{&TMenuApp::MakeStatus, &TMenuApp::MakeMenu, &InitDeskTop}) {}
+    explicit TMenuApp(TBackend* backend)
+        : TProgram(backend, TProgInit{&TMenuApp::MakeStatus, &TMenuApp::MakeMenu, &InitDeskTop}) {}
     static TMenuBar* MakeMenu(TRect r) {
         r.B.Y = r.A.Y + 1;
         return new TMenuBar(
@@ -120,7 +121,7 @@ TEST_F(TMenuFixture, EscInABoxDroppedFromTheBarClosesTheWholeMenu) {
         H.Key(kbEsc);
         H.RunUntilIdle();
         EXPECT_FALSE(H.Contains(c.Shown)) << H.Screen();
-        EXPECT_FALSE(static_cast<TView*>(TProgram::MenuBar)->GetState(sfModal));
+        EXPECT_FALSE(static_cast<TView*>(H.Program->MenuBar)->GetState(sfModal));
         for (int x : {2, 5, 11})
             EXPECT_EQ(H.AttrAt(x, 0), Shortcut) << "no bar item stays highlighted at " << x;
         EXPECT_TRUE(App->Commands.empty());
@@ -182,8 +183,8 @@ TEST_F(TMenuFixture, NestedSubmenuOpensInsideItsBoxAndEscClosesOnlyIt) {
 }
 
 TEST_F(TMenuFixture, DisabledItemIsDimmedAndCannotBeChosen) {
-    TView::DisableCommand(cmSearchT);
-    TView::DisableCommand(cmMouseT);
+    H.Program->DisableCommand(cmSearchT);
+    H.Program->DisableCommand(cmMouseT);
     H.Key(kbAltR);
     H.RunUntilIdle();
     EXPECT_EQ(AttrOf("Search"), Disabled) << H.Screen();
@@ -202,7 +203,7 @@ TEST_F(TMenuFixture, DisabledItemIsDimmedAndCannotBeChosen) {
     H.RunUntilIdle();
     EXPECT_TRUE(App->Commands.empty());
 
-    TView::EnableCommand(cmMouseT);
+    H.Program->EnableCommand(cmMouseT);
     H.Key(kbF2);
     H.RunUntilIdle();
     EXPECT_EQ(App->Commands, std::vector<uint16_t>{cmMouseT});
@@ -262,7 +263,7 @@ TEST_F(TMenuFixture, ClickOnTheBarBesideTheItemsEndsTheMenu) {
         H.Drag(c.From, c.To);
         H.RunUntilIdle();
         EXPECT_FALSE(H.Contains("Search")) << H.Screen();
-        EXPECT_FALSE(static_cast<TView*>(TProgram::MenuBar)->GetState(sfModal));
+        EXPECT_FALSE(static_cast<TView*>(H.Program->MenuBar)->GetState(sfModal));
         EXPECT_EQ(H.AttrAt(6, 0), Normal) << "no item stays highlighted";
     }
 }

@@ -38,19 +38,19 @@ TEST(Program, ScreenModeChoosesPaletteShadowAndRows) {
         h.Backend.HonourRowRequests = c.Honoured;
         TProgram& p = h.MakeProgram<TProgram>();
         auto* w = new TWindow(TRect(10, 2, 40, 12), "Shadow", 1);
-        TProgram::DeskTop->Insert(w);
+        h.Program->DeskTop->Insert(w);
         p.SetScreenMode(c.Mode);
-        EXPECT_EQ(TProgram::ScreenMode, c.Mode);
-        EXPECT_EQ(TProgram::AppPalette, c.Palette);
-        EXPECT_EQ(TView::ShadowSize.X, c.Shadow);
+        EXPECT_EQ(h.Program->ScreenMode, c.Mode);
+        EXPECT_EQ(h.Program->AppPalette, c.Palette);
+        EXPECT_EQ(h.Program->ShadowSize.X, c.Shadow);
         EXPECT_EQ(p.GetPalette()[1], StandardAppPalette(c.Palette)[1]);
         EXPECT_EQ(h.Backend.Extent().Y, c.Rows);
         // Menu bar on the top line, status line on the bottom one, desktop between.
-        EXPECT_EQ(TView::ShadowSize.Y, 1);
-        EXPECT_EQ(static_cast<TView*>(TProgram::MenuBar)->GetBounds(), TRect(0, 0, 80, 1));
-        EXPECT_EQ(static_cast<TView*>(TProgram::StatusLine)->GetBounds(),
+        EXPECT_EQ(h.Program->ShadowSize.Y, 1);
+        EXPECT_EQ(static_cast<TView*>(h.Program->MenuBar)->GetBounds(), TRect(0, 0, 80, 1));
+        EXPECT_EQ(static_cast<TView*>(h.Program->StatusLine)->GetBounds(),
                   TRect(0, c.Rows - 1, 80, c.Rows));
-        EXPECT_EQ(TProgram::DeskTop->GetBounds(), TRect(0, 1, 80, c.Rows - 1));
+        EXPECT_EQ(h.Program->DeskTop->GetBounds(), TRect(0, 1, 80, c.Rows - 1));
         h.StartProgram();
         EXPECT_EQ(h.ScreenText(c.Rows - 1).substr(0, 12), " Alt-X Exit ");
         // The shadow: c.Shadow columns right of the window, from its second row on.
@@ -94,8 +94,8 @@ TEST(Program, StartUpModeFollowsTheTerminalsColours) {
         TUiHarness h;
         h.Backend.Colors = c.Colors;
         h.MakeProgram<TProgram>();
-        EXPECT_EQ(TProgram::ScreenMode, c.Mode);
-        EXPECT_EQ(TProgram::AppPalette, c.Palette);
+        EXPECT_EQ(h.Program->ScreenMode, c.Mode);
+        EXPECT_EQ(h.Program->AppPalette, c.Palette);
         h.StartProgram();
         EXPECT_EQ(h.AttrAt(40, 10), c.Backdrop);
         EXPECT_EQ(h.AttrAt(20, 24), c.Status);
@@ -126,7 +126,7 @@ TEST(Program, TheFocusedViewsCursorIsPresentedShownOrNot) {
         h.MakeBareProgram();
         auto* v = new TView(TRect(10, 5, 20, 8)); // the bare desktop covers the screen
         v->Options |= ofSelectable;
-        TProgram::DeskTop->Insert(v);
+        h.Program->DeskTop->Insert(v);
         v->SetCursor(c.Cursor.X, c.Cursor.Y);
         if (c.Shown) v->ShowCursor();
         h.StartProgram();
@@ -141,12 +141,12 @@ TEST(Program, TerminalResizeLaysTheApplicationOutAgain) {
     TUiHarness h;
     h.MakeProgram<TProgram>();
     auto* w = new TWindow(TRect(0, 0, 40, 10), "Resized", 1);
-    TProgram::DeskTop->Insert(w);
+    h.Program->DeskTop->Insert(w);
     h.StartProgram();
     h.Resize({100, 40});
     h.RunUntilIdle();
-    EXPECT_EQ(static_cast<TView*>(TProgram::StatusLine)->GetBounds(), TRect(0, 39, 100, 40));
-    EXPECT_EQ(TProgram::DeskTop->GetBounds(), TRect(0, 1, 100, 39));
+    EXPECT_EQ(static_cast<TView*>(h.Program->StatusLine)->GetBounds(), TRect(0, 39, 100, 40));
+    EXPECT_EQ(h.Program->DeskTop->GetBounds(), TRect(0, 1, 100, 39));
     EXPECT_EQ(h.ScreenText(39).substr(0, 11), " Alt-X Exit");
     EXPECT_EQ(h.CharAt(99, 20), 0xB0);
     // Windows keep their proportions on the new desktop.
@@ -154,7 +154,7 @@ TEST(Program, TerminalResizeLaysTheApplicationOutAgain) {
     h.Resize({60, 20});
     h.RunUntilIdle();
     EXPECT_EQ(h.ScreenText(19).substr(0, 11), " Alt-X Exit");
-    EXPECT_EQ(TProgram::DeskTop->GetBounds(), TRect(0, 1, 60, 19));
+    EXPECT_EQ(h.Program->DeskTop->GetBounds(), TRect(0, 1, 60, 19));
     h.Key(kbAltX);
     h.ExpectFinished();
 }
@@ -174,7 +174,7 @@ TEST(Program, TinyTerminalSizesAndBack) {
         s->GrowMode = gfGrowHiX | gfGrowHiY;
         s->SetLimit(100, 100);
         w->Insert(s);
-        TProgram::DeskTop->Insert(w);
+        h.Program->DeskTop->Insert(w);
         windows.push_back(w);
     }
     h.StartProgram();
@@ -191,7 +191,7 @@ TEST(Program, TinyTerminalSizesAndBack) {
         h.Click({0, 0});
         h.Wheel({1, 1}, 1);
         h.RunUntilIdle();
-        EXPECT_EQ(static_cast<TView*>(TProgram::StatusLine)->GetBounds(),
+        EXPECT_EQ(static_cast<TView*>(h.Program->StatusLine)->GetBounds(),
                   TRect(0, std::max(0, size.Y - 1), size.X, size.Y));
     }
     EXPECT_EQ(h.ScreenText(24).substr(0, 11), " Alt-X Exit");
@@ -212,7 +212,7 @@ TEST(Program, ADialogKeepsItsBoundsThroughAShrinkingTerminal) {
         auto* d = new TDialog(TRect(3, 1, 77, 21), "Big");
         auto* done = new TButton(TRect(61, 17, 71, 19), "Done", cmCancel, bfNormal);
         d->Insert(done);
-        TProgram::DeskTop->Insert(d);
+        h.Program->DeskTop->Insert(d);
         h.StartProgram();
         h.Resize(c.Small);
         h.RunUntilIdle();
@@ -238,7 +238,7 @@ TEST(Program, ACentredDialogNeverStartsOffTheDesktop) {
         TUiHarness h(c.Screen);
         h.MakeProgram<TProgram>();
         auto* d = new TDialog(TRect(0, 0, 74, 20), "Big");
-        TProgram::DeskTop->Insert(d);
+        h.Program->DeskTop->Insert(d);
         EXPECT_EQ(d->Origin, c.Origin);
         h.StartProgram();
         const TPoint title = h.Find(" Big ");
@@ -282,7 +282,7 @@ TEST(StatusLine, OnlyItemsWithTextAreDrawn) {
     EXPECT_EQ(h.ScreenText(24).substr(0, 24), " F2 Save  Alt-X Exit    ");
     EXPECT_EQ(h.AttrAt(1, 24), 0x74); // hot text in the shortcut colour
     EXPECT_EQ(h.AttrAt(4, 24), 0x70);
-    TView::DisableCommand(181);
+    h.Program->DisableCommand(181);
     h.RunUntilIdle();
     EXPECT_EQ(h.AttrAt(4, 24), 0x78); // dimmed
     h.Key(kbAltX);
@@ -295,7 +295,7 @@ TEST(StatusLine, KeysAndClicksActAlsoWhileAModalViewRuns) {
         TProgInit{&ProbeStatus, &TProgram::InitMenuBar, &TProgram::InitDeskTop});
     auto modal = std::make_unique<TModalProbe>();
     uint16_t result = 0;
-    h.Start([&] { result = TProgram::DeskTop->ExecView(modal.get()); });
+    h.Start([&] { result = h.Program->DeskTop->ExecView(modal.get()); });
     struct Case {
         const char* Name;
         int How;
@@ -354,14 +354,14 @@ TEST(Program, IdleBroadcastsCommandSetChangesOnce) {
     TUiHarness h;
     h.MakeProgram<TProgram>();
     auto* counter = new TCounter;
-    TProgram::DeskTop->Insert(counter);
+    h.Program->DeskTop->Insert(counter);
     h.StartProgram();
     const int before = counter->Count;
-    TView::DisableCommand(150);
-    TView::DisableCommand(151);
+    h.Program->DisableCommand(150);
+    h.Program->DisableCommand(151);
     h.RunUntilIdle();
     EXPECT_EQ(counter->Count, before + 1);
-    TView::DisableCommand(150); // no change
+    h.Program->DisableCommand(150); // no change
     h.RunUntilIdle();
     EXPECT_EQ(counter->Count, before + 1);
     h.Key(kbAltX);
@@ -374,19 +374,69 @@ TEST(Program, FlushScreenPresentsAtMostOncePerInterval) {
     p.RepaintScreen();
     const int start = h.Backend.PresentCount;
     for (int i = 0; i < 10; ++i) {
-        TProgram::DeskTop->DrawView();
+        h.Program->DeskTop->DrawView();
         p.FlushScreen();
         h.Backend.AdvanceClock(5);
     }
     EXPECT_EQ(h.Backend.PresentCount, start + 1); // at 30 ms
     h.Backend.AdvanceClock(40);
-    TProgram::DeskTop->DrawView();
+    h.Program->DeskTop->DrawView();
     p.FlushScreen();
     EXPECT_EQ(h.Backend.PresentCount, start + 2);
     p.FlushScreen(); // nothing changed: nothing to present
     h.Backend.AdvanceClock(40);
     p.FlushScreen();
     EXPECT_EQ(h.Backend.PresentCount, start + 2);
+}
+
+// Each program owns its desktop, command set, screen, settings and history: two of them side by
+// side, both running, see nothing of each other.
+TEST(Program, TwoProgramsSideBySideShareNothing) {
+    TUiHarness one;
+    TUiHarness two({100, 40});
+    TProgram& a = one.MakeProgram<TProgram>();
+    TProgram& b = two.MakeProgram<TProgram>();
+    ASSERT_NE(a.DeskTop, b.DeskTop);
+    auto* window = new TWindow(TRect(5, 3, 35, 12), "Only in one", 1);
+    a.DeskTop->Insert(window);
+    EXPECT_EQ(window->Program(), &a);
+    for (TView* v : b.DeskTop->Children())
+        EXPECT_EQ(dynamic_cast<TWindow*>(v), nullptr);
+
+    a.DisableCommand(150);
+    a.SetScreenMode(smBW80 | smFont8x8);
+    a.Events().DoubleDelay = 3;
+    a.History.HistoryAdd(0, "typed in one");
+    EXPECT_FALSE(window->CommandEnabled(150));
+    EXPECT_TRUE(b.CommandEnabled(150));
+    EXPECT_TRUE(a.CommandSetChanged);
+    EXPECT_FALSE(b.CommandSetChanged);
+    EXPECT_EQ(a.AppPalette, apBlackWhite);
+    EXPECT_EQ(b.AppPalette, apColor);
+    EXPECT_EQ(a.ShadowSize.X, 1);
+    EXPECT_EQ(b.ShadowSize.X, 2);
+    EXPECT_EQ(b.ScreenMode, smCO80);
+    EXPECT_EQ(b.Events().DoubleDelay, 8);
+    EXPECT_EQ(b.History.HistoryCount(0), 0);
+    EXPECT_EQ(a.Screen.Size, (TPoint{80, 50}));
+    EXPECT_EQ(b.Screen.Size, (TPoint{100, 40}));
+
+    one.StartProgram();
+    two.StartProgram();
+    EXPECT_TRUE(one.Contains("Only in one")) << one.Screen();
+    EXPECT_FALSE(two.Contains("Only in one")) << two.Screen();
+    // Closing the window in one leaves the other's screen as it was.
+    const std::string before = two.Screen();
+    one.Key(kbAltF3);
+    one.RunUntilIdle();
+    two.RunUntilIdle();
+    EXPECT_FALSE(one.Contains("Only in one")) << one.Screen();
+    EXPECT_EQ(two.Screen(), before);
+    one.Key(kbAltX);
+    one.ExpectFinished();
+    EXPECT_FALSE(two.Finished()); // the other still runs
+    two.Key(kbAltX);
+    two.ExpectFinished();
 }
 
 TEST(Program, BeepReachesTheBackend) {
@@ -403,7 +453,7 @@ TEST(Palette, ColoursMapThroughTheOwnerChain) {
     auto* w = new TWindow(TRect(0, 0, 30, 10), "Colours", 0);
     auto* v = new TView(TRect(1, 1, 5, 2));
     w->Insert(v);
-    TProgram::DeskTop->Insert(w);
+    h.Program->DeskTop->Insert(w);
     struct Case {
         uint8_t Window;
         uint8_t Palette;
@@ -417,7 +467,7 @@ TEST(Palette, ColoursMapThroughTheOwnerChain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Color);
         w->Palette = c.Window;
-        TProgram::AppPalette = c.Palette;
+        h.Program->AppPalette = c.Palette;
         EXPECT_EQ(v->MapColor(c.Color), c.Expected);
     }
 }
@@ -432,8 +482,7 @@ class TSuspendWitness : public TMemoryBackend {
 
 void DieWithRunError() {
     TSuspendWitness backend;
-    TProgram::SetBackend(&backend);
-    TProgram p;
+    TProgram p(&backend);
     p.ShowRunError(TRunError(2, "DOFIRST.QWI"));
 }
 
@@ -466,7 +515,7 @@ TEST(StatusLine, EscBelongsToTheMenuOrTheMoveWhileTheyRun) {
     TUiHarness h;
     h.MakeProgram<TProgram>(TProgInit{&ReaderStatus, &ReaderMenu, &TProgram::InitDeskTop});
     auto* w = new TWindow(TRect(10, 2, 40, 12), "Reader", 1);
-    TProgram::DeskTop->Insert(w);
+    h.Program->DeskTop->Insert(w);
     h.StartProgram();
 
     // Esc closes an open menu, not the window below it.
@@ -476,7 +525,7 @@ TEST(StatusLine, EscBelongsToTheMenuOrTheMoveWhileTheyRun) {
     h.Key(kbEsc); // the box and the bar with it
     h.RunUntilIdle();
     EXPECT_FALSE(h.Contains("Zoom"));
-    EXPECT_EQ(w->Owner, TProgram::DeskTop);
+    EXPECT_EQ(w->Owner, h.Program->DeskTop);
 
     // Esc ends a keyboard move by undoing it, and leaves the window open.
     h.Key(kbCtrlF5);
@@ -485,13 +534,13 @@ TEST(StatusLine, EscBelongsToTheMenuOrTheMoveWhileTheyRun) {
     h.Key(kbEsc);
     h.RunUntilIdle();
     EXPECT_EQ(w->GetBounds(), TRect(10, 2, 40, 12));
-    EXPECT_EQ(w->Owner, TProgram::DeskTop);
+    EXPECT_EQ(w->Owner, h.Program->DeskTop);
 
     // Afterwards Esc is the close key again.
     h.Key(kbEsc);
     h.RunUntilIdle();
-    EXPECT_TRUE(TProgram::DeskTop->Children().size() == 1); // the backdrop only
-    h.Key(kbEsc);                                           // on the empty desktop: nothing
+    EXPECT_TRUE(h.Program->DeskTop->Children().size() == 1); // the backdrop only
+    h.Key(kbEsc);                                            // on the empty desktop: nothing
     h.Key(kbAltX);
     h.ExpectFinished();
 }
@@ -500,11 +549,11 @@ TEST(View, DeletingAnInsertedViewRemovesItFromItsOwner) {
     TUiHarness h;
     h.MakeBareProgram();
     auto* w = new TWindow(TRect(0, 0, 30, 10), "Gone", 1);
-    TProgram::DeskTop->Insert(w);
-    ASSERT_EQ(TProgram::DeskTop->Current, w);
+    h.Program->DeskTop->Insert(w);
+    ASSERT_EQ(h.Program->DeskTop->Current, w);
     delete w;
-    EXPECT_EQ(TProgram::DeskTop->Children().size(), 1u);
-    EXPECT_NE(TProgram::DeskTop->Current, w);
+    EXPECT_EQ(h.Program->DeskTop->Children().size(), 1u);
+    EXPECT_NE(h.Program->DeskTop->Current, w);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ struct TBarFixture : ::testing::Test {
         V = W->StandardScrollBar(sbVertical | sbHandleKeyboard);
         Hz = W->StandardScrollBar(sbHorizontal);
         Hz->Options |= ofSelectable;
-        TProgram::DeskTop->Insert(W);
+        H.Program->DeskTop->Insert(W);
         V->SetParams(10, 0, 100, 15, 1);
         Hz->SetParams(5, 1, 20, 20, 1);
         H.StartProgram();
@@ -181,11 +181,11 @@ TEST(Scroller, DeltaStaysWithinLimitMinusSize) {
     TScrollBar* vb = w->StandardScrollBar(sbVertical | sbHandleKeyboard);
     auto* s = new TScroller(TRect(1, 1, 41, 21), hb, vb); // 40 x 20
     w->Insert(s);
-    TProgram::DeskTop->Insert(w);
+    h.Program->DeskTop->Insert(w);
     auto* bare = new TScroller(TRect(0, 0, 10, 5), nullptr, nullptr);
     auto* w2 = new TWindow(TRect(50, 0, 70, 10), "Bare", 0);
     w2->Insert(bare);
-    TProgram::DeskTop->Insert(w2);
+    h.Program->DeskTop->Insert(w2);
 
     struct Case {
         TScroller* View;
@@ -220,7 +220,7 @@ TEST(Scroller, KeysThroughTheBarsAndWheelUnderThePointer) {
     TScrollBar* vb = w->StandardScrollBar(sbVertical | sbHandleKeyboard);
     auto* s = new TScroller(TRect(1, 1, 41, 21), hb, vb);
     w->Insert(s);
-    TProgram::DeskTop->Insert(w);
+    h.Program->DeskTop->Insert(w);
     s->SetLimit(100, 100);
     h.StartProgram();
     h.Key(kbDown);
@@ -237,7 +237,7 @@ TEST(Scroller, KeysThroughTheBarsAndWheelUnderThePointer) {
     EXPECT_EQ(s->Delta.Y, 20 - TScroller::WheelLines);
     // The bars of an inactive window are hidden and ignore the keyboard.
     auto* other = new TWindow(TRect(50, 0, 70, 10), "Other", 0);
-    TProgram::DeskTop->Insert(other);
+    h.Program->DeskTop->Insert(other);
     h.Key(kbDown);
     h.RunUntilIdle();
     EXPECT_FALSE(vb->GetState(sfVisible));

@@ -42,7 +42,7 @@ TEST(UiHarness, AbandonEndsABodyWithInputStillQueued) {
         SCOPED_TRACE(c.Name);
         TUiHarness h;
         h.MakeBareProgram();
-        TProgram::DeskTop->Insert(new TWindow(TRect(0, 0, 40, 10), "W", 1));
+        h.Program->DeskTop->Insert(new TWindow(TRect(0, 0, 40, 10), "W", 1));
         h.StartProgram();
         if (c.HoldButton) h.Press({20, 5});
         h.Text("abc");
@@ -61,7 +61,7 @@ struct TBarRun {
         auto* w = new TWindow(TRect(0, 0, 40, 20), "Bars", 0);
         Bar = w->StandardScrollBar(sbVertical);
         Bar->SetParams(0, 0, 100, 10, 1);
-        TProgram::DeskTop->Insert(w);
+        H.Program->DeskTop->Insert(w);
         H.StartProgram();
     }
     ~TBarRun() {
@@ -97,7 +97,7 @@ TEST(UiHarness, AButtonHeldDownShowsItsPressedLook) {
     TUiHarness h;
     h.MakeBareProgram();
     uint16_t result = 0;
-    h.Start([&] { result = TProgram::DeskTop->ExecView(dialog.get()); });
+    h.Start([&] { result = h.Program->DeskTop->ExecView(dialog.get()); });
     const TPoint face = yes->MakeGlobal({0, 0});
     const uint8_t shadow = h.AttrAt(face.X + 9, face.Y);
     const uint8_t normal = h.AttrAt(face.X + 1, face.Y);

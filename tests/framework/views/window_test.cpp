@@ -23,11 +23,11 @@ struct TWindowFixture : ::testing::Test {
     }
     TWindow* Open(TRect r, const char* title, int number) {
         auto* w = new TWindow(r, title, number);
-        TProgram::DeskTop->Insert(w);
+        H.Program->DeskTop->Insert(w);
         return w;
     }
     bool OnDesktop(const TView* v) {
-        for (TView* c : TProgram::DeskTop->Children())
+        for (TView* c : H.Program->DeskTop->Children())
             if (c == v) return true;
         return false;
     }
@@ -61,12 +61,12 @@ TEST_F(TWindowFixture, ClosesByKeyCommandAndCloseIcon) {
         EXPECT_FALSE(H.Contains("Doomed"));
     }
     // Alt-F3 on an empty desktop does nothing (the command is disabled).
-    EXPECT_FALSE(TView::CommandEnabled(cmClose));
+    EXPECT_FALSE(H.Program->CommandEnabled(cmClose));
 }
 
 TEST_F(TWindowFixture, WindowThatIsNotValidStaysOpen) {
     auto* w = new TStubbornWindow(TRect(10, 2, 50, 12), "Stubborn", 1);
-    TProgram::DeskTop->Insert(w);
+    H.Program->DeskTop->Insert(w);
     H.StartProgram();
     H.Key(kbAltF3);
     H.RunUntilIdle();
@@ -181,17 +181,17 @@ TEST_F(TWindowFixture, AltDigitSelectsTheWindowWithThatNumber) {
     TWindow* one = Open(TRect(0, 0, 30, 10), "One", 1);
     TWindow* two = Open(TRect(10, 5, 40, 15), "Two", 2);
     H.StartProgram();
-    EXPECT_EQ(TProgram::DeskTop->Current, two);
+    EXPECT_EQ(H.Program->DeskTop->Current, two);
     H.Key(kbAlt1);
     H.RunUntilIdle();
-    EXPECT_EQ(TProgram::DeskTop->Current, one);
-    EXPECT_EQ(TProgram::DeskTop->First(), one); // brought to the front
-    H.Key(kbAlt9);                              // no such window
+    EXPECT_EQ(H.Program->DeskTop->Current, one);
+    EXPECT_EQ(H.Program->DeskTop->First(), one); // brought to the front
+    H.Key(kbAlt9);                               // no such window
     H.RunUntilIdle();
-    EXPECT_EQ(TProgram::DeskTop->Current, one);
+    EXPECT_EQ(H.Program->DeskTop->Current, one);
     H.Key(kbAlt2);
     H.RunUntilIdle();
-    EXPECT_EQ(TProgram::DeskTop->Current, two);
+    EXPECT_EQ(H.Program->DeskTop->Current, two);
 }
 
 TEST_F(TWindowFixture, MouseDragsTheTitleBarAndTheCorner) {
@@ -247,10 +247,10 @@ TEST_F(TWindowFixture, ClickOnABackWindowBringsItToTheFront) {
     TWindow* back = Open(TRect(0, 0, 30, 10), "Back", 1);
     TWindow* front = Open(TRect(20, 5, 50, 15), "Front", 2);
     H.StartProgram();
-    EXPECT_EQ(TProgram::DeskTop->First(), front);
+    EXPECT_EQ(H.Program->DeskTop->First(), front);
     H.Click({5, 5}); // inside the back window only
     H.RunUntilIdle();
-    EXPECT_EQ(TProgram::DeskTop->First(), back);
+    EXPECT_EQ(H.Program->DeskTop->First(), back);
     EXPECT_TRUE(back->GetState(sfActive));
     EXPECT_FALSE(front->GetState(sfActive));
     EXPECT_EQ(H.CharAt(0, 1), 0xC9) << H.Screen(); // now drawn as the active one

@@ -36,8 +36,8 @@ namespace {
 using TBytes = std::vector<uint8_t>;
 
 // The text of the box running on the desktop ("" when none).
-std::string BoxText() {
-    auto* box = dynamic_cast<TGroup*>(TProgram::DeskTop->Current);
+std::string BoxText(const TProgram& app) {
+    auto* box = dynamic_cast<TGroup*>(app.DeskTop->Current);
     if (box == nullptr) return "";
     for (TView* v : box->Children())
         if (auto* text = dynamic_cast<TStaticText*>(v)) {
@@ -79,12 +79,12 @@ struct OptionsTest : ::testing::Test {
     // The error box with this text is up; Enter closes it.
     void ExpectErrorBox(const std::string& text) {
         EXPECT_TRUE(H.Contains(" Error ")) << H.Screen();
-        EXPECT_EQ(BoxText(), text) << H.Screen();
+        EXPECT_EQ(BoxText(*H.Program), text) << H.Screen();
         H.Key(kbEnter);
         H.RunUntilIdle();
         EXPECT_FALSE(H.Contains(" Error ")) << H.Screen();
     }
-    int StatusLineRow() const { return TProgram::StatusLine->GetBounds().A.Y; }
+    int StatusLineRow() const { return H.Program->StatusLine->GetBounds().A.Y; }
 };
 
 // Settings the tests start from, unlike any file's.
@@ -92,8 +92,8 @@ const TOptions Start{0x0003, 5, false};
 
 void SetOptions(TReaderApp& app, const TOptions& options) {
     app.SetScreenMode(options.ScreenMode);
-    TEventQueue::DoubleDelay = options.DoubleDelay;
-    TEventQueue::MouseReverse = options.MouseReverse;
+    app.Events().DoubleDelay = options.DoubleDelay;
+    app.Events().MouseReverse = options.MouseReverse;
 }
 
 TEST_F(OptionsTest, RetrievingAFileLeavesTheSettingsItHoldsOrNoneAtAll) {
@@ -129,7 +129,7 @@ TEST_F(OptionsTest, RetrievingAFileLeavesTheSettingsItHoldsOrNoneAtAll) {
         if (c.File) WriteOptionsFile(*c.File);
         Run(cmRetrieveOptions);
         if (!c.Box.empty()) ExpectErrorBox(c.Box);
-        EXPECT_EQ(CurrentOptions(), c.After);
+        EXPECT_EQ(CurrentOptions(*H.Program), c.After);
         EXPECT_EQ(OptionsFileOnDisk(), c.File); // retrieving never writes
     }
 }
@@ -140,7 +140,7 @@ TEST_F(OptionsTest, ADirectoryOfThatNameIsNeitherReadNorReplaced) {
     SetOptions(*App, Start);
     Run(cmRetrieveOptions);
     ExpectErrorBox("Cannot read MAGVIEW.CFG: it is a directory.");
-    EXPECT_EQ(CurrentOptions(), Start);
+    EXPECT_EQ(CurrentOptions(*H.Program), Start);
     Run(cmSaveOptions);
     ExpectErrorBox("Cannot write MAGVIEW.CFG: it is not a regular file.");
     EXPECT_TRUE(std::filesystem::is_directory(Dir.File("MAGVIEW.CFG")));
@@ -149,19 +149,19 @@ TEST_F(OptionsTest, ADirectoryOfThatNameIsNeitherReadNorReplaced) {
 TEST_F(OptionsTest, SavedOptionsComeBackAfterTheyWereChanged) {
     StartReader();
     Run(cmVideoBW50);
-    TEventQueue::DoubleDelay = 13;
-    TEventQueue::MouseReverse = true;
+    H.Program->Events().DoubleDelay = 13;
+    H.Program->Events().MouseReverse = true;
     Run(cmSaveOptions);
     EXPECT_FALSE(H.Contains("Error")) << H.Screen(); // nothing shown on success
     EXPECT_EQ(OptionsFileOnDisk(), (TBytes{0x02, 0x01, 13, 0, 1}));
 
     Run(cmVideoColor);
-    TEventQueue::DoubleDelay = 8;
-    TEventQueue::MouseReverse = false;
+    H.Program->Events().DoubleDelay = 8;
+    H.Program->Events().MouseReverse = false;
     EXPECT_EQ(StatusLineRow(), 24);
     Run(cmRetrieveOptions);
-    EXPECT_EQ(CurrentOptions(), (TOptions{0x0102, 13, true}));
-    EXPECT_EQ(TProgram::AppPalette, apBlackWhite);
+    EXPECT_EQ(CurrentOptions(*H.Program), (TOptions{0x0102, 13, true}));
+    EXPECT_EQ(H.Program->AppPalette, apBlackWhite);
     EXPECT_EQ(StatusLineRow(), 49);
     EXPECT_EQ(H.Row(49).substr(0, 11), " Alt-X Exit") << H.Screen();
 }
@@ -206,9 +206,9 @@ TEST_F(OptionsTest, ASaveThatFailsKeepsTheOldFileAndSaysWhy) {
         TUiHarness h;
         h.MakeBareProgram();
         InjectedError = c.Error;
-        h.Start([] { SaveOptions(&FailingWriter); });
+        h.Start([&h] { SaveOptions(*h.Program, &FailingWriter); });
         EXPECT_TRUE(h.Contains(" Error ")) << h.Screen();
-        EXPECT_EQ(BoxText(), c.Box);
+        EXPECT_EQ(BoxText(*h.Program), c.Box);
         h.Key(kbEnter);
         h.ExpectFinished();
         EXPECT_EQ(OptionsFileOnDisk(), old);
@@ -225,9 +225,9 @@ TEST_F(OptionsTest, ASaveDoesNotWriteThroughALinkNamedLikeTheOptionsFile) {
         std::filesystem::create_symlink(Dir.File(target), Dir.File("MAGVIEW.CFG"));
         TUiHarness h;
         h.MakeBareProgram();
-        h.Start([] { SaveOptions(); });
+        h.Start([&h] { SaveOptions(*h.Program); });
         EXPECT_TRUE(h.Contains(" Error ")) << h.Screen();
-        EXPECT_EQ(BoxText(), "Cannot write MAGVIEW.CFG: it is a symbolic link.");
+        EXPECT_EQ(BoxText(*h.Program), "Cannot write MAGVIEW.CFG: it is a symbolic link.");
         h.Key(kbEnter);
         h.ExpectFinished();
         EXPECT_TRUE(std::filesystem::is_symlink(Dir.File("MAGVIEW.CFG")));
@@ -307,15 +307,15 @@ TEST_F(OptionsTest, EachVideoModeHasItsPaletteShadowAndRows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Mode);
         Run(c.Command);
-        EXPECT_EQ(TProgram::ScreenMode, c.Mode);
-        EXPECT_EQ(TProgram::AppPalette, c.Palette);
-        EXPECT_EQ(TView::ShadowSize.X, c.Shadow);
+        EXPECT_EQ(H.Program->ScreenMode, c.Mode);
+        EXPECT_EQ(H.Program->AppPalette, c.Palette);
+        EXPECT_EQ(H.Program->ShadowSize.X, c.Shadow);
         EXPECT_EQ(H.AttrAt(40, 10), c.Background);
         EXPECT_EQ(StatusLineRow(), c.Rows - 1);
         EXPECT_EQ(H.Row(c.Rows - 1).substr(0, 11), " Alt-X Exit") << H.Screen();
         // A shadow of that width beside a box.
         Run(cmMouseOptions);
-        const TView* dialog = TProgram::DeskTop->Current;
+        const TView* dialog = H.Program->DeskTop->Current;
         ASSERT_NE(dialog, nullptr);
         const TRect box = dialog->GetBounds();
         const int right = box.B.X, y = box.A.Y + 1 + 3; // desktop row 1 is screen row 2
@@ -330,7 +330,7 @@ TEST_F(OptionsTest, EachVideoModeHasItsPaletteShadowAndRows) {
 
 struct MouseOptionsTest : OptionsTest {
     TMouseOptionsDialog* Dialog() const {
-        return dynamic_cast<TMouseOptionsDialog*>(TProgram::DeskTop->Current);
+        return dynamic_cast<TMouseOptionsDialog*>(H.Program->DeskTop->Current);
     }
     // Screen position of a point of the dialog.
     TPoint At(int x, int y) const {
@@ -370,8 +370,8 @@ TEST_F(MouseOptionsTest, OpensOnTheSettingsInForceWithTheBarClampedToTwenty) {
     StartReader();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Delay);
-        TEventQueue::DoubleDelay = c.Delay;
-        TEventQueue::MouseReverse = c.Reverse;
+        H.Program->Events().DoubleDelay = c.Delay;
+        H.Program->Events().MouseReverse = c.Reverse;
         TMouseOptionsDialog* dialog = Open();
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(H.Contains("Mouse options")) << H.Screen();
@@ -381,10 +381,10 @@ TEST_F(MouseOptionsTest, OpensOnTheSettingsInForceWithTheBarClampedToTwenty) {
         EXPECT_EQ(Thumb(), c.Thumb);
         EXPECT_TRUE(dialog->IntervalBar->GetState(sfFocused));
         EXPECT_EQ(CheckBoxMarked(), c.Reverse);
-        EXPECT_EQ(TEventQueue::DoubleDelay, c.Delay); // opening changes nothing
+        EXPECT_EQ(H.Program->Events().DoubleDelay, c.Delay); // opening changes nothing
         H.Key(kbEsc);
         H.RunUntilIdle();
-        EXPECT_EQ(CurrentOptions(), (TOptions{0x0003, c.Delay, c.Reverse}));
+        EXPECT_EQ(CurrentOptions(*H.Program), (TOptions{0x0003, c.Delay, c.Reverse}));
     }
 }
 
@@ -393,11 +393,11 @@ TEST_F(MouseOptionsTest, TheIntervalFollowsTheBarAndTheTestLineUsesIt) {
     Open();
     H.Key(kbRight);
     H.RunUntilIdle();
-    EXPECT_EQ(TEventQueue::DoubleDelay, 9);
+    EXPECT_EQ(H.Program->Events().DoubleDelay, 9);
     H.Click(At(3, 4)); // the bar's left arrow
     H.Click(At(3, 4));
     H.RunUntilIdle();
-    EXPECT_EQ(TEventQueue::DoubleDelay, 7);
+    EXPECT_EQ(H.Program->Events().DoubleDelay, 7);
 
     const uint8_t unlit = 0x70, lit = 0x7F; // the label colours of a gray dialog
     EXPECT_EQ(TestLineAttr(), unlit);
@@ -424,11 +424,11 @@ TEST_F(MouseOptionsTest, TheIntervalFollowsTheBarAndTheTestLineUsesIt) {
         H.RunUntilIdle();
         EXPECT_EQ(TestLineAttr(), c.Double ? lit : unlit);
     }
-    EXPECT_EQ(TEventQueue::DoubleDelay, 20);
+    EXPECT_EQ(H.Program->Events().DoubleDelay, 20);
     H.Key(kbEnter); // OK keeps it
     H.RunUntilIdle();
     EXPECT_EQ(Dialog(), nullptr);
-    EXPECT_EQ(TEventQueue::DoubleDelay, 20);
+    EXPECT_EQ(H.Program->Events().DoubleDelay, 20);
 }
 
 TEST_F(MouseOptionsTest, CancelPutsBothBackAndOkKeepsBoth) {
@@ -446,23 +446,23 @@ TEST_F(MouseOptionsTest, CancelPutsBothBackAndOkKeepsBoth) {
     StartReader();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.How);
-        TEventQueue::DoubleDelay = 40;
-        TEventQueue::MouseReverse = false;
+        H.Program->Events().DoubleDelay = 40;
+        H.Program->Events().MouseReverse = false;
         Open();
         H.Key(kbLeft); // 20 -> 19
         H.Key(kbTab);
         H.Key(kbSpace); // marks the check box
         H.RunUntilIdle();
         EXPECT_TRUE(CheckBoxMarked());
-        EXPECT_EQ(TEventQueue::DoubleDelay, 19);
-        EXPECT_FALSE(TEventQueue::MouseReverse); // only once the dialog is done
+        EXPECT_EQ(H.Program->Events().DoubleDelay, 19);
+        EXPECT_FALSE(H.Program->Events().MouseReverse); // only once the dialog is done
         H.Key(kbShiftTab);
         H.RunUntilIdle();
         c.End(*this);
         H.RunUntilIdle();
         EXPECT_EQ(Dialog(), nullptr) << H.Screen();
-        EXPECT_EQ(TEventQueue::DoubleDelay, c.Kept ? 19 : 40);
-        EXPECT_EQ(TEventQueue::MouseReverse, c.Kept);
+        EXPECT_EQ(H.Program->Events().DoubleDelay, c.Kept ? 19 : 40);
+        EXPECT_EQ(H.Program->Events().MouseReverse, c.Kept);
     }
 }
 
@@ -472,7 +472,7 @@ TEST_F(MouseOptionsTest, ReversedButtonsTakeEffectAtOnce) {
     H.Key(kbAltR); // the check box's hot key
     H.Key(kbEnter);
     H.RunUntilIdle();
-    ASSERT_TRUE(TEventQueue::MouseReverse);
+    ASSERT_TRUE(H.Program->Events().MouseReverse);
     const TPoint readMenu = H.Find("Read QW");
     H.Click(readMenu, mbLeftButton); // now reported as the right button: dropped
     H.RunUntilIdle();
@@ -509,16 +509,16 @@ TEST_F(OptionsTest, StartUpAppliesAValidFileAndReportsAnInvalidOneThenGoesOn) {
         TUiHarness h;
         auto& app = h.MakeProgram<TReaderApp>(Catalogue);
         h.Start([&app] {
-            AfterStartup(TLoadReport{});
+            AfterStartup(app, TLoadReport{});
             app.Run();
         });
         if (!c.Box.empty()) {
-            EXPECT_EQ(BoxText(), c.Box) << h.Screen();
+            EXPECT_EQ(BoxText(*h.Program), c.Box) << h.Screen();
             h.Key(kbEnter);
             h.RunUntilIdle();
         }
         EXPECT_FALSE(h.Contains("Error")) << h.Screen();
-        EXPECT_EQ(CurrentOptions(), c.After);
+        EXPECT_EQ(CurrentOptions(*h.Program), c.After);
         const int rows = c.After.ScreenMode & 0x0100 ? 50 : 25;
         EXPECT_EQ(h.Row(rows - 1).substr(0, 11), " Alt-X Exit") << h.Screen();
         h.Command(cmQuit); // the program goes on to take commands

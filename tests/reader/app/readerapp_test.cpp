@@ -23,7 +23,7 @@ namespace {
 // The reader's application, recording every command that reaches it.
 class TRecordingApp : public TReaderApp {
   public:
-    explicit TRecordingApp(const TCatalogue& catalogue) : TReaderApp(catalogue) {}
+    using TReaderApp::TReaderApp;
     void HandleEvent(TEvent& event) override {
         if (event.What == evCommand) Commands.push_back(event.Message.Command);
         TReaderApp::HandleEvent(event);
@@ -41,9 +41,9 @@ TWindow* MakeWindow(const char* title, int number, bool tileable) {
     return w;
 }
 
-int WindowCount() {
+int WindowCount(const TProgram& app) {
     int n = 0;
-    for (TView* v : TProgram::DeskTop->Children())
+    for (TView* v : app.DeskTop->Children())
         n += dynamic_cast<TWindow*>(v) != nullptr;
     return n;
 }
@@ -101,7 +101,7 @@ TEST_F(ReaderAppTest, EachMenuOpensByItsAltKeyWithItsItems) {
         H.Key(kbEsc); // closes the menu box and leaves the menu bar
         H.RunUntilIdle();
         EXPECT_FALSE(H.Contains(c.Items.front())) << H.Screen();
-        EXPECT_FALSE(static_cast<TView*>(TProgram::MenuBar)->GetState(sfModal));
+        EXPECT_FALSE(static_cast<TView*>(H.Program->MenuBar)->GetState(sfModal));
     }
 }
 
@@ -156,15 +156,15 @@ TEST_F(ReaderAppTest, EscInVideoModeReturnsToOptionsAndEscThereClosesTheMenu) {
     H.Key(kbEsc);
     H.RunUntilIdle();
     EXPECT_FALSE(H.Contains("Retrieve options")) << H.Screen();
-    EXPECT_FALSE(static_cast<TView*>(TProgram::MenuBar)->GetState(sfModal));
+    EXPECT_FALSE(static_cast<TView*>(H.Program->MenuBar)->GetState(sfModal));
     for (uint16_t chosen : {cmVideoBW, cmVideoColor, cmVideoBW50, cmVideoColor50})
         EXPECT_FALSE(App->Saw(chosen)) << chosen;
 }
 
 TEST_F(ReaderAppTest, StatusLineKeysIssueTheirCommands) {
     // The window commands are enabled while a window is selected.
-    TProgram::DeskTop->Insert(MakeWindow("Target", 1, true));
-    TProgram::DeskTop->Insert(MakeWindow("Other", 2, true));
+    H.Program->DeskTop->Insert(MakeWindow("Target", 1, true));
+    H.Program->DeskTop->Insert(MakeWindow("Other", 2, true));
     struct Case {
         uint16_t Key;
         uint16_t Command;
@@ -186,7 +186,7 @@ TEST_F(ReaderAppTest, StatusLineKeysIssueTheirCommands) {
                 << H.Screen();
             H.Key(kbEsc); // the dialog the command opened ends as Cancel
             H.RunUntilIdle();
-            EXPECT_EQ(WindowCount(), 2) << "Esc in a dialog closes no window";
+            EXPECT_EQ(WindowCount(*App), 2) << "Esc in a dialog closes no window";
         }
     }
     EXPECT_FALSE(H.Contains("Target")) << "Alt-F3 and Esc closed both windows\n" << H.Screen();
@@ -204,7 +204,7 @@ TEST_F(ReaderAppTest, StatusLineKeysIssueTheirCommands) {
 TEST_F(ReaderAppTest, EscAndAltF3CloseTheFocusedWindowAndEscOnAnEmptyDesktopDoesNothing) {
     for (uint16_t key : {kbEsc, kbAltF3}) {
         SCOPED_TRACE(key);
-        TProgram::DeskTop->Insert(MakeWindow("Closing", 1, true));
+        H.Program->DeskTop->Insert(MakeWindow("Closing", 1, true));
         H.Key(kbNoKey); // a no-op input, so the screen is presented again
         H.RunUntilIdle();
         ASSERT_TRUE(H.Contains("Closing"));
@@ -232,17 +232,17 @@ TEST_F(ReaderAppTest, TileAndCascadeFollowTileableWindowsAtTheNextIdleMoment) {
 
     // A window that is not tileable (like a dialog) leaves them dimmed.
     TWindow* plain = MakeWindow("Plain", 0, false);
-    TProgram::DeskTop->Insert(plain);
+    H.Program->DeskTop->Insert(plain);
     H.Key(kbAltW);
     H.RunUntilIdle();
     EXPECT_EQ(AttrOf("Tile"), Disabled);
     CloseMenus();
-    TProgram::DeskTop->Destroy(plain);
+    H.Program->DeskTop->Destroy(plain);
 
     TWindow* a = MakeWindow("First", 1, true);
     TWindow* b = MakeWindow("Second", 2, true);
-    TProgram::DeskTop->Insert(a);
-    TProgram::DeskTop->Insert(b);
+    H.Program->DeskTop->Insert(a);
+    H.Program->DeskTop->Insert(b);
     H.Key(kbNoKey); // an idle moment passes
     H.RunUntilIdle();
     H.Key(kbAltW);
@@ -253,7 +253,7 @@ TEST_F(ReaderAppTest, TileAndCascadeFollowTileableWindowsAtTheNextIdleMoment) {
     H.RunUntilIdle();
     EXPECT_TRUE(App->Saw(cmTile));
     // Tiled over the whole desktop, without overlapping.
-    const TRect desk = TProgram::DeskTop->GetExtent();
+    const TRect desk = H.Program->DeskTop->GetExtent();
     TRect ra = a->GetBounds(), rb = b->GetBounds();
     EXPECT_EQ(TRect(ra).Union(rb), desk);
     EXPECT_TRUE(TRect(ra).Intersect(rb).Empty());
@@ -317,10 +317,10 @@ TEST_F(ReaderAppTest, ThePaletteFollowsTheScreenMode) {
         App->SetScreenMode(c.Mode);
         H.Key(kbNoKey);
         H.RunUntilIdle();
-        EXPECT_EQ(TProgram::AppPalette, c.Palette);
+        EXPECT_EQ(H.Program->AppPalette, c.Palette);
         EXPECT_EQ(App->GetPalette()[1], c.Background);
         EXPECT_EQ(H.AttrAt(40, 10), c.Background);
-        EXPECT_EQ(TView::ShadowSize.X, c.Shadow);
+        EXPECT_EQ(H.Program->ShadowSize.X, c.Shadow);
     }
     // The monochrome table differs from the black-and-white one where the menus are.
     App->SetScreenMode(smMono);
@@ -334,7 +334,7 @@ TEST_F(ReaderAppTest, ATerminalResizeLaysTheApplicationOutAgain) {
     H.RunUntilIdle();
     EXPECT_EQ(H.Row(0).substr(0, 9), "  \xF0  Read");
     EXPECT_EQ(H.Row(39).substr(0, 11), " Alt-X Exit");
-    EXPECT_EQ(TProgram::DeskTop->GetBounds(), TRect(0, 1, 100, 39));
+    EXPECT_EQ(H.Program->DeskTop->GetBounds(), TRect(0, 1, 100, 39));
 }
 
 TEST(Startup, SkippedRecordsAreExplained) {
@@ -375,18 +375,18 @@ namespace {
 TEST(Startup, SkippedRecordsAreToldInOneBoxAfterStartUp) {
     const TCatalogue catalogue;
     TUiHarness h;
-    h.MakeProgram<TReaderApp>(catalogue);
+    TReaderApp& app = h.MakeProgram<TReaderApp>(catalogue);
     TLoadReport report;
     report.SkippedForArticles = 2;
-    h.Start([&] { AfterStartup(report); });
+    h.Start([&] { AfterStartup(app, report); });
     EXPECT_TRUE(h.Contains("2 articles could")) << h.Screen();
     h.Key(kbEnter);
     h.ExpectFinished();
 
     // Nothing skipped: no box at all.
     TUiHarness quiet;
-    quiet.MakeProgram<TReaderApp>(catalogue);
-    quiet.Start([] { AfterStartup(TLoadReport{}); });
+    TReaderApp& calm = quiet.MakeProgram<TReaderApp>(catalogue);
+    quiet.Start([&calm] { AfterStartup(calm, TLoadReport{}); });
     quiet.ExpectFinished();
 }
 } // namespace

@@ -73,7 +73,7 @@ struct BrowseTest : ::testing::Test {
     TBrowseDialog* OpenBrowse() {
         H.Command(cmBrowseIndex);
         H.RunUntilIdle();
-        auto* d = dynamic_cast<TBrowseDialog*>(TProgram::DeskTop->Current);
+        auto* d = dynamic_cast<TBrowseDialog*>(H.Program->DeskTop->Current);
         EXPECT_NE(d, nullptr) << H.Screen();
         return d;
     }
@@ -95,8 +95,8 @@ struct BrowseTest : ::testing::Test {
         EXPECT_EQ(d->Selection.SelectedDepartment(), department);
         EXPECT_EQ(d->Selection.SelectedArticle(), article);
     }
-    static std::vector<TArticleWindow*> ArticleWindows() {
-        return ViewsOf<TArticleWindow>(TProgram::DeskTop);
+    std::vector<TArticleWindow*> ArticleWindows() const {
+        return ViewsOf<TArticleWindow>(H.Program->DeskTop);
     }
     // Enter on the file dialog with a name, then closes the completion box.
     void ExtractTo(const std::string& name) {

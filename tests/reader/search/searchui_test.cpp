@@ -65,7 +65,7 @@ struct SearchUiTest : ::testing::Test {
     }
     void TearDown() override { H.CloseDialogsAndQuit(); }
 
-    template <class T> T* Current() const { return dynamic_cast<T*>(TProgram::DeskTop->Current); }
+    template <class T> T* Current() const { return dynamic_cast<T*>(H.Program->DeskTop->Current); }
     TSearchDialog* OpenSearch() {
         H.Command(cmSearch);
         H.RunUntilIdle();
@@ -89,8 +89,8 @@ struct SearchUiTest : ::testing::Test {
     std::string ListRow(TLocatedDialog* d, int y) const {
         return H.ViewText(*d->List, 0, y, d->List->Size.X);
     }
-    static std::vector<TArticleWindow*> ArticleWindows() {
-        return ViewsOf<TArticleWindow>(TProgram::DeskTop);
+    std::vector<TArticleWindow*> ArticleWindows() const {
+        return ViewsOf<TArticleWindow>(H.Program->DeskTop);
     }
 };
 
@@ -134,7 +134,7 @@ TEST_F(SearchUiTest, CancelEscAndCloseIconSearchNothing) {
         if (c.Way == 1) H.Click(NthView<TButton>(d, 1).MakeGlobal({3, 0}));
         if (c.Way == 2) H.Click(d->MakeGlobal({3, 0}));
         H.RunUntilIdle();
-        EXPECT_EQ(TProgram::DeskTop->Current, nullptr) << H.Screen();
+        EXPECT_EQ(H.Program->DeskTop->Current, nullptr) << H.Screen();
         EXPECT_FALSE(H.Contains("Located Articles"));
         EXPECT_FALSE(H.Contains("Nothing Found!"));
     }
@@ -284,7 +284,7 @@ TEST_F(SearchUiTest, NothingFoundBox) {
     EXPECT_EQ(NthView<TButton>(box).Title, "O~K");
     H.Key(kbEnter);
     H.RunUntilIdle();
-    EXPECT_EQ(TProgram::DeskTop->Current, nullptr) << H.Screen();
+    EXPECT_EQ(H.Program->DeskTop->Current, nullptr) << H.Screen();
     EXPECT_TRUE(ArticleWindows().empty());
 }
 
@@ -321,7 +321,7 @@ TEST(SearchProgress, RowsAndFlushes) {
     int presentsAfterBurst = 0, presentsAfterWait = 0, presentsAfterFlush = 0;
     h.Start([&] {
         TSearchProgressBox box;
-        TProgram::DeskTop->Insert(&box);
+        h.Program->DeskTop->Insert(&box);
         const int before = h.Backend.PresentCount;
         box.ShowArticle(12, 64, 1600);
         box.ShowArticle(3, 7, 2);
@@ -338,7 +338,7 @@ TEST(SearchProgress, RowsAndFlushes) {
         EXPECT_EQ(h.Backend.CellAt(at.X, at.Y).Attr, InfoPaneAttr);
         EXPECT_EQ(box.Size, (TPoint{31, 7}));
         EXPECT_EQ(box.Title(), "Searching...");
-        TProgram::DeskTop->Remove(&box);
+        h.Program->DeskTop->Remove(&box);
     });
     h.ExpectFinished();
     EXPECT_EQ(presentsAfterBurst, 1);
@@ -357,9 +357,10 @@ TEST(LocatedArticles, HitsAreFreedWhateverEndsTheDialog) {
     for (uint16_t key : {kbEsc, kbAltC, kbEnter}) {
         SCOPED_TRACE(key);
         TUiHarness h;
-        h.MakeBareProgram();
+        TProgram& app = h.MakeBareProgram();
+        TWindowSlots slots;
         THitList hits = {{1, 1, hkAuthor, {}, {}, {}}};
-        h.Start([&] { RunLocatedArticles(m.Catalogue, hits); });
+        h.Start([&] { RunLocatedArticles(app, slots, m.Catalogue, hits); });
         EXPECT_TRUE(h.Contains(" Located Articles ")) << h.Screen();
         h.Key(key);
         h.RunUntilIdle();

@@ -52,7 +52,7 @@ struct StatsReportTest : ::testing::Test {
         H.StartProgram();
     }
     void TearDown() override { H.CloseDialogsAndQuit(); }
-    static TDialog* OpenDialog() { return dynamic_cast<TDialog*>(TProgram::DeskTop->Current); }
+    TDialog* OpenDialog() const { return dynamic_cast<TDialog*>(H.Program->DeskTop->Current); }
     std::string ListRow(int row) const {
         return H.Row(ListTop + row).substr(ListLeft, ListTextWidth);
     }
@@ -172,7 +172,7 @@ TEST_F(StatsReportTest, EveryWayOutClosesEveryReport) {
             H.RunUntilIdle();
             EXPECT_FALSE(H.Contains(box.Title)) << H.Screen();
             EXPECT_EQ(OpenDialog(), nullptr);
-            EXPECT_EQ(TProgram::DeskTop->Children().size(), 1u); // the background alone
+            EXPECT_EQ(H.Program->DeskTop->Children().size(), 1u); // the background alone
             EXPECT_FALSE(H.Finished());
         }
     }

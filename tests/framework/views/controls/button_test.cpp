@@ -171,16 +171,17 @@ TEST(Button, MousePressFiresOnlyWhenReleasedOnTheFace) {
 
 // The screen image as drawn, before it is presented.
 std::string ImageText(const TView* v, int x, int y, int w) {
+    const TScreen& screen = v->Program()->Screen;
     const TPoint p = v->MakeGlobal({x, y});
     std::string s;
     for (int i = 0; i < w; ++i)
-        s += static_cast<char>(
-            TScreen::Image[static_cast<size_t>(p.Y * TScreen::Size.X + p.X + i)].Ch);
+        s += static_cast<char>(screen.Image[static_cast<size_t>(p.Y * screen.Size.X + p.X + i)].Ch);
     return s;
 }
 uint8_t ImageAttr(const TView* v, int x, int y) {
+    const TScreen& screen = v->Program()->Screen;
     const TPoint p = v->MakeGlobal({x, y});
-    return TScreen::Image[static_cast<size_t>(p.Y * TScreen::Size.X + p.X)].Attr;
+    return screen.Image[static_cast<size_t>(p.Y * screen.Size.X + p.X)].Attr;
 }
 
 TEST(Button, PressedLookShiftsTheFaceOverItsShadow) {
@@ -199,10 +200,9 @@ TEST(Button, PressedLookShiftsTheFaceOverItsShadow) {
 }
 
 TEST(Button, DisabledCommandDisablesTheButton) {
-    TView::DisableCommand(cmMore);
     TButtons b = MakeButtons();
     TDialogRun run(b.D);
-    TView::DisableCommand(cmMore); // the run reset the command set
+    run.H.Program->DisableCommand(cmMore);
     run.Start();
     EXPECT_TRUE(b.More->GetState(sfDisabled));
     run.H.Key(kbAltM);
@@ -211,7 +211,28 @@ TEST(Button, DisabledCommandDisablesTheButton) {
     EXPECT_EQ(run.Finish(), cmCancel);
     for (uint16_t c : b.D->Seen)
         EXPECT_NE(c, cmMore);
-    TView::EnableCommand(cmMore);
+}
+
+// Built outside any program, a button learns its program's command set when its dialog
+// joins the desktop, before any idle step could tell it; taken out again, it keeps its state.
+TEST(Button, AButtonJoiningAProgramTakesItsCommandSet) {
+    TUiHarness h;
+    TProgram& app = h.MakeBareProgram();
+    app.DisableCommand(cmMore);
+    TButtons b = MakeButtons();
+    std::unique_ptr<TDialog> dialog(b.D);
+    EXPECT_FALSE(b.More->GetState(sfDisabled));
+    EXPECT_TRUE(b.More->CommandEnabled(cmMore)); // no program: nothing is disabled
+    app.DeskTop->Insert(dialog.get());
+    EXPECT_TRUE(b.More->GetState(sfDisabled));
+    EXPECT_FALSE(b.Yes->GetState(sfDisabled));
+    app.DeskTop->Remove(dialog.get());
+    b.More->DisableCommand(cmYes); // outside a program this changes nothing
+    EXPECT_TRUE(app.CommandEnabled(cmYes));
+    app.EnableCommand(cmMore);
+    app.DeskTop->Insert(dialog.get());
+    EXPECT_FALSE(b.More->GetState(sfDisabled));
+    app.DeskTop->Remove(dialog.get());
 }
 
 TEST(Label, HotKeysAndClicksFocusTheLinkedView) {
@@ -282,7 +303,7 @@ TEST(Dialog, CentredOnTheDesktopWithGrayPalette) {
     auto* d = new TDialog(TRect(0, 0, 40, 10), "Centred");
     TDialogRun run(d);
     run.Start();
-    const TRect desk = TProgram::DeskTop->GetBounds();
+    const TRect desk = run.H.Program->DeskTop->GetBounds();
     EXPECT_EQ(d->Origin.X, (desk.Width() - 40) / 2);
     EXPECT_EQ(d->Origin.Y, (desk.Height() - 10) / 2);
     EXPECT_EQ(run.Text(d, 15, 0, 9), " Centred ");

@@ -131,23 +131,23 @@ TEST(StringCollection, ByteOrder) {
 }
 
 TEST(History, RecentFirstWithoutRepeats) {
-    ClearHistory();
-    HistoryAdd(0, "one");
-    HistoryAdd(0, "two");
-    HistoryAdd(0, "one");
-    HistoryAdd(0, "");
-    HistoryAdd(1, "other");
-    EXPECT_EQ(HistoryCount(0), 2);
-    EXPECT_EQ(HistoryStr(0, 0), "one");
-    EXPECT_EQ(HistoryStr(0, 1), "two");
-    EXPECT_EQ(HistoryStr(0, 2), "");
-    EXPECT_EQ(HistoryStr(1, 0), "other");
+    THistory history;
+    history.HistoryAdd(0, "one");
+    history.HistoryAdd(0, "two");
+    history.HistoryAdd(0, "one");
+    history.HistoryAdd(0, "");
+    history.HistoryAdd(1, "other");
+    EXPECT_EQ(history.HistoryCount(0), 2);
+    EXPECT_EQ(history.HistoryStr(0, 0), "one");
+    EXPECT_EQ(history.HistoryStr(0, 1), "two");
+    EXPECT_EQ(history.HistoryStr(0, 2), "");
+    EXPECT_EQ(history.HistoryStr(1, 0), "other");
     for (int i = 0; i < MaxHistoryItems + 5; ++i)
-        HistoryAdd(2, std::to_string(i));
-    EXPECT_EQ(HistoryCount(2), MaxHistoryItems);
-    EXPECT_EQ(HistoryStr(2, 0), std::to_string(MaxHistoryItems + 4));
-    ClearHistory();
-    EXPECT_EQ(HistoryCount(0), 0);
+        history.HistoryAdd(2, std::to_string(i));
+    EXPECT_EQ(history.HistoryCount(2), MaxHistoryItems);
+    EXPECT_EQ(history.HistoryStr(2, 0), std::to_string(MaxHistoryItems + 4));
+    history.ClearHistory();
+    EXPECT_EQ(history.HistoryCount(0), 0);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ class TDialogRun {
     TDialogRun& operator=(const TDialogRun&) = delete;
 
     void Start() {
-        H.Start([this] { Result = TProgram::DeskTop->ExecView(Dialog.get()); });
+        H.Start([this] { Result = H.Program->DeskTop->ExecView(Dialog.get()); });
     }
     // Screen position of a cell of the dialog.
     TPoint At(int x, int y) const { return Dialog->MakeGlobal({x, y}); }

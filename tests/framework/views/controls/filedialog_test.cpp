@@ -52,7 +52,6 @@ struct TFileRun {
         : D(new TFileDialog(std::move(pattern), "Extract to File", "Extract to File", fdOKButton,
                             0)),
           Run(D) {
-        ClearHistory();
         EXPECT_TRUE(D->ChangeDirectory(Tree.Root));
         Run.Start();
     }
@@ -102,7 +101,7 @@ TEST(FileDialog, TypedNamesBecomeFullPaths) {
         r.Run.H.Key(kbEnter);
         EXPECT_EQ(r.Run.Finish(), cmFileOpen);
         EXPECT_EQ(r.D->GetFileName(), (r.Tree.Root / c.Expected).string());
-        EXPECT_EQ(HistoryStr(0, 0),
+        EXPECT_EQ(r.Run.H.Program->History.HistoryStr(0, 0),
                   std::string(typed).substr(typed.find_first_not_of(' '),
                                             typed.find_last_not_of(' ') -
                                                 typed.find_first_not_of(' ') + 1));

@@ -106,8 +106,8 @@ TEST(MetaKeys, TheFocusedViewGetsTheCharacterInTextAndTheAltKeyElsewhere) {
         TUiHarness h;
         h.MakeBareProgram();
         auto* probe = new TKeyProbe(TRect(1, 1, 10, 2), c.TakesText);
-        TProgram::DeskTop->Insert(probe);
-        ASSERT_EQ(TProgram::DeskTop->Current, probe);
+        h.Program->DeskTop->Insert(probe);
+        ASSERT_EQ(h.Program->DeskTop->Current, probe);
         h.StartProgram();
         h.Typed(c.Bytes);
         h.RunUntilIdle();

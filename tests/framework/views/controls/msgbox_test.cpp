@@ -17,12 +17,12 @@ struct TBoxRun {
     uint16_t Result = 0xFFFF;
     TBoxRun(std::string text, uint16_t options) {
         H.MakeBareProgram();
-        H.Start([this, text, options] { Result = MessageBox(text, options); });
+        H.Start([this, text, options] { Result = MessageBox(*H.Program, text, options); });
     }
     ~TBoxRun() { H.Abandon(); }
     // Top-left of a centred 40 x 9 box on the desktop.
-    static TPoint Corner() {
-        const TRect d = TProgram::DeskTop->GetBounds();
+    TPoint Corner() const {
+        const TRect d = H.Program->DeskTop->GetBounds();
         return {d.A.X + (d.Width() - MessageBoxWidth) / 2,
                 d.A.Y + (d.Height() - MessageBoxHeight) / 2};
     }
@@ -42,7 +42,7 @@ TEST(MessageBox, FormsTitlesAndButtons) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TBoxRun run("Something happened.", c.Options);
-        const TPoint at = TBoxRun::Corner();
+        const TPoint at = run.Corner();
         const std::string title = std::string(" ") + c.Title + " ";
         EXPECT_EQ(run.H.Find(title).Y, at.Y) << run.H.Screen();
         EXPECT_EQ(run.H.Find("Something happened.").X, at.X + 3);
@@ -76,7 +76,7 @@ TEST(MessageBox, ConfirmationAnswers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TBoxRun run("Save the changes?", mfConfirmation | mfYesNoCancel);
-        const TPoint at = TBoxRun::Corner();
+        const TPoint at = run.Corner();
         // Three buttons of 10 with gaps of 2, centred: columns 3, 15 and 27.
         EXPECT_EQ(run.H.ScreenText(at.Y + 6).substr(static_cast<size_t>(at.X + 3), 34),
                   "   Yes   \xDC      No   \xDC    Cancel \xDC");
@@ -91,7 +91,7 @@ TEST(MessageBox, ErrorBoxHelper) {
     TUiHarness h;
     h.MakeBareProgram();
     uint16_t result = 0;
-    h.Start([&] { result = ErrorBox("Invalid configuration file."); });
+    h.Start([&] { result = ErrorBox(*h.Program, "Invalid configuration file."); });
     EXPECT_TRUE(h.Contains(" Error "));
     EXPECT_TRUE(h.Contains("Invalid configuration file."));
     h.Key(kbEsc);
@@ -124,6 +124,6 @@ TEST(MessageBox, GrowsToShowALongTextWhole) {
     // A short text keeps the standard size.
     TBoxRun s("Short.", mfError | mfOKButton);
     s.H.RunUntilIdle();
-    EXPECT_EQ(s.H.Find("Short."), (TPoint{TBoxRun::Corner().X + 3, TBoxRun::Corner().Y + 2}));
+    EXPECT_EQ(s.H.Find("Short."), (TPoint{s.Corner().X + 3, s.Corner().Y + 2}));
 }
 } // namespace

@@ -19,10 +19,10 @@ constexpr char Notice[] = "Notice of the Test Gazette";
 
 // Runs ExtractArticle for article 1 of department 1 on a bare program.
 void StartExtract(TUiHarness& h, const TCatalogue& catalogue) {
-    h.MakeBareProgram();
+    TProgram& app = h.MakeBareProgram();
     const TArticle& a = catalogue.Department(1).Article(1);
-    h.Start([&catalogue, a] {
-        ExtractArticle(catalogue, a.Body, a.Title.str(), a.Author.str(), Notice);
+    h.Start([&app, &catalogue, a] {
+        ExtractArticle(app, catalogue, a.Body, a.Title.str(), a.Author.str(), Notice);
     });
 }
 
@@ -187,9 +187,9 @@ TEST(ExtractionCompleted, TheBoxNamesTheWholeFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TUiHarness h;
-        h.MakeBareProgram();
-        h.Start([name = c.Name] { ShowExtractionCompleted(name); });
-        const TView* box = TProgram::DeskTop->Current;
+        TProgram& app = h.MakeBareProgram();
+        h.Start([&app, name = c.Name] { ShowExtractionCompleted(app, name); });
+        const TView* box = h.Program->DeskTop->Current;
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->Size, c.Size) << h.Screen();
         // Centred on the 80 x 25 desktop.

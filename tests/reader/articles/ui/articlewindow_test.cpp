@@ -68,18 +68,18 @@ TEST_F(ArticleWindowTest, CoversTheDeskTopWithItsSlotNumberAndText) {
     LoadIssue({Article("Hello", "News", "A. Writer", CrLfLines({"First line", "", "Third line"}))});
     TArticleWindow* w = Open(Catalogued("Hello"));
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->GetBounds(), TProgram::DeskTop->GetExtent());
+    EXPECT_EQ(w->GetBounds(), App->DeskTop->GetExtent());
     EXPECT_EQ(w->SlotNumber, 1);
     EXPECT_EQ(w->Number, 1);
     EXPECT_NE(w->Options & ofTileable, 0);
     EXPECT_TRUE(w->GetState(sfShadow));
-    EXPECT_EQ(TProgram::DeskTop->Current, w);
+    EXPECT_EQ(App->DeskTop->Current, w);
     ASSERT_NE(w->Viewer, nullptr);
     EXPECT_EQ(w->Viewer->GetBounds(), TRect(1, 1, 79, 22));
     EXPECT_TRUE(w->Viewer->Valid(cmClose));
     EXPECT_TRUE(w->Viewer->Valid(cmQuit));
-    EXPECT_TRUE(WindowSlot(1).InUse);
-    EXPECT_EQ(WindowSlot(1).SlotTitle, "Hello");
+    EXPECT_TRUE(App->WindowSlots.WindowSlot(1).InUse);
+    EXPECT_EQ(App->WindowSlots.WindowSlot(1).SlotTitle, "Hello");
 
     ASSERT_NE(w->Viewer->Lines, nullptr);
     ASSERT_EQ(w->Viewer->Lines->GetCount(), 3);
@@ -101,9 +101,9 @@ TEST_F(ArticleWindowTest, CoversTheDeskTopWithItsSlotNumberAndText) {
 TEST_F(ArticleWindowTest, FiftyOpenThenTheNextOneOnlyRingsTheBell) {
     LoadIssue({Article("Same", "News", "A. Writer", CrLfLines({"text"}))});
     const TArticle article = Catalogued("Same");
-    Do([&article] {
+    Do([this, &article] {
         for (int i = 0; i < MaxWindowSlots; ++i)
-            TArticleWindow::Open(article);
+            TArticleWindow::Open(*App, App->WindowSlots, article);
     });
     ASSERT_EQ(ArticleWindows().size(), static_cast<size_t>(MaxWindowSlots));
     const std::vector<TView*> before = DeskTopViews();
@@ -121,7 +121,7 @@ TEST_F(ArticleWindowTest, FiftyOpenThenTheNextOneOnlyRingsTheBell) {
         if (w->SlotNumber == 20) twenty = w;
     ASSERT_NE(twenty, nullptr);
     Do([twenty] { twenty->Close(); });
-    EXPECT_FALSE(WindowSlot(20).InUse);
+    EXPECT_FALSE(App->WindowSlots.WindowSlot(20).InUse);
     TArticleWindow* again = Open(article);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->SlotNumber, 20);
@@ -137,7 +137,7 @@ TEST_F(ArticleWindowTest, ClosingThreeOfFiveThenOpeningTwoGivesThreeAndSix) {
     H.Key(kbAltF3); // and closed through the status line
     H.RunUntilIdle();
     ASSERT_EQ(ArticleWindows().size(), 4u);
-    EXPECT_FALSE(WindowSlot(3).InUse);
+    EXPECT_FALSE(App->WindowSlots.WindowSlot(3).InUse);
     for (TArticleWindow* w : ArticleWindows())
         EXPECT_NE(w->SlotNumber, 3);
     EXPECT_EQ(Open(article)->SlotNumber, 3);
@@ -253,7 +253,7 @@ TEST_F(ArticleWindowTest, AnUnopenableDataFileShowsTheErrorBoxAndOpensNothing) {
         EXPECT_FALSE(H.Contains("Cannot open")) << H.Screen();
         EXPECT_EQ(Opened, nullptr);
         EXPECT_EQ(DeskTopViews(), before);
-        EXPECT_FALSE(WindowSlot(1).InUse);
+        EXPECT_FALSE(App->WindowSlots.WindowSlot(1).InUse);
         EXPECT_FALSE(H.Finished());
     }
     // The program goes on, and the freed slot is the next one given.
@@ -353,32 +353,32 @@ TEST_F(ArticleWindowTest, TitlesAreCutToEightyInTheFrameAndSixtyInTheSlot) {
     TArticleWindow* w = OpenTitled(Catalogued("Short"), title);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Title(), title.substr(0, 80));
-    EXPECT_EQ(WindowSlot(1).SlotTitle, title.substr(0, 60));
+    EXPECT_EQ(App->WindowSlots.WindowSlot(1).SlotTitle, title.substr(0, 60));
     // The frame shows as much of it as fits between its icons.
     EXPECT_NE(H.Row(1).find(title.substr(0, 30)), std::string::npos) << H.Screen();
 }
 
 TEST_F(ArticleWindowTest, TileAndCascadeFollowArticleWindowsAtTheNextIdleMoment) {
     LoadIssue({Article("One", "News", "A. Writer", CrLfLines({"text"}))});
-    EXPECT_FALSE(TView::CommandEnabled(cmTile));
-    EXPECT_FALSE(TView::CommandEnabled(cmCascade));
+    EXPECT_FALSE(App->CommandEnabled(cmTile));
+    EXPECT_FALSE(App->CommandEnabled(cmCascade));
     TArticleWindow* first = Open(Catalogued("One"));
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(TView::CommandEnabled(cmTile));
-    EXPECT_TRUE(TView::CommandEnabled(cmCascade));
+    EXPECT_TRUE(App->CommandEnabled(cmTile));
+    EXPECT_TRUE(App->CommandEnabled(cmCascade));
     ASSERT_NE(Open(Catalogued("One")), nullptr);
 
     H.Key(kbEsc); // the status line's close, for the front window
     H.RunUntilIdle();
     ASSERT_EQ(ArticleWindows().size(), 1u);
-    EXPECT_TRUE(TView::CommandEnabled(cmTile));
+    EXPECT_TRUE(App->CommandEnabled(cmTile));
     H.Key(kbEsc);
     H.RunUntilIdle();
     EXPECT_TRUE(ArticleWindows().empty());
-    EXPECT_FALSE(TView::CommandEnabled(cmTile));
-    EXPECT_FALSE(TView::CommandEnabled(cmCascade));
-    EXPECT_FALSE(WindowSlot(1).InUse);
-    EXPECT_FALSE(WindowSlot(2).InUse);
+    EXPECT_FALSE(App->CommandEnabled(cmTile));
+    EXPECT_FALSE(App->CommandEnabled(cmCascade));
+    EXPECT_FALSE(App->WindowSlots.WindowSlot(1).InUse);
+    EXPECT_FALSE(App->WindowSlots.WindowSlot(2).InUse);
 }
 
 TEST_F(ArticleWindowTest, TheBarsComeBackInLineWithTheLimitWhenTheViewerIsShownAgain) {
@@ -389,7 +389,7 @@ TEST_F(ArticleWindowTest, TheBarsComeBackInLineWithTheLimitWhenTheViewerIsShownA
     first->Viewer->VScrollBar->SetParams(0, 0, 5, 1, 1);
     H.Key(kbAlt1);
     H.RunUntilIdle();
-    ASSERT_EQ(TProgram::DeskTop->Current, first);
+    ASSERT_EQ(App->DeskTop->Current, first);
     EXPECT_EQ(first->Viewer->VScrollBar->MaxVal, 60 - ViewerHeight);
     EXPECT_EQ(first->Viewer->VScrollBar->PgStep, ViewerHeight - 1);
     H.Key(kbCtrlPgDn);
@@ -397,16 +397,31 @@ TEST_F(ArticleWindowTest, TheBarsComeBackInLineWithTheLimitWhenTheViewerIsShownA
     EXPECT_EQ(first->Viewer->Delta.Y, 60 - ViewerHeight);
 }
 
+// The slots are the application's: the windows left open give theirs back while the table
+// still exists, each seeing the others' slots still taken.
 TEST_F(ArticleWindowTest, WindowsLeftOpenFreeTheirSlotsWhenTheProgramEnds) {
+    class TWitnessWindow : public TArticleWindow {
+      public:
+        TWitnessWindow(TWindowSlots& slots, const TRect& r, const TBodyRef& body,
+                       std::vector<int>& seen)
+            : TArticleWindow(slots, r, body, "Witness"), Seen(seen) {}
+        ~TWitnessWindow() override { Seen.push_back(Slots.CountUsedSlots()); }
+        std::vector<int>& Seen;
+    };
     LoadIssue({Article("Open", "News", "A. Writer", CrLfLines({"text"}))});
-    for (int i = 1; i <= 3; ++i)
-        ASSERT_NE(Open(Catalogued("Open")), nullptr);
+    std::vector<int> seen;
+    const TArticle& article = Catalogued("Open");
+    Do([this, &article, &seen] {
+        for (int i = 1; i <= 3; ++i)
+            App->InsertWindow(new TWitnessWindow(App->WindowSlots, App->DeskTop->GetExtent(),
+                                                 article.Body, seen));
+    });
+    ASSERT_EQ(ArticleWindows().size(), 3u);
     H.Command(cmQuit); // article windows never refuse it
     H.ExpectFinished();
-    EXPECT_TRUE(WindowSlot(3).InUse);
+    EXPECT_EQ(App->WindowSlots.CountUsedSlots(), 3);
     H.Program.reset(); // the desktop goes with the application
-    for (const TWindowSlot& slot : WindowSlots)
-        EXPECT_FALSE(slot.InUse);
+    EXPECT_EQ(seen, (std::vector<int>{3, 2, 1}));
 }
 
 } // namespace

@@ -36,7 +36,7 @@ struct WindowListTest : TReaderFixture {
         ASSERT_EQ(Front()->SlotNumber, 2);
     }
     TArticleWindow* Front() const {
-        auto* w = dynamic_cast<TArticleWindow*>(TProgram::DeskTop->Current);
+        auto* w = dynamic_cast<TArticleWindow*>(App->DeskTop->Current);
         EXPECT_NE(w, nullptr);
         return w;
     }
@@ -73,7 +73,7 @@ TEST_F(WindowListTest, ShowsTheDialogWithTheTitlesInSlotOrder) {
     // A closed window leaves the list.
     H.Key(kbAltF3);
     H.RunUntilIdle();
-    ASSERT_FALSE(WindowSlot(2).InUse);
+    ASSERT_FALSE(App->WindowSlots.WindowSlot(2).InUse);
     ShowList();
     EXPECT_EQ(ListRow(0), Padded("Alpha"));
     EXPECT_EQ(ListRow(1), Padded("Gamma"));
@@ -106,7 +106,7 @@ TEST_F(WindowListTest, OkBringsTheChosenWindowToTheFront) {
         H.RunUntilIdle();
         EXPECT_FALSE(H.Contains("Window List")) << H.Screen();
         EXPECT_EQ(Front()->SlotNumber, c.Front);
-        EXPECT_EQ(TProgram::DeskTop->First(), Front());
+        EXPECT_EQ(App->DeskTop->First(), Front());
         EXPECT_TRUE(Front()->GetState(sfActive));
         // The stacking order does not change the list.
         ShowList();
@@ -189,7 +189,7 @@ TEST_F(WindowListTest, LongTitlesAreCutToSixtyAndClippedToTheColumn) {
     for (int i = 0; i < 75; ++i)
         title += static_cast<char>('a' + i % 26);
     ASSERT_NE(OpenTitled(Catalogued("Short"), title), nullptr);
-    TWindowListViewer list(TRect(0, 0, 38, 7), nullptr);
+    TWindowListViewer list(TRect(0, 0, 38, 7), nullptr, App->WindowSlots);
     EXPECT_EQ(list.Range, 1);
     EXPECT_EQ(list.GetText(0, 10), title.substr(0, 60));
     EXPECT_EQ(list.GetText(1, 10), "");
@@ -204,38 +204,38 @@ TEST_F(WindowListTest, SelectWindowBySlotFindsArticleWindowsOnly) {
     OpenThree();
     // A numbered window that is not an article window is never chosen.
     auto* other = new TWindow(TRect(0, 0, 30, 10), "Other", 1);
-    Do([other] { TProgram::DeskTop->Insert(other); });
-    ASSERT_EQ(TProgram::DeskTop->Current, other);
+    Do([this, other] { App->DeskTop->Insert(other); });
+    ASSERT_EQ(App->DeskTop->Current, other);
     struct Case {
         int Slot;
         TView* Front;
     } cases[] = {{7, other}, {0, other}, {1, nullptr}, {3, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Slot);
-        Do([&c] { SelectWindowBySlot(c.Slot); });
+        Do([this, &c] { SelectWindowBySlot(*App, c.Slot); });
         if (c.Front != nullptr) {
-            EXPECT_EQ(TProgram::DeskTop->Current, c.Front);
+            EXPECT_EQ(App->DeskTop->Current, c.Front);
         } else {
             EXPECT_EQ(Front()->SlotNumber, c.Slot);
-            EXPECT_EQ(TProgram::DeskTop->First(), Front());
+            EXPECT_EQ(App->DeskTop->First(), Front());
         }
     }
 }
 
 TEST(WindowSlotCountTest, UsedSlotsAreCountedInSlotOrder) {
-    ClearWindowSlots();
+    TWindowSlots slots;
     for (int n : {2, 5, 6, 50})
-        WindowSlot(n).InUse = true;
-    EXPECT_EQ(CountUsedSlots(), 4);
+        slots.WindowSlot(n).InUse = true;
+    EXPECT_EQ(slots.CountUsedSlots(), 4);
     struct Case {
         int Index, Slot;
     } cases[] = {{0, 2}, {1, 5}, {2, 6}, {3, 50}, {4, 0}, {-1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Index);
-        EXPECT_EQ(UsedSlotNumber(c.Index), c.Slot);
+        EXPECT_EQ(slots.UsedSlotNumber(c.Index), c.Slot);
     }
-    ClearWindowSlots();
-    EXPECT_EQ(CountUsedSlots(), 0);
+    slots.ClearWindowSlots();
+    EXPECT_EQ(slots.CountUsedSlots(), 0);
 }
 
 } // namespace

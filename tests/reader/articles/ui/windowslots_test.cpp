@@ -1,28 +1,18 @@
-// The window slot table: lowest free number first, titles cut to 60, the bell when full.
+// The window slot table: lowest free number first, titles cut to 60, none when full.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "framework/memory/memorybackend.h"
-#include "framework/views/program.h"
 #include "reader/articles/windowslots.h"
+#include <stdexcept>
 
-using namespace fw;
 using namespace reader;
 
 namespace {
 
 struct WindowSlotsTest : ::testing::Test {
-    TMemoryBackend Backend;
-    void SetUp() override {
-        TProgram::SetBackend(&Backend);
-        ClearWindowSlots();
-    }
-    void TearDown() override {
-        ClearWindowSlots();
-        TProgram::SetBackend(nullptr);
-    }
+    TWindowSlots Slots;
 };
 
 TEST_F(WindowSlotsTest, NumbersFollowTheLowestFreeSlot) {
@@ -43,21 +33,20 @@ TEST_F(WindowSlotsTest, NumbersFollowTheLowestFreeSlot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        ClearWindowSlots();
+        Slots.ClearWindowSlots();
         for (const Step& step : c.Steps) {
             if (step.Release > 0) {
-                ReleaseWindowSlot(step.Release);
-                EXPECT_FALSE(WindowSlot(step.Release).InUse);
+                Slots.ReleaseWindowSlot(step.Release);
+                EXPECT_FALSE(Slots.WindowSlot(step.Release).InUse);
             } else {
-                const int n = AllocateWindowSlot("Title");
+                const int n = Slots.AllocateWindowSlot("Title");
                 EXPECT_EQ(n, step.Expected);
                 if (n > 0) {
-                    EXPECT_TRUE(WindowSlot(n).InUse);
+                    EXPECT_TRUE(Slots.WindowSlot(n).InUse);
                 }
             }
         }
     }
-    EXPECT_EQ(Backend.BeepCount, 0);
 }
 
 TEST_F(WindowSlotsTest, TitlesAreCutToSixtyAndKeptWhenFreed) {
@@ -73,44 +62,42 @@ TEST_F(WindowSlotsTest, TitlesAreCutToSixtyAndKeptWhenFreed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Title.size());
-        ClearWindowSlots();
-        const int n = AllocateWindowSlot(c.Title);
+        Slots.ClearWindowSlots();
+        const int n = Slots.AllocateWindowSlot(c.Title);
         ASSERT_EQ(n, 1);
-        EXPECT_EQ(WindowSlot(1).SlotTitle, c.Stored);
-        ReleaseWindowSlot(1);
-        EXPECT_EQ(WindowSlot(1).SlotTitle, c.Stored);
+        EXPECT_EQ(Slots.WindowSlot(1).SlotTitle, c.Stored);
+        Slots.ReleaseWindowSlot(1);
+        EXPECT_EQ(Slots.WindowSlot(1).SlotTitle, c.Stored);
     }
 }
 
-TEST_F(WindowSlotsTest, AFullTableRingsTheBellAndChangesNothing) {
+// The bell for a full table is the opener's (TArticleWindow::Open).
+TEST_F(WindowSlotsTest, AFullTableGivesNoSlotAndChangesNothing) {
     for (int i = 1; i <= MaxWindowSlots; ++i)
-        ASSERT_EQ(AllocateWindowSlot("Window " + std::to_string(i)), i);
-    EXPECT_EQ(Backend.BeepCount, 0);
-    EXPECT_EQ(AllocateWindowSlot("One too many"), 0);
-    EXPECT_EQ(Backend.BeepCount, 1);
+        ASSERT_EQ(Slots.AllocateWindowSlot("Window " + std::to_string(i)), i);
+    EXPECT_EQ(Slots.AllocateWindowSlot("One too many"), 0);
+    EXPECT_EQ(Slots.CountUsedSlots(), MaxWindowSlots);
     for (int i = 1; i <= MaxWindowSlots; ++i) {
-        EXPECT_TRUE(WindowSlot(i).InUse);
-        EXPECT_EQ(WindowSlot(i).SlotTitle, "Window " + std::to_string(i));
+        EXPECT_TRUE(Slots.WindowSlot(i).InUse);
+        EXPECT_EQ(Slots.WindowSlot(i).SlotTitle, "Window " + std::to_string(i));
     }
-    // The screen is left alone.
-    EXPECT_EQ(Backend.PresentCount, 0);
-    ReleaseWindowSlot(17);
-    EXPECT_EQ(AllocateWindowSlot("Again"), 17);
-    EXPECT_EQ(Backend.BeepCount, 1);
+    Slots.ReleaseWindowSlot(17);
+    EXPECT_EQ(Slots.AllocateWindowSlot("Again"), 17);
 }
 
 TEST_F(WindowSlotsTest, NumbersOutsideTheTableAreRefused) {
     for (int n : {-1, 0, MaxWindowSlots + 1}) {
         SCOPED_TRACE(n);
-        EXPECT_THROW(WindowSlot(n), std::out_of_range);
+        EXPECT_THROW(Slots.WindowSlot(n), std::out_of_range);
     }
-    ASSERT_EQ(AllocateWindowSlot("Kept"), 1);
+    ASSERT_EQ(Slots.AllocateWindowSlot("Kept"), 1);
     for (int n : {-1, 0, MaxWindowSlots + 1})
-        ReleaseWindowSlot(n);
-    EXPECT_TRUE(WindowSlot(1).InUse);
-    ClearWindowSlots();
-    for (const TWindowSlot& slot : WindowSlots)
-        EXPECT_FALSE(slot.InUse);
+        Slots.ReleaseWindowSlot(n);
+    EXPECT_TRUE(Slots.WindowSlot(1).InUse);
+    Slots.ClearWindowSlots();
+    EXPECT_EQ(Slots.CountUsedSlots(), 0);
+    for (int n = 1; n <= MaxWindowSlots; ++n)
+        EXPECT_FALSE(Slots.WindowSlot(n).InUse);
 }
 
 } // namespace
