@@ -1,7 +1,6 @@
 #include "framework/terminfo/terminalguard.h"
 
-#include "core/common/pendingfile.h"
-
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -9,16 +8,9 @@
 #include <unistd.h>
 
 namespace fw {
-using namespace core;
 
 namespace {
 
-// Everything a signal handler reads is set up front, in static storage.
-volatile sig_atomic_t Armed = 0;
-volatile sig_atomic_t Stopped = 0;   // given back for a stop, to be taken again
-volatile sig_atomic_t Continued = 0; // went on after a stop; the screen is to be drawn anew
-int TtyFd = -1;
-termios SavedModes{};
 struct TText {
     char Bytes[512];
     size_t Length = 0;
@@ -27,10 +19,34 @@ struct TText {
         std::memcpy(Bytes, text.data(), Length);
     }
 };
-TText ResetText;
-TText RetakeText;
-int WakeFd = -1;
-bool AtExitDone = false;
+
+static_assert(std::atomic<TSignalCleanup>::is_always_lock_free,
+              "a signal handler reads the cleanup");
+
+// A signal handler can reach only namespace-scope data, so what the handlers read, and what
+// puts the actions back, is this one object, set up before a handler can run. Keep it to
+// that: everything else belongs to the objects that own it.
+struct TGuardState {
+    volatile sig_atomic_t Armed = 0;
+    volatile sig_atomic_t Stopped = 0;   // given back for a stop, to be taken again
+    volatile sig_atomic_t Continued = 0; // went on after a stop; the screen is to be drawn anew
+    int TtyFd = -1;
+    termios SavedModes{};
+    TText ResetText;
+    TText RetakeText;
+    int WakeFd = -1;
+    std::atomic<TSignalCleanup> Cleanup{nullptr};
+    bool AtExitDone = false;
+    struct sigaction Previous[NSIG];
+    bool Caught[NSIG];
+    bool Installed = false;
+    sigset_t HandlerMask; // what waits while a handler runs: every signal caught here
+    // Room for the ending handlers when the stack is used up. Restoring the terminal needs
+    // little; the sanitizers' interceptors on the way want more than the minimum.
+    alignas(16) char AltStack[64 * 1024];
+    bool OwnAltStack = false; // the thread had none, so this one was put in
+};
+TGuardState Guard;
 
 // Default action: the program ends.
 constexpr int PlainEndSignals[] = {
@@ -46,15 +62,10 @@ constexpr int PlainEndSignals[] = {
 constexpr int CoreSignals[] = {SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
                                SIGFPE,  SIGSEGV, SIGSYS,  SIGXCPU, SIGXFSZ};
 
-struct sigaction Previous[NSIG];
-bool Caught[NSIG];
-bool Installed = false;
-sigset_t HandlerMask; // what waits while a handler runs: every signal caught here
-
 void WakeUp() {
-    if (WakeFd >= 0) {
+    if (Guard.WakeFd >= 0) {
         const char byte = 'w';
-        [[maybe_unused]] ssize_t n = ::write(WakeFd, &byte, 1);
+        [[maybe_unused]] ssize_t n = ::write(Guard.WakeFd, &byte, 1);
     }
 }
 
@@ -75,26 +86,23 @@ void RaiseWith(int sig, const struct sigaction& action) {
 // Everything that must not outlive the program when a signal ends it. Safe inside a
 // signal handler; the one place on the way out by a signal.
 void BeforeSignalEnd() {
-    RemovePendingFile(); // a file being written is half done: it never takes its place
+    if (const TSignalCleanup cleanup = Guard.Cleanup.load()) cleanup();
     RestoreTerminalNow();
 }
 
 void OnPlainEndSignal(int sig) {
-    if (Armed || Stopped) EndProgramBySignal(sig);
-    // Not drawing: behave as if we had never caught it.
+    if (Guard.Armed || Guard.Stopped) EndProgramBySignal(sig);
+    // Not drawing: end by the signal, as if we had never caught it.
     const int saved = errno;
-    if (Previous[sig].sa_handler == SIG_DFL) BeforeSignalEnd();
-    RaiseWith(sig, Previous[sig]);
+    BeforeSignalEnd();
+    RaiseWith(sig, Guard.Previous[sig]);
     errno = saved;
 }
 
 void OnCoreSignal(int sig) {
     const int saved = errno;
     BeforeSignalEnd();
-    if (Caught[sig])
-        sigaction(sig, &Previous[sig], nullptr);
-    else
-        signal(sig, SIG_DFL);
+    sigaction(sig, &Guard.Previous[sig], nullptr);
     errno = saved;
     raise(sig);
 }
@@ -102,9 +110,9 @@ void OnCoreSignal(int sig) {
 void OnStop(int) {
     const int saved = errno;
     termios program{};
-    const bool held = Armed && tcgetattr(TtyFd, &program) == 0;
+    const bool held = Guard.Armed && tcgetattr(Guard.TtyFd, &program) == 0;
     if (held) {
-        Stopped = 1;
+        Guard.Stopped = 1;
         RestoreTerminalNow();
     }
     // Stop as the default action would, where a job-control shell can let us go on.
@@ -113,18 +121,18 @@ void OnStop(int) {
     sigemptyset(&stop.sa_mask);
     RaiseWith(SIGTSTP, stop);
     if (held) {
-        tcsetattr(TtyFd, TCSANOW, &program);
-        WriteAll(TtyFd, RetakeText.Bytes, RetakeText.Length);
-        Armed = 1;
-        Stopped = 0;
+        tcsetattr(Guard.TtyFd, TCSANOW, &program);
+        WriteAll(Guard.TtyFd, Guard.RetakeText.Bytes, Guard.RetakeText.Length);
+        Guard.Armed = 1;
+        Guard.Stopped = 0;
     }
     errno = saved;
 }
 
 void OnContinue(int) {
     const int saved = errno;
-    if (Armed) {
-        Continued = 1;
+    if (Guard.Armed) {
+        Guard.Continued = 1;
         WakeUp();
     }
     errno = saved;
@@ -136,19 +144,40 @@ void OnResize(int) {
     errno = saved;
 }
 
-// One call per signal: the handler goes in and the previous action comes back. A signal
-// someone chose to ignore (nohup, a background job) is put back to ignored at once; the
-// caller holds the signals meanwhile, and one that came is dropped with the ignoring.
-void Catch(int sig, void (*handler)(int), int flags, bool keepIgnored) {
+// One call per signal, with the signals held: the handler goes in only where the action is
+// the default. One someone chose to ignore (nohup, a background job) stays ignored, unless
+// ignoring it is the default anyway; a handler of the program's own stays its own.
+void Catch(int sig, void (*handler)(int), int flags, bool ignoredIsDefault) {
+    struct sigaction now {};
+    if (sigaction(sig, nullptr, &now) != 0) return;
+    const bool ours =
+        !(now.sa_flags & SA_SIGINFO) &&
+        (now.sa_handler == SIG_DFL || (ignoredIsDefault && now.sa_handler == SIG_IGN));
+    if (!ours) return;
     struct sigaction action {};
     action.sa_handler = handler;
-    action.sa_mask = HandlerMask;
+    action.sa_mask = Guard.HandlerMask;
     action.sa_flags = flags;
-    if (sigaction(sig, &action, &Previous[sig]) != 0) return;
-    if (keepIgnored && Previous[sig].sa_handler == SIG_IGN)
-        sigaction(sig, &Previous[sig], nullptr);
-    else
-        Caught[sig] = true;
+    if (sigaction(sig, &action, &Guard.Previous[sig]) == 0) Guard.Caught[sig] = true;
+}
+
+// The ending handlers' stack, unless the thread has one already (the program's, or a
+// sanitizer's), which it keeps.
+void TakeAltStack() {
+    stack_t now{};
+    if (sigaltstack(nullptr, &now) != 0 || !(now.ss_flags & SS_DISABLE)) return;
+    stack_t ours{};
+    ours.ss_sp = Guard.AltStack;
+    ours.ss_size = sizeof Guard.AltStack;
+    Guard.OwnAltStack = sigaltstack(&ours, nullptr) == 0;
+}
+
+void GiveAltStackBack() {
+    if (!Guard.OwnAltStack) return;
+    stack_t off{};
+    off.ss_flags = SS_DISABLE;
+    sigaltstack(&off, nullptr);
+    Guard.OwnAltStack = false;
 }
 
 template <typename F> void ForEndSignals(F&& f) {
@@ -167,60 +196,66 @@ void RestoreAtExit() {
 } // namespace
 
 void InstallTerminalSignals(int wakeFd) {
-    WakeFd = wakeFd;
-    if (Installed) return;
-    Installed = true;
-    sigemptyset(&HandlerMask);
-    ForEndSignals([](int sig, bool) { sigaddset(&HandlerMask, sig); });
-    sigaddset(&HandlerMask, SIGTSTP);
-    sigaddset(&HandlerMask, SIGCONT);
-    sigaddset(&HandlerMask, SIGWINCH);
+    Guard.WakeFd = wakeFd;
+    if (Guard.Installed) return;
+    Guard.Installed = true;
+    sigemptyset(&Guard.HandlerMask);
+    ForEndSignals([](int sig, bool) { sigaddset(&Guard.HandlerMask, sig); });
+    sigaddset(&Guard.HandlerMask, SIGTSTP);
+    sigaddset(&Guard.HandlerMask, SIGCONT);
+    sigaddset(&Guard.HandlerMask, SIGWINCH);
     sigset_t before;
-    sigprocmask(SIG_BLOCK, &HandlerMask, &before);
+    sigprocmask(SIG_BLOCK, &Guard.HandlerMask, &before);
+    TakeAltStack();
     ForEndSignals([](int sig, bool core) {
         if (core)
-            Catch(sig, OnCoreSignal, SA_NODEFER, true);
+            Catch(sig, OnCoreSignal, SA_NODEFER | SA_ONSTACK, false);
         else
-            Catch(sig, OnPlainEndSignal, 0, true);
+            Catch(sig, OnPlainEndSignal, SA_ONSTACK, false);
     });
-    Catch(SIGTSTP, OnStop, SA_RESTART, true);
-    Catch(SIGCONT, OnContinue, SA_RESTART, false);
-    Catch(SIGWINCH, OnResize, SA_RESTART, false);
+    Catch(SIGTSTP, OnStop, SA_RESTART, false);
+    Catch(SIGCONT, OnContinue, SA_RESTART, true);
+    Catch(SIGWINCH, OnResize, SA_RESTART, true);
     sigprocmask(SIG_SETMASK, &before, nullptr);
-    if (!AtExitDone) {
-        AtExitDone = true;
+    if (!Guard.AtExitDone) {
+        Guard.AtExitDone = true;
         std::atexit(RestoreAtExit);
     }
 }
 
 void RemoveTerminalSignals() {
-    if (!Installed) return;
+    if (!Guard.Installed) return;
     for (int sig = 1; sig < NSIG; ++sig)
-        if (Caught[sig]) {
-            sigaction(sig, &Previous[sig], nullptr);
-            Caught[sig] = false;
+        if (Guard.Caught[sig]) {
+            sigaction(sig, &Guard.Previous[sig], nullptr);
+            Guard.Caught[sig] = false;
         }
-    Installed = false;
-    WakeFd = -1;
+    GiveAltStackBack();
+    Guard.Installed = false;
+    Guard.WakeFd = -1;
+}
+
+void SetSignalCleanup(TSignalCleanup cleanup) {
+    Guard.Cleanup.store(cleanup);
 }
 
 void ArmTerminalRestore(int fd, const termios& saved, std::string_view reset,
                         std::string_view retake) {
-    Armed = 0;
-    TtyFd = fd;
-    SavedModes = saved;
-    ResetText.Set(reset);
-    RetakeText.Set(retake);
-    Continued = 0;
-    Armed = 1;
+    Guard.Armed = 0;
+    Guard.TtyFd = fd;
+    Guard.SavedModes = saved;
+    Guard.ResetText.Set(reset);
+    Guard.RetakeText.Set(retake);
+    Guard.Continued = 0;
+    Guard.Armed = 1;
 }
 
 void DisarmTerminalRestore() {
-    Armed = 0;
+    Guard.Armed = 0;
 }
 
 TTerminalSignalsHeld::TTerminalSignalsHeld() {
-    sigprocmask(SIG_BLOCK, &HandlerMask, &Before);
+    sigprocmask(SIG_BLOCK, &Guard.HandlerMask, &Before);
 }
 
 TTerminalSignalsHeld::~TTerminalSignalsHeld() {
@@ -228,16 +263,16 @@ TTerminalSignalsHeld::~TTerminalSignalsHeld() {
 }
 
 bool TakeTerminalContinued() {
-    if (!Continued) return false;
-    Continued = 0;
+    if (!Guard.Continued) return false;
+    Guard.Continued = 0;
     return true;
 }
 
 void RestoreTerminalNow() {
-    if (!Armed) return;
-    Armed = 0;
-    WriteAll(TtyFd, ResetText.Bytes, ResetText.Length);
-    tcsetattr(TtyFd, TCSANOW, &SavedModes);
+    if (!Guard.Armed) return;
+    Guard.Armed = 0;
+    WriteAll(Guard.TtyFd, Guard.ResetText.Bytes, Guard.ResetText.Length);
+    tcsetattr(Guard.TtyFd, TCSANOW, &Guard.SavedModes);
 }
 
 void EndProgramBySignal(int sig) {

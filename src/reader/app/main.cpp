@@ -13,7 +13,9 @@
 
 #include "build_settings.h"
 #include "core/catalogue/loader.h"
+#include "core/common/pendingfile.h"
 #include "core/common/runerror.h"
+#include "framework/terminfo/terminalguard.h"
 #include "framework/terminfo/terminfobackend.h"
 #include "reader/app/commandline.h"
 #include "reader/app/readerapp.h"
@@ -87,6 +89,8 @@ int Main(int argc, char** argv) {
         return ReportLoadError(TRunError(203, ""));
     }
 
+    // A signal that ends the reader while it extracts takes the unfinished file along.
+    SetSignalCleanup(RemovePendingFile);
     std::unique_ptr<TTerminfoBackend> backend;
     try {
         backend = std::make_unique<TTerminfoBackend>();
