@@ -29,7 +29,8 @@ inline void ExpectLayout(const TGroup& dialog, const std::vector<TLayoutEntry>& 
     for (size_t i = 0; i < views.size(); ++i) {
         const TLayoutEntry& e = entries[i];
         SCOPED_TRACE(i + 1);
-        EXPECT_STREQ(typeid(*views[i]).name(), e.Type);
+        const TView& view = *views[i];
+        EXPECT_STREQ(typeid(view).name(), e.Type);
         EXPECT_EQ(views[i]->GetBounds(), e.Bounds);
         if (auto* b = dynamic_cast<TButton*>(views[i])) {
             EXPECT_EQ(b->Title, e.Text);

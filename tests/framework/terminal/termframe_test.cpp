@@ -69,7 +69,6 @@ struct TShownCell {
     int Ch = -1; // -1: blank from a scroll or never written
     TTermStyle Style;
     bool LineSet = false;
-    friend bool operator==(const TShownCell&, const TShownCell&) = default;
 };
 
 // Plays the tokens back on a grid, as a terminal with a scroll region would.

@@ -89,7 +89,7 @@ TEST_F(TQueueFixture, AutoRepeatOnlyWhileAButtonIsHeld) {
         if (e.What == evMouseUp) break;
     }
     EXPECT_EQ(autos, (700 - 400) / 50); // at 400, 450, ... 650 ms
-    EXPECT_EQ(lastAuto, TPoint(7, 4));
+    EXPECT_EQ(lastAuto, (TPoint{7, 4}));
     // With the button up the wait is unbounded again: no more wake-ups.
     Backend.WaitTimeouts.clear();
     EXPECT_THROW(Queue.Fetch(e, -1), TScriptEnded);

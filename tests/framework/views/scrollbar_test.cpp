@@ -208,7 +208,7 @@ TEST(Scroller, DeltaStaysWithinLimitMinusSize) {
     s->SetLimit(100, 50);
     s->ScrollTo(60, 30);
     s->SetLimit(50, 25);
-    EXPECT_EQ(s->Delta, TPoint(10, 5));
+    EXPECT_EQ(s->Delta, (TPoint{10, 5}));
     EXPECT_EQ(vb->MaxVal, 5);
 }
 
@@ -227,7 +227,7 @@ TEST(Scroller, KeysThroughTheBarsAndWheelUnderThePointer) {
     h.Key(kbPgDn);
     h.Key(kbRight);
     h.RunUntilIdle();
-    EXPECT_EQ(s->Delta, TPoint(1, 1 + 19));
+    EXPECT_EQ(s->Delta, (TPoint{1, 1 + 19}));
     h.Wheel({10, 10}, +1); // over the scroller
     h.RunUntilIdle();
     EXPECT_EQ(s->Delta.Y, 20 + TScroller::WheelLines);

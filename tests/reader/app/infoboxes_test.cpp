@@ -94,7 +94,7 @@ TEST_F(InfoBoxTest, TheAboutBoxShowsTheVersionAndCreditLines) {
     ExpectCentredRow(H, 3, CreditLine1);
     ExpectBlankRow(H, 4);
     ExpectCentredRow(H, 5, CreditLine2);
-    EXPECT_EQ(H.Find("OK"), TPoint(BoxAt.X + 19, BoxAt.Y + 8));
+    EXPECT_EQ(H.Find("OK"), (TPoint{BoxAt.X + 19, BoxAt.Y + 8}));
     EXPECT_EQ(std::string(VersionLine), "MAGVIEW v. 1.20");
     H.Key(kbEnter);
     H.RunUntilIdle();

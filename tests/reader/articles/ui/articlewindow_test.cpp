@@ -159,8 +159,8 @@ TEST_F(ArticleWindowTest, TheSameArticleTwiceGivesTwoIndependentWindows) {
     H.Key(kbDown); // the front window, the second, scrolls
     H.Key(kbDown);
     H.RunUntilIdle();
-    EXPECT_EQ(second->Viewer->Delta, TPoint(0, 2));
-    EXPECT_EQ(first->Viewer->Delta, TPoint(0, 0));
+    EXPECT_EQ(second->Viewer->Delta, (TPoint{0, 2}));
+    EXPECT_EQ(first->Viewer->Delta, (TPoint{0, 0}));
     EXPECT_EQ(ViewerRow(0).substr(0, 7), "Line 3 ");
 }
 
@@ -220,9 +220,9 @@ TEST_F(ArticleWindowTest, BodiesThatCannotBeShownOpenAWindowThatDoesNotScroll) {
             EXPECT_EQ(ViewerRow(static_cast<int>(i)),
                       c.Lines[i] + Blank(ViewerWidth - static_cast<int>(c.Lines[i].size())));
         }
-        EXPECT_EQ(w->Viewer->Limit, TPoint(0, 0));
+        EXPECT_EQ(w->Viewer->Limit, (TPoint{0, 0}));
         TryToScroll(H);
-        EXPECT_EQ(w->Viewer->Delta, TPoint(0, 0));
+        EXPECT_EQ(w->Viewer->Delta, (TPoint{0, 0}));
         EXPECT_EQ(ViewerRow(static_cast<int>(c.Lines.size())), Blank(ViewerWidth));
         Do([w] { w->Close(); });
         EXPECT_TRUE(ArticleWindows().empty());
@@ -272,11 +272,11 @@ TEST_F(ArticleWindowTest, ScrollingStopsAtTheEndsOfTheText) {
     TArticleWindow* narrow = Open(Catalogued("Narrow"));
     ASSERT_NE(narrow, nullptr);
     // At least 80 columns wide, whatever the lines.
-    EXPECT_EQ(narrow->Viewer->Limit, TPoint(80, 5));
+    EXPECT_EQ(narrow->Viewer->Limit, (TPoint{80, 5}));
     H.Key(kbEnd);
     H.Key(kbCtrlPgDn);
     H.RunUntilIdle();
-    EXPECT_EQ(narrow->Viewer->Delta, TPoint(80 - ViewerWidth, 0));
+    EXPECT_EQ(narrow->Viewer->Delta, (TPoint{80 - ViewerWidth, 0}));
     for (int y = 5; y < ViewerHeight; ++y)
         EXPECT_EQ(ViewerRow(y), Blank(ViewerWidth)) << "row " << y;
     Do([narrow] { narrow->Close(); });
@@ -284,7 +284,7 @@ TEST_F(ArticleWindowTest, ScrollingStopsAtTheEndsOfTheText) {
     TArticleWindow* w = Open(Catalogued("Long"));
     ASSERT_NE(w, nullptr);
     TArticleViewer& v = *w->Viewer;
-    EXPECT_EQ(v.Limit, TPoint(200, 100));
+    EXPECT_EQ(v.Limit, (TPoint{200, 100}));
 
     struct Step {
         std::vector<uint16_t> Keys;
@@ -317,7 +317,7 @@ TEST_F(ArticleWindowTest, ScrollingStopsAtTheEndsOfTheText) {
         H.Key(kbUp);
     H.Key(kbEnd);
     H.RunUntilIdle();
-    ASSERT_EQ(v.Delta, TPoint(200 - ViewerWidth, 40));
+    ASSERT_EQ(v.Delta, (TPoint{200 - ViewerWidth, 40}));
     const int row = 49 - v.Delta.Y;
     EXPECT_EQ(ViewerRow(row), LongLine(200).substr(200 - ViewerWidth));
     EXPECT_EQ(H.CharAt(ViewerWidth, 2 + row), 'X'); // column 200, at the right edge

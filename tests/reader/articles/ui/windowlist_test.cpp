@@ -58,7 +58,7 @@ TEST_F(WindowListTest, ShowsTheDialogWithTheTitlesInSlotOrder) {
     OpenThree();
     ShowList();
     EXPECT_EQ(H.Find("Window List").Y, DialogAt.Y);
-    EXPECT_EQ(H.Find("Windows"), TPoint(DialogAt.X + 4, DialogAt.Y + 2));
+    EXPECT_EQ(H.Find("Windows"), (TPoint{DialogAt.X + 4, DialogAt.Y + 2}));
     EXPECT_EQ(H.Find("Ok").Y, DialogAt.Y + 3);
     EXPECT_EQ(H.Find("Cancel").Y, DialogAt.Y + 5);
     // Slot order, not the stacking order (2, 3, 1 from the front).
