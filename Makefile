@@ -2,6 +2,8 @@
 # `make install` and `make package` install it or build its Debian package.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
+CLANG_BUILD ?= build-clang
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
@@ -9,7 +11,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PACKAGES   := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev groff-base dpkg-dev clang-format lintian libvterm-dev
 
-.PHONY: all deps build run test test-asan fuzz bench install install-strip package clean
+.PHONY: all deps build run test test-asan test-tsan test-clang fuzz bench install install-strip package clean
 
 all: build
 
@@ -38,6 +40,21 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DMAGVIEW_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The tests that run the program on a second thread (the UI harness), under ThreadSanitizer.
+# halt_on_error: a race fails its test instead of only being printed.
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DMAGVIEW_SANITIZE_THREAD=ON -DMAGVIEW_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target uithread
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --output-on-failure -j $(JOBS) -L uithread
+
+# Everything built with clang too, so that both compilers' warnings stay clean, and the suite
+# run on that build.
+test-clang: deps
+	CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DMAGVIEW_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -70,4 +87,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)

@@ -22,8 +22,9 @@ constexpr TPoint BoxAt{20, 7};
 // Its text area: 38 cells wide from BoxAt.X + 1, six rows from BoxAt.Y + 1.
 constexpr int TextLeft = BoxAt.X + 1, TextWidth = 38, TextTop = BoxAt.Y + 1;
 
-// Under AddressSanitizer the heap is the sanitizer's, and the allocator keeps no statistics.
-#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer or ThreadSanitizer the heap is the sanitizer's, and the allocator
+// keeps no statistics.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool HeapStatistics = false;
 #else
 constexpr bool HeapStatistics = true;
