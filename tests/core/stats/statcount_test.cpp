@@ -124,7 +124,7 @@ TEST(StatCount, SumsAreSixtyFourBits) {
 }
 
 TEST(StatCount, AnEmptyCatalogueGivesNoRowsAndZeroTotals) {
-    const TCatalogue catalogue;
+    const TCatalogue catalogue{};
     EXPECT_EQ(CountDepartments(catalogue).GetCount(), 0);
     EXPECT_EQ(CountIssues(catalogue).GetCount(), 0);
     EXPECT_EQ(CountAuthors(catalogue).GetCount(), 0);

@@ -51,7 +51,7 @@ std::string BoxText(const TProgram& app) {
 // The reader on the memory backend in a fresh directory that is the current one meanwhile.
 struct OptionsTest : ::testing::Test {
     TWorkingDir Dir;
-    const TCatalogue Catalogue; // none loaded; it outlives the harness
+    const TCatalogue Catalogue{}; // none loaded; it outlives the harness
     TUiHarness H;
     TReaderApp* App = nullptr;
 

@@ -49,7 +49,7 @@ int WindowCount(const TProgram& app) {
 }
 
 struct ReaderAppTest : ::testing::Test {
-    const TCatalogue Catalogue; // none loaded; it outlives the harness
+    const TCatalogue Catalogue{}; // none loaded; it outlives the harness
     TUiHarness H;
     TRecordingApp* App = nullptr;
     void SetUp() override {
@@ -373,7 +373,7 @@ TEST_F(ReaderAppTest, F10SelectsTheMenuBarAndItsKeysOpenAMenu) {
 
 namespace {
 TEST(Startup, SkippedRecordsAreToldInOneBoxAfterStartUp) {
-    const TCatalogue catalogue;
+    const TCatalogue catalogue{};
     TUiHarness h;
     TReaderApp& app = h.MakeProgram<TReaderApp>(catalogue);
     TLoadReport report;

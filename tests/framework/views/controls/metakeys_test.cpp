@@ -31,7 +31,6 @@ class TKeyProbe : public TView {
     }
     struct TSeen {
         uint16_t KeyCode, Shift;
-        friend bool operator==(const TSeen&, const TSeen&) = default;
     };
     std::vector<TSeen> Seen;
 
