@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 using namespace core;
 
@@ -21,8 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string stored(reinterpret_cast<const char*>(data + 5), size - 5);
     const size_t storedSize = stored.size();
 
+    // The in-place decode in one block must give the same outcome and text.
+    TBodyText block;
+    block.Resize(storedSize);
+    if (storedSize > 0) std::memcpy(block.Data(), stored.data(), storedSize);
+    const TBodyOutcome inPlace = DecodeArticleBody(block, body);
+
     std::string text;
     TBodyOutcome outcome = DecodeArticleBody(stored, body, text);
+    Check(inPlace == outcome);
+    Check(outcome == BodyOk ? block.View() == text : block.Size() == 0);
     if (outcome != BodyOk) {
         Check(text.empty());
         Check(outcome == BodyChecksumFailed ? tested : packed && outcome == BodyDamaged);
@@ -34,6 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t lineBytes = 0;
     SplitArticleLines(text, [&](std::string_view line) { lineBytes += line.size(); });
     Check(lineBytes <= text.size());
+    // Found in place, the lines are the same, each inside the block and after the last.
+    size_t line = 0, after = 0;
+    std::vector<std::string> expected = SplitArticleLines(text);
+    SplitArticleLinesInPlace(block.Data(), block.Size(), [&](size_t offset, size_t length) {
+        Check(offset >= after && length <= block.Size() - offset && line < expected.size());
+        Check(block.View().substr(offset, length) == expected[line++]);
+        after = offset + length;
+    });
+    Check(line == expected.size());
 
     // The writer's packing must expand back to the text it was given.
     if (text.size() <= 1 << 20) {

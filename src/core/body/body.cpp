@@ -34,34 +34,36 @@ bool ChecksumMatches(const uint8_t* bytes, size_t count, uint32_t storedSum) {
 namespace {
 
 // Bytes a stream expands to, counting only what the source really holds; stops counting
-// once past the limit so a hostile stream cannot overflow the count.
-size_t ExpandedLength(const uint8_t* source, size_t sourceLength) {
-    size_t produced = 0, position = 0;
-    while (position < sourceLength && produced <= MaxExpandedLength) {
+// once past the limit so a hostile stream cannot overflow the count. Room is what expanding
+// in place needs: at each packet the bytes written so far and the source not yet read.
+struct TExpansion {
+    size_t Produced = 0, Room = 0;
+};
+
+TExpansion MeasureExpansion(const uint8_t* source, size_t sourceLength) {
+    TExpansion e{0, sourceLength};
+    size_t position = 0;
+    while (position < sourceLength && e.Produced <= MaxExpandedLength) {
         unsigned k = source[position++];
         if (k <= 128) {
             size_t take = std::min<size_t>(k, sourceLength - position);
-            produced += take;
+            e.Produced += take;
             position += take;
         } else if (position < sourceLength) {
-            produced += k - 128;
+            e.Produced += k - 128;
             ++position;
         }
+        e.Room = std::max(e.Room, e.Produced + (sourceLength - position));
     }
-    return produced;
+    return e;
 }
 
-} // namespace
+// Each packet is copied as one block of the largest packet's size, which the compiler turns
+// into a few wide moves instead of a call; so `out` needs Block bytes past the text, and
+// when it shares the source's block it must stay Block bytes behind the source read.
+constexpr size_t Block = 128;
 
-bool ExpandRuns(const uint8_t* source, size_t sourceLength, std::string& text) {
-    const size_t total = ExpandedLength(source, sourceLength);
-    text.clear();
-    if (total > MaxExpandedLength) return false;
-    // Room past the end lets each packet be copied as one block of the largest packet's
-    // size, which the compiler turns into a few wide moves instead of a call.
-    constexpr size_t Block = 128;
-    text.resize(total + Block);
-    char* out = text.data();
+void ExpandPackets(const uint8_t* source, size_t sourceLength, char* out) {
     size_t position = 0;
     while (position < sourceLength) {
         unsigned k = source[position++];
@@ -79,6 +81,16 @@ bool ExpandRuns(const uint8_t* source, size_t sourceLength, std::string& text) {
             out += k - 128;
         }
     }
+}
+
+} // namespace
+
+bool ExpandRuns(const uint8_t* source, size_t sourceLength, std::string& text) {
+    const size_t total = MeasureExpansion(source, sourceLength).Produced;
+    text.clear();
+    if (total > MaxExpandedLength) return false;
+    text.resize(total + Block);
+    ExpandPackets(source, sourceLength, text.data());
     text.resize(total);
     return true;
 }
@@ -98,19 +110,73 @@ TBodyOutcome DecodeArticleBody(std::string& stored, const TBodyRef& body, std::s
     return BodyOk;
 }
 
+TBodyOutcome DecodeArticleBody(TBodyText& text, const TBodyRef& body) {
+    const size_t stored = text.Size();
+    auto* bytes = reinterpret_cast<uint8_t*>(text.Data());
+    if (body.HasChecksum && !ChecksumMatches(bytes, stored, body.Checksum)) {
+        text.Resize(0);
+        return BodyChecksumFailed;
+    }
+    if (body.Scrambled) Descramble(bytes, stored);
+    if (!body.Packed) return BodyOk;
+    const TExpansion e = MeasureExpansion(bytes, stored);
+    if (e.Produced > MaxExpandedLength) {
+        text.Resize(0);
+        return BodyDamaged;
+    }
+    // The stored bytes move to the end of the grown block and expand from its start: with
+    // Room counted at every packet and Block more, the writes keep Block bytes behind the
+    // reads and end inside the block.
+    const size_t room = e.Room + Block, from = room - stored;
+    text.Resize(room);
+    char* base = text.Data();
+    if (stored > 0) std::memmove(base + from, base, stored);
+    ExpandPackets(reinterpret_cast<const uint8_t*>(base + from), stored, base);
+    text.Resize(e.Produced);
+    return BodyOk;
+}
+
+namespace {
+
+// Opens the data file and reads the stored block into what `allocate` gives for its length.
+template <class TAllocate> TBodyOutcome ReadStoredBlock(const TBodyRef& body, TAllocate allocate) {
+    TBinaryFile file(body.FileName, body.FileName);
+    // A length past the end is a short read, found before its buffer is allocated.
+    const uint64_t size = file.Size();
+    if (body.Offset > size || body.Length > size - body.Offset) return BodyReadFailed;
+    if (body.Length > MaxStoredLength) return BodyDamaged;
+    char* buffer = allocate(static_cast<size_t>(body.Length));
+    if (file.ReadAt(buffer, body.Length, body.Offset) != body.Length) return BodyReadFailed;
+    return BodyOk;
+}
+
+} // namespace
+
+TBodyOutcome ReadArticleBody(const TBodyRef& body, TBodyText& text) {
+    try {
+        text.Resize(0);
+        const TBodyOutcome read = ReadStoredBlock(body, [&text](size_t length) {
+            text.Resize(length);
+            return text.Data();
+        });
+        if (read != BodyOk) {
+            text.Resize(0);
+            return read;
+        }
+        return DecodeArticleBody(text, body);
+    } catch (const std::bad_alloc&) {
+        RunError(203, body.FileName);
+    }
+}
+
 TBodyOutcome ReadArticleBody(const TBodyRef& body, std::string& text) {
     try {
         std::string stored;
-        {
-            TBinaryFile file(body.FileName, body.FileName);
-            // A length past the end is a short read, found before its buffer is allocated.
-            const uint64_t size = file.Size();
-            if (body.Offset > size || body.Length > size - body.Offset) return BodyReadFailed;
-            if (body.Length > MaxStoredLength) return BodyDamaged;
-            stored.resize(body.Length);
-            if (file.ReadAt(stored.data(), body.Length, body.Offset) != body.Length)
-                return BodyReadFailed;
-        }
+        const TBodyOutcome read = ReadStoredBlock(body, [&stored](size_t length) {
+            stored.resize(length);
+            return stored.data();
+        });
+        if (read != BodyOk) return read;
         return DecodeArticleBody(stored, body, text);
     } catch (const std::bad_alloc&) {
         RunError(203, body.FileName);
@@ -163,6 +229,42 @@ void SplitArticleLines(std::string_view text,
     }
     if (scratch.size() == 1 && scratch[0] == EndOfFileMark) return;
     deliver(scratch);
+}
+
+namespace {
+
+// Closes up the LF bytes of text[start, end) in place; returns the length left.
+size_t CloseUpLine(char* text, size_t start, size_t end) {
+    char* const line = text + start;
+    const size_t length = end - start;
+    const void* lf = std::memchr(line, Lf, length);
+    if (lf == nullptr) return length;
+    size_t kept = static_cast<size_t>(static_cast<const char*>(lf) - line);
+    for (size_t i = kept + 1; i < length; ++i) {
+        if (line[i] != Lf) line[kept++] = line[i];
+    }
+    return kept;
+}
+
+} // namespace
+
+void SplitArticleLinesInPlace(char* text, size_t size,
+                              const std::function<void(size_t offset, size_t length)>& deliver) {
+    size_t start = 0;
+    for (;;) {
+        while (start < size && text[start] == Lf)
+            ++start;
+        const void* found = size > start ? std::memchr(text + start, Cr, size - start) : nullptr;
+        if (!found) break;
+        const size_t end = static_cast<size_t>(static_cast<const char*>(found) - text);
+        deliver(start, CloseUpLine(text, start, end));
+        start = end + 1;
+    }
+    // The text after the last CR is a line too, unless nothing or only the end mark is left.
+    if (start >= size) return;
+    const size_t length = CloseUpLine(text, start, size);
+    if (length == 1 && text[start] == EndOfFileMark) return;
+    deliver(start, length);
 }
 
 std::vector<std::string> SplitArticleLines(std::string_view text) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/body/bodytext.h"
 #include "core/catalogue/bodyref.h"
 
 namespace core {
@@ -37,13 +38,24 @@ bool ExpandRuns(const uint8_t* source, size_t sourceLength, std::string& text);
 // stored bytes themselves when not packed).
 TBodyOutcome DecodeArticleBody(std::string& stored, const TBodyRef& body, std::string& text);
 
+// The same steps in place: `text` holds the stored bytes and, on BodyOk, the body. A packed
+// body is expanded inside the one block, grown to what the expansion needs; the block never
+// holds more than the larger of the two, and a little over.
+TBodyOutcome DecodeArticleBody(TBodyText& text, const TBodyRef& body);
+
 // The whole pipeline. `text` receives the body on BodyOk. A data file that cannot be opened
 // or positioned throws TRunError naming the file (callers in the running phase show a box).
 TBodyOutcome ReadArticleBody(const TBodyRef& body, std::string& text);
+// The same into one block, read and decoded in place.
+TBodyOutcome ReadArticleBody(const TBodyRef& body, TBodyText& text);
 
 // CR ends a line, LF is ignored; the text after the last CR is a final line unless it is
 // empty or only the end-of-file mark (26). Lines are delivered whole, in order.
 void SplitArticleLines(std::string_view text, const std::function<void(std::string_view)>& deliver);
 std::vector<std::string> SplitArticleLines(std::string_view text);
+// The same lines, found in place: each is delivered as its offset and length in `text`, whose
+// bytes the lines with an LF inside are closed up in (the bytes between lines are left over).
+void SplitArticleLinesInPlace(char* text, size_t size,
+                              const std::function<void(size_t offset, size_t length)>& deliver);
 
 } // namespace core

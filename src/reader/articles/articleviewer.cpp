@@ -17,22 +17,19 @@ TArticleViewer::TArticleViewer(const TRect& bounds, TScrollBar* hScrollBar, TScr
 }
 
 void TArticleViewer::LoadText(const TBodyRef& body) {
-    auto lines = std::make_unique<TLineCollection>();
-    std::string text;
+    // The window keeps the decoded block itself, its lines found in place.
+    TBodyText text;
     const TBodyOutcome outcome = ReadArticleBody(body, text);
+    auto lines = outcome == BodyOk ? std::make_unique<TLineCollection>(std::move(text))
+                                   : std::make_unique<TLineCollection>();
     int limitX = 0, limitY = 0;
     switch (outcome) {
-    case BodyOk: {
-        // Room for every line at once, so a text of many lines is not copied as it grows.
-        lines->SetLimit(static_cast<int>(std::min<size_t>(
-            static_cast<size_t>(std::count(text.begin(), text.end(), '\r')) + 1, 0x7FFFFFFF)));
-        SplitArticleLines(text, [&lines](std::string_view line) { lines->Append(line); });
+    case BodyOk:
         // Every character of the longest line can be scrolled into view; a text without
         // lines has nothing to scroll.
         limitY = lines->GetCount();
         limitX = limitY > 0 ? std::max(MinTextWidth, lines->LongestLength()) : 0;
         break;
-    }
     case BodyChecksumFailed:
         lines->Append(ChecksumErrorLine);
         break;
@@ -42,7 +39,6 @@ void TArticleViewer::LoadText(const TBodyRef& body) {
     case BodyReadFailed:
         break;
     }
-    text = std::string();
     Lines = std::move(lines);
     SetLimit(limitX, limitY);
 }

@@ -1,17 +1,40 @@
 #include "reader/articles/linecollection.h"
 
 #include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+#include "core/body/body.h"
 
 namespace reader {
 
+// Offsets and lengths fit 32 bits: no body expands past MaxExpandedLength.
+static_assert(MaxExpandedLength <= UINT32_MAX);
+
+TLineCollection::TLineCollection(TBodyText text) : Text(std::move(text)) {
+    SplitArticleLinesInPlace(Text.Data(), Text.Size(),
+                             [this](size_t offset, size_t length) { AddSpan(offset, length); });
+}
+
+void TLineCollection::AddSpan(size_t offset, size_t length) {
+    Lines.push_back({static_cast<uint32_t>(offset), static_cast<uint32_t>(length)});
+    Longest = std::max(Longest, static_cast<int>(std::min<size_t>(length, 0x7FFFFFFF)));
+}
+
 void TLineCollection::Append(std::string_view line) {
-    Insert(line.empty() ? nullptr : new std::string(line));
-    Longest = std::max(Longest, static_cast<int>(std::min<size_t>(line.size(), 0x7FFFFFFF)));
+    const size_t offset = Text.Size();
+    if (line.size() > UINT32_MAX - offset) throw std::length_error("line collection");
+    Text.Resize(offset + line.size());
+    if (!line.empty()) std::memcpy(Text.Data() + offset, line.data(), line.size());
+    AddSpan(offset, line.size());
 }
 
 std::string_view TLineCollection::LineAt(int index) const {
-    const std::string* line = At(index);
-    return line != nullptr ? std::string_view(*line) : std::string_view();
+    if (index < 0 || index >= GetCount()) throw std::out_of_range("line collection index");
+    const TLineSpan& line = Lines[static_cast<size_t>(index)];
+    return line.Length == 0 ? std::string_view()
+                            : std::string_view(Text.Data() + line.Offset, line.Length);
 }
 
 } // namespace reader

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace core;
 
 namespace {
@@ -147,6 +149,17 @@ TEST(SplitArticleLines, CrEndsLinesAndLfIsIgnored) {
         TLines delivered;
         SplitArticleLines(c.Text, [&](std::string_view line) { delivered.emplace_back(line); });
         EXPECT_EQ(delivered, c.Lines);
+        // In place, each line lies inside the text, after the one before it.
+        std::string bytes = c.Text;
+        TLines inPlace;
+        size_t after = 0;
+        SplitArticleLinesInPlace(bytes.data(), bytes.size(), [&](size_t offset, size_t length) {
+            EXPECT_GE(offset, after);
+            EXPECT_LE(offset + length, bytes.size());
+            after = offset + length;
+            inPlace.push_back(bytes.substr(offset, length));
+        });
+        EXPECT_EQ(inPlace, c.Lines);
     }
 }
 
@@ -166,10 +179,25 @@ TStoredArticle StoreArticle(const TTempDir& dir, const TArticleSource& source) {
     return {dir.File("BODY.QWI"), catalogue.Department(1).Article(1)};
 }
 
+// Reads the body both ways, into a string and in place into one block, which must agree; on
+// a failure the block is left empty. Returns the outcome; `text` as ReadArticleBody leaves it.
+TBodyOutcome ReadBoth(const TBodyRef& body, std::string& text) {
+    TBodyText block;
+    block.Resize(7);
+    const TBodyOutcome inPlace = ReadArticleBody(body, block);
+    const TBodyOutcome outcome = ReadArticleBody(body, text);
+    EXPECT_EQ(inPlace, outcome);
+    if (outcome == BodyOk)
+        EXPECT_TRUE(block.View() == text) << "in place " << block.Size() << " bytes";
+    else
+        EXPECT_EQ(block.Size(), 0u);
+    return outcome;
+}
+
 TBodyOutcome Read(const TStoredArticle& s, std::string& text) {
     TBodyRef body = s.Article.Body;
     body.FileName = s.File;
-    return ReadArticleBody(body, text);
+    return ReadBoth(body, text);
 }
 
 std::string LongBody(size_t size) {
@@ -230,7 +258,7 @@ TEST(ReadArticleBody, DescramblesBeforeExpanding) {
                        .Length = static_cast<uint32_t>(stored.size()),
                        .Packed = true,
                        .Scrambled = true};
-    ASSERT_EQ(ReadArticleBody(ref, text), BodyOk);
+    ASSERT_EQ(ReadBoth(ref, text), BodyOk);
     EXPECT_EQ(text, body);
 }
 
@@ -251,12 +279,12 @@ TEST(ReadArticleBody, TestsTheChecksumOnStoredBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.Length) + " " + std::to_string(c.Sum));
         std::string text = "stale";
-        EXPECT_EQ(ReadArticleBody({.FileName = dir.File("ABC.QWI"),
-                                   .Offset = c.Offset,
-                                   .Length = c.Length,
-                                   .Checksum = c.Sum,
-                                   .HasChecksum = c.Tested},
-                                  text),
+        EXPECT_EQ(ReadBoth({.FileName = dir.File("ABC.QWI"),
+                            .Offset = c.Offset,
+                            .Length = c.Length,
+                            .Checksum = c.Sum,
+                            .HasChecksum = c.Tested},
+                           text),
                   c.Outcome);
         if (c.Outcome == BodyOk) {
             EXPECT_EQ(text, std::string("abc").substr(0, c.Length));
@@ -288,12 +316,12 @@ TEST(ReadArticleBody, ShortReadsFailWithoutStopping) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.Offset) + "+" + std::to_string(c.Length));
         std::string text = "stale";
-        EXPECT_EQ(ReadArticleBody({.FileName = dir.File("TEN.QWI"),
-                                   .Offset = c.Offset,
-                                   .Length = c.Length,
-                                   .Packed = true,
-                                   .Scrambled = true},
-                                  text),
+        EXPECT_EQ(ReadBoth({.FileName = dir.File("TEN.QWI"),
+                            .Offset = c.Offset,
+                            .Length = c.Length,
+                            .Packed = true,
+                            .Scrambled = true},
+                           text),
                   c.Outcome);
         if (c.Outcome != BodyOk) {
             EXPECT_EQ(text, "stale");
@@ -308,11 +336,11 @@ TEST(ReadArticleBody, ExpansionPast16MiBIsDamage) {
     file.insert(file.end(), stream.begin(), stream.end());
     dir.Write("BIG.QWI", file);
     std::string text = "stale";
-    EXPECT_EQ(ReadArticleBody({.FileName = dir.File("BIG.QWI"),
-                               .Offset = 2,
-                               .Length = static_cast<uint32_t>(stream.size()),
-                               .Packed = true},
-                              text),
+    EXPECT_EQ(ReadBoth({.FileName = dir.File("BIG.QWI"),
+                        .Offset = 2,
+                        .Length = static_cast<uint32_t>(stream.size()),
+                        .Packed = true},
+                       text),
               BodyDamaged);
     EXPECT_EQ(text, "stale");
 }
@@ -336,11 +364,11 @@ TEST(ReadArticleBody, AStoredLengthOver16MiBIsDamage) {
         dir.Write("HUGE.QWI", {0, 0});
         std::filesystem::resize_file(dir.Path / "HUGE.QWI", uint64_t{2} + c.Length);
         std::string text = "stale";
-        EXPECT_EQ(ReadArticleBody({.FileName = dir.File("HUGE.QWI"),
-                                   .Offset = 2,
-                                   .Length = c.Length,
-                                   .Packed = c.Packed},
-                                  text),
+        EXPECT_EQ(ReadBoth({.FileName = dir.File("HUGE.QWI"),
+                            .Offset = 2,
+                            .Length = c.Length,
+                            .Packed = c.Packed},
+                           text),
                   c.Outcome);
         if (c.Outcome != BodyOk) {
             EXPECT_TRUE(text == "stale") << "a text of " << text.size() << " bytes";
@@ -365,5 +393,106 @@ TEST(ReadArticleBody, UnopenableDataFileStops) {
             EXPECT_EQ(error.Code, c.Code);
             EXPECT_EQ(error.FileName, c.File);
         }
+        TBodyText block;
+        try {
+            ReadArticleBody({.FileName = c.File, .Length = 1}, block);
+            ADD_FAILURE() << "read in place";
+        } catch (const TRunError& error) {
+            EXPECT_EQ(error.Code, c.Code);
+            EXPECT_EQ(error.FileName, c.File);
+        }
+    }
+}
+
+namespace {
+
+std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// n literal packets of 128 bytes each.
+std::vector<uint8_t> LiteralsOf(size_t packets) {
+    std::vector<uint8_t> stream;
+    for (size_t p = 0; p < packets; ++p) {
+        stream.push_back(128);
+        for (size_t i = 0; i < 128; ++i)
+            stream.push_back(static_cast<uint8_t>('a' + (p + i) % 26));
+    }
+    return stream;
+}
+
+} // namespace
+
+// Expanding in the stored bytes' own block gives what expanding into a second buffer gives,
+// whatever the order of runs and literals: a run that writes ahead of the source, literals
+// that are longer stored than expanded, and the damaged endings.
+TEST(DecodeArticleBody, ExpandsInPlaceAsIntoASecondBuffer) {
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0xFF; };
+    std::vector<uint8_t> random;
+    for (int i = 0; i < 20000; ++i)
+        random.push_back(static_cast<uint8_t>(next()));
+    struct Case {
+        std::string Name;
+        std::vector<uint8_t> Stream;
+    } cases[] = {
+        {"empty", {}},
+        {"one empty packet", {0}},
+        {"runs, then literals", RunsOf(100000) + LiteralsOf(500)},
+        {"literals, then runs", LiteralsOf(500) + RunsOf(100000)},
+        {"literals only", LiteralsOf(1000)},
+        {"runs and literals by turns", RunsOf(127) + LiteralsOf(1) + RunsOf(300) + LiteralsOf(2)},
+        {"last packet names more than remain", LiteralsOf(3) + Bytes("\x7F"
+                                                                     "abc")},
+        {"last run without its byte", RunsOf(1000) + std::vector<uint8_t>{200}},
+        {"short literals", {1, 'a', 2, 'b', 'c', 0, 3, 'd', 'e', 'f'}},
+        {"random bytes", random},
+        {"exactly 16 MiB", RunsOf(MaxExpandedLength)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string expected;
+        ASSERT_TRUE(ExpandRuns(c.Stream.data(), c.Stream.size(), expected));
+        TBodyText text;
+        text.Resize(c.Stream.size());
+        if (!c.Stream.empty()) std::memcpy(text.Data(), c.Stream.data(), c.Stream.size());
+        ASSERT_EQ(DecodeArticleBody(text, {.FileName = "", .Packed = true}), BodyOk);
+        EXPECT_TRUE(text.View() == expected) << text.Size() << " bytes, not " << expected.size();
+    }
+}
+
+TEST(DecodeArticleBody, InPlaceFailuresLeaveNoText) {
+    struct Case {
+        std::string Name;
+        std::vector<uint8_t> Stored;
+        TBodyRef Body;
+        TBodyOutcome Outcome;
+    } cases[] = {
+        {"checksum",
+         Bytes("abc"),
+         {.FileName = "", .Checksum = 295, .HasChecksum = true},
+         BodyChecksumFailed},
+        {"checksum of a packed body",
+         Bytes("\x03"
+               "abc"),
+         {.FileName = "", .Checksum = 1, .Packed = true, .HasChecksum = true},
+         BodyChecksumFailed},
+        {"past 16 MiB",
+         RunsOf(MaxExpandedLength + 1),
+         {.FileName = "", .Packed = true},
+         BodyDamaged},
+        {"plain and tested",
+         Bytes("abc"),
+         {.FileName = "", .Checksum = 294, .HasChecksum = true},
+         BodyOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBodyText text;
+        text.Resize(c.Stored.size());
+        std::memcpy(text.Data(), c.Stored.data(), c.Stored.size());
+        EXPECT_EQ(DecodeArticleBody(text, c.Body), c.Outcome);
+        EXPECT_EQ(text.Size(), c.Outcome == BodyOk ? c.Stored.size() : 0u);
     }
 }

@@ -83,7 +83,7 @@ TEST_F(ArticleWindowTest, CoversTheDeskTopWithItsSlotNumberAndText) {
 
     ASSERT_NE(w->Viewer->Lines, nullptr);
     ASSERT_EQ(w->Viewer->Lines->GetCount(), 3);
-    EXPECT_EQ(w->Viewer->Lines->At(1), nullptr); // an empty line holds no string
+    EXPECT_EQ(w->Viewer->Lines->LineAt(1), "");
     EXPECT_EQ(ViewerRow(0), "First line" + Blank(ViewerWidth - 10));
     EXPECT_EQ(ViewerRow(1), Blank(ViewerWidth));
     EXPECT_EQ(ViewerRow(2), "Third line" + Blank(ViewerWidth - 10));
