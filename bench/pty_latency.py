@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
 """The reader and less side by side in ptys of the same size: start-up to the first full
-frame, PgDn and Down in an article, a menu-highlight move, and the bytes each writes.
+frame, PgDn and Down in an article, a menu-highlight move, and the bytes each writes; then a
+long article: opening it against less starting on its text, the memory its window holds
+against the text's size, and PgDn, Down, End and Home in it; and fifty windows at once.
 
 Builds the largest magazine the reader holds (32 files of 50 articles over 25 departments
 of 64) with `qwi pack`, opens the first department's first article in the reader and the
-same article's plain text in less, alternating the two programs run by run.
+same article's plain text in less, alternating the two programs run by run. The long
+article (--long-size bytes) is a magazine of its own; the reader goes to its end and top
+with Ctrl-PgDn and Ctrl-PgUp, less with End and Home. The window's memory is the growth of
+the reader's resident set over opening it, and its peak the high-water mark (reset just
+before) over the same base.
 
 A response is timed from the moment its key is written to the end of the output burst it
 causes (the last byte before the terminal stays quiet for --quiet-ms).
 
 Usage: pty_latency.py --magview PATH --qwi PATH [--less PATH] [--runs N] [--keys N]
-                      [--files N] [--articles N] [--size BYTES]
+                      [--files N] [--articles N] [--size BYTES] [--long-size BYTES]
+                      [--long-runs N] [--windows N] [--window-size BYTES]
 """
 
 import argparse
@@ -40,12 +47,12 @@ ESCAPES = re.compile(rb"\x1b\[[0-?]*[ -/]*[@-~]|\x1b\][^\x07\x1b]*(?:\x07|\x1b\\
                      rb"\x1b[()*+][0-~]|\x1b[ -/]*[0-~]")
 
 
-def article_body(size):
+def article_body(size, rule="\u2500"):
     """Article text as the magazine has it: prose lines, indentation and ruled lines."""
     lines, total, n = [], 0, 0
     while total < size:
         if n % 17 == 0:
-            line = "\u2500" * 60
+            line = rule * 60
         else:
             line = " " * (8 if n % 5 == 0 else 0) + " ".join(
                 WORDS[(n * 7 + w * 3) % 12] for w in range(11))
@@ -131,8 +138,11 @@ class Session:
         arrows = {"Up": "A", "Down": "B", "Right": "C", "Left": "D"}
         if name in arrows:
             return (b"\x1bO" if self.app_cursor else b"\x1b[") + arrows[name].encode()
+        if name in ("Home", "End"):
+            return (b"\x1bO" if self.app_cursor else b"\x1b[") + {"Home": b"H", "End": b"F"}[name]
         return {"PgDn": b"\x1b[6~", "F10": b"\x1b[21~", "Enter": b"\r", "Esc": b"\x1b",
-                "Alt-R": b"\x1br", "Alt-X": b"\x1bx"}.get(name, name.encode())
+                "Alt-R": b"\x1br", "Alt-X": b"\x1bx", "Ctrl-PgDn": b"\x1b[6;5~",
+                "Ctrl-PgUp": b"\x1b[5;5~"}.get(name, name.encode())
 
     def press(self, name, quiet_s, until=None):
         """Latency (seconds) and bytes of one key's response."""
@@ -198,9 +208,115 @@ def run_less(results, env, article, first_line, quiet_s):
         s.close(["q"])
 
 
+def memory_kb(pid, field):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise KeyError(field)
+
+
+def reset_peak(pid):
+    """Makes the high-water mark of the resident set its present size."""
+    with open("/proc/%d/clear_refs" % pid, "w") as refs:
+        refs.write("5")
+
+
+def open_first_article(s, quiet_s, want):
+    """Browse Index, Read: the time from Enter to the article's frame."""
+    s.press("Alt-R", quiet_s, until=lambda t: "BrowseIndex" in t)
+    s.press("b", quiet_s, until=lambda t: "BrowseIndex" in t)
+    return s.press("Enter", quiet_s, until=lambda t: want in t)
+
+
+def long_keys(results, s, quiet_s, ends):
+    for _ in range(ARGS.keys):
+        results["long-pgdn"].append(s.press("PgDn", quiet_s))
+    for _ in range(ARGS.keys):
+        results["long-down"].append(s.press("Down", quiet_s))
+    for _ in range(ARGS.keys):
+        results["long-end"].append(s.press(ends[0], quiet_s))
+        results["long-home"].append(s.press(ends[1], quiet_s))
+
+
+def run_reader_long(results, env, magazine, first_line, quiet_s):
+    s = Session([ARGS.magview], magazine, env)
+    want = re.sub(r"\s+", "", first_line)[:20]
+    try:
+        s.burst(quiet_s, until=lambda t: "ReadQW" in t and "Alt-XExit" in t)
+        s.press("Alt-R", quiet_s, until=lambda t: "BrowseIndex" in t)
+        s.press("b", quiet_s, until=lambda t: "BrowseIndex" in t)
+        base = memory_kb(s.pid, "VmRSS")
+        reset_peak(s.pid)
+        results["long-open"].append(s.press("Enter", quiet_s, until=lambda t: want in t))
+        results["resident"].append((memory_kb(s.pid, "VmRSS") - base) * 1024)
+        results["peak"].append((memory_kb(s.pid, "VmHWM") - base) * 1024)
+        long_keys(results, s, quiet_s, ("Ctrl-PgDn", "Ctrl-PgUp"))
+    finally:
+        s.close(["Esc", "Alt-X"])
+
+
+def run_less_long(results, env, article, first_line, quiet_s):
+    s = Session([ARGS.less, article], os.path.dirname(article), env)
+    want = re.sub(r"\s+", "", first_line)[:20]
+    try:
+        last, count = s.burst(quiet_s, until=lambda t: want in t and "article.txt" in t)
+        results["long-open"].append((last - s.started, count))
+        long_keys(results, s, quiet_s, ("End", "Home"))
+    finally:
+        s.close(["q"])
+
+
+def run_windows(env, magazine, first_line, quiet_s):
+    """The resident set's growth over opening ARGS.windows windows on one article."""
+    s = Session([ARGS.magview], magazine, env)
+    want = re.sub(r"\s+", "", first_line)[:20]
+    try:
+        s.burst(quiet_s, until=lambda t: "ReadQW" in t and "Alt-XExit" in t)
+        base = memory_kb(s.pid, "VmRSS")
+        for _ in range(ARGS.windows):
+            open_first_article(s, quiet_s, want)
+        return (memory_kb(s.pid, "VmRSS") - base) * 1024
+    finally:
+        s.close(["Alt-X"])
+
+
+def long_magazine(directory, size):
+    """A magazine of one article of about `size` bytes of text, its text in article.txt and
+    the bytes the reader holds it in (its lines end in CR LF)."""
+    os.makedirs(directory)
+    body = article_body(size, rule="-")
+    magazine = build_magazine(ARGS.qwi, directory, 1, 1, lambda n: body)
+    path = os.path.join(directory, "article.txt")
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(body)
+    first_line = next(l for l in body.splitlines() if any(c.isalpha() for c in l))
+    return magazine, path, first_line, len(body) + body.count("\n")
+
+
+def report_long(reader, less, text_size, windows, window_text):
+    print()
+    print("one article of %d bytes of text; %d runs, %d keys each" %
+          (text_size, ARGS.long_runs, ARGS.keys))
+    report_rows(reader, less, [("open it / less start-up on it", "long-open"),
+                               ("PgDn in it", "long-pgdn"), ("Down in it", "long-down"),
+                               ("End in it", "long-end"), ("Home in it", "long-home")])
+    for label, key in (("resident once open", "resident"), ("peak while opening", "peak")):
+        held = statistics.median(reader[key])
+        print("%-30s %10.1f MB %6.2f x the text" % (label, held / 1e6, held / text_size))
+    if windows is not None:
+        print("%-30s %10.1f MB %6.2f x the texts (%d windows on %d bytes)" %
+              ("resident with all windows", windows / 1e6, windows / (ARGS.windows * window_text),
+               ARGS.windows, window_text))
+
+
 def report(reader, less):
-    rows = [("start-up to first full frame", "start"), ("PgDn in an article", "pgdn"),
-            ("Down in an article", "down"), ("menu-highlight move", "menu")]
+    report_rows(reader, less, [("start-up to first full frame", "start"),
+                               ("PgDn in an article", "pgdn"), ("Down in an article", "down"),
+                               ("menu-highlight move", "menu")])
+
+
+def report_rows(reader, less, rows):
     print("%-30s %10s %10s %6s %11s %11s" % ("", "reader ms", "less ms", "ratio",
                                              "reader B", "less B"))
     for label, key in rows:
@@ -226,6 +342,12 @@ def main():
     parser.add_argument("--files", type=int, default=32)
     parser.add_argument("--articles", type=int, default=50)
     parser.add_argument("--size", type=int, default=30000, help="bytes of each article")
+    parser.add_argument("--long-size", type=int, default=16000000,
+                        help="bytes of the long article's text (0: leave it out)")
+    parser.add_argument("--long-runs", type=int, default=7, help="runs on the long article")
+    parser.add_argument("--windows", type=int, default=50, help="windows opened at once")
+    parser.add_argument("--window-size", type=int, default=1000000,
+                        help="bytes of the article they show (0: leave them out)")
     parser.add_argument("--quiet-ms", type=float, default=25.0,
                         help="silence that ends an output burst")
     ARGS = parser.parse_args()
@@ -255,6 +377,25 @@ def main():
               (ARGS.files, ARGS.articles, ARGS.size, ARGS.runs, ARGS.keys, COLS, ROWS,
                env["TERM"]))
         report(reader, less)
+        if ARGS.long_size > 0:
+            magazine, article, first_line, text_size = long_magazine(
+                os.path.join(directory, "long"), ARGS.long_size)
+            keys = ["long-open", "long-pgdn", "long-down", "long-end", "long-home"]
+            reader = {k: [] for k in keys + ["resident", "peak"]}
+            less = {k: [] for k in keys}
+            for run in range(ARGS.long_runs):
+                order = [0, 1] if run % 2 == 0 else [1, 0]
+                for who in order:
+                    if who == 0:
+                        run_reader_long(reader, env, magazine, first_line, quiet_s)
+                    else:
+                        run_less_long(less, env, article, first_line, quiet_s)
+            windows, window_text = None, 0
+            if ARGS.window_size > 0 and ARGS.windows > 0:
+                wmagazine, _, wfirst, window_text = long_magazine(
+                    os.path.join(directory, "windows"), ARGS.window_size)
+                windows = run_windows(env, wmagazine, wfirst, quiet_s)
+            report_long(reader, less, text_size, windows, window_text)
     return 0
 
 

@@ -12,7 +12,12 @@ namespace reader {
 // Offsets and lengths fit 32 bits: no body expands past MaxExpandedLength.
 static_assert(MaxExpandedLength <= UINT32_MAX);
 
+constexpr size_t TypicalLineLength = 32;
+
 TLineCollection::TLineCollection(TBodyText text) : Text(std::move(text)) {
+    // Room for lines of a typical length at once, so a long text is not copied as the
+    // table grows; what is not filled is never touched.
+    Lines.reserve(Text.Size() / TypicalLineLength + 1);
     SplitArticleLinesInPlace(Text.Data(), Text.Size(),
                              [this](size_t offset, size_t length) { AddSpan(offset, length); });
 }
