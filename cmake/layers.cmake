@@ -15,7 +15,7 @@ set(MAGVIEW_LAYERS
   "magview_memory          framework/memory    magview_terminal"
   "magview_terminfo        framework/terminfo  magview_terminal"
   "magview_framework       framework/views     magview_terminal magview_framework_base magview_common"
-  "magview_articles        reader/articles     magview_framework magview_body magview_catalogue magview_common"
+  "magview_articles        reader/articles     magview_search_core magview_framework magview_body magview_catalogue magview_common"
   "magview_browse          reader/browse       magview_articles magview_framework magview_catalogue"
   "magview_search          reader/search       magview_search_core magview_browse magview_framework"
   "magview_stats           reader/stats        magview_stats_core magview_framework"

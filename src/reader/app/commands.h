@@ -1,9 +1,10 @@
 // The reader's menu and status-line commands; the list dialogs' own are in browsecommands.h,
-// the framework's stay in the framework.
+// the article windows' Find in findcommands.h, the framework's stay in the framework.
 #pragma once
 
 #include <cstdint>
 
+#include "reader/articles/findcommands.h"
 #include "reader/browse/browsecommands.h"
 
 namespace reader {

@@ -34,7 +34,10 @@ const std::vector<TMenuEntry> MenuRows = {
       {"C~a~scade", "", kbNoKey, cmCascade},
       {"~Z~oom", "F5", kbF5, cmZoom},
       {"~C~lose", "", kbNoKey, cmClose},
-      {"~L~ist", "Alt-0", kbAlt0, cmWindowList}}},
+      {"~L~ist", "Alt-0", kbAlt0, cmWindowList},
+      {},
+      {"~F~ind...", "/", kbNoKey, cmFind},
+      {"Find ne~x~t", "F3", kbF3, cmFindNext}}},
     {"~O~ptions",
      kbAltO,
      {{"~V~ideo Mode",
@@ -58,6 +61,13 @@ const std::vector<TStatusItem> StatusKeys = {
     {"", kbAltF10, cmHeapInfo},
 };
 
+// While an article window with a phrase is in front, F3 is shown as well.
+std::vector<TStatusItem> PhraseStatusKeys() {
+    std::vector<TStatusItem> keys = StatusKeys;
+    keys.insert(keys.begin() + 2, {"~F3~ Next", kbF3, cmFindNext});
+    return keys;
+}
+
 } // namespace
 
 TMenuBar* TReaderApp::InitMenuBar(TRect r) {
@@ -67,7 +77,8 @@ TMenuBar* TReaderApp::InitMenuBar(TRect r) {
 
 TStatusLine* TReaderApp::InitStatusLine(TRect r) {
     r.A.Y = r.B.Y - 1;
-    return new TStatusLine(r, {{0, 0xFFFF, StatusKeys}});
+    return new TStatusLine(
+        r, {{hcArticlePhrase, hcArticlePhrase, PhraseStatusKeys()}, {0, 0xFFFF, StatusKeys}});
 }
 
 } // namespace reader

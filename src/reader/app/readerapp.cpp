@@ -1,5 +1,8 @@
 #include "reader/app/readerapp.h"
 
+#include <string>
+
+#include "framework/views/apppalette.h"
 #include "framework/views/desktop.h"
 #include "framework/views/menubar.h"
 #include "framework/views/statusline.h"
@@ -7,6 +10,7 @@
 #include "reader/app/infoboxes.h"
 #include "reader/app/mouseoptions.h"
 #include "reader/app/options.h"
+#include "reader/articles/articlewindow.h"
 #include "reader/articles/windowlist.h"
 #include "reader/browse/browseindex.h"
 #include "reader/search/runsearch.h"
@@ -21,6 +25,13 @@ TCommandSet WindowArrangeCommands() {
     TCommandSet set;
     set.EnableCmd(cmTile);
     set.EnableCmd(cmCascade);
+    return set;
+}
+
+TCommandSet FindCommands() {
+    TCommandSet set;
+    set.EnableCmd(cmFind);
+    set.EnableCmd(cmFindNext);
     return set;
 }
 
@@ -43,7 +54,23 @@ void TReaderApp::GetEvent(TEvent& event) {
 }
 
 const TPalette& TReaderApp::GetPalette() const {
-    return StandardAppPalette(AppPalette);
+    return ReaderPalette(AppPalette);
+}
+
+const TPalette& ReaderPalette(uint16_t index) {
+    // The standard entries and one of the reader's own: 64, a found phrase in an article
+    // window, dark on light in every table so that it also reads as reverse video.
+    auto withMarks = [](const TPalette& standard) {
+        std::string entries;
+        for (int i = 1; i <= standard.Size(); ++i)
+            entries += static_cast<char>(standard[i]);
+        entries += '\x70';
+        return TPalette(entries.data(), entries.size());
+    };
+    static const TPalette color = withMarks(cpAppColor());
+    static const TPalette blackWhite = withMarks(cpAppBlackWhite());
+    static const TPalette monochrome = withMarks(cpAppMonochrome());
+    return index == apBlackWhite ? blackWhite : index == apMonochrome ? monochrome : color;
 }
 
 void TReaderApp::HandleEvent(TEvent& event) {
@@ -64,6 +91,12 @@ void TReaderApp::Idle() {
         EnableCommands(WindowArrangeCommands());
     else
         DisableCommands(WindowArrangeCommands());
+    const bool articleInFront =
+        DeskTop != nullptr && dynamic_cast<TArticleWindow*>(DeskTop->Current) != nullptr;
+    if (articleInFront)
+        EnableCommands(FindCommands());
+    else
+        DisableCommands(FindCommands());
 }
 
 void RunReaderCommand(TReaderApp& app, uint16_t command) {

@@ -43,6 +43,9 @@ class TReaderApp : public TApplication {
 // catalogue; any other command does nothing.
 void RunReaderCommand(TReaderApp& app, uint16_t command);
 
+// The application palettes with the reader's entry 64 (found text in article windows).
+const TPalette& ReaderPalette(uint16_t index);
+
 void TileWindows(TProgram& app);
 void CascadeWindows(TProgram& app);
 

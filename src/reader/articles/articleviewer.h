@@ -9,6 +9,7 @@
 
 #include "core/catalogue/bodyref.h"
 #include "framework/views/scroller.h"
+#include "reader/articles/articlefind.h"
 #include "reader/articles/linecollection.h"
 
 namespace reader {
@@ -31,13 +32,39 @@ class TArticleViewer : public TScroller {
     void LoadText(const TBodyRef& body);
 
     void Draw() override;
+    // n or F3 and N or Shift-F3 move between matches, / or Ctrl-F opens the Find dialog;
+    // cmFind and cmFindNext do the same.
+    void HandleEvent(TEvent& event) override;
+    // Colour 3 marks the matches of the phrase.
+    const TPalette& GetPalette() const override;
     void SetState(uint16_t state, bool enable) override;
     bool Valid(uint16_t command) override;
 
+    // Takes the phrase (as typed; empty: none) and marks its matches; nothing moves.
+    void SetPhrase(std::string_view typed);
+    // Sets the phrase and moves to its first match at or after the top line; false, with
+    // the phrase and the position as they were, when the article holds no match.
+    bool FindPhrase(std::string_view typed);
+    // The next match below the top line, the previous one above it; past the end they start
+    // again at the other end and the bell sounds, as it does when there is no match.
+    void FindNext();
+    void FindPrevious();
+    // The first line holding a match to the top (as far as the text scrolls), quietly.
+    void MoveToFirstMatch();
+
     std::unique_ptr<TLineCollection> Lines;
+    TArticleFind Find;
 
   private:
+    void TakeFind(TArticleFind find);
+    void MoveToMatch(TFindStep step);
+    // The line the next move starts from: the top line, or the match moved to last when the
+    // text could not scroll it up to the top.
+    int FindStart() const;
+    void DrawMarks(TCell* row, int line, std::string_view text, size_t width, uint8_t color);
+
     std::vector<TCell> Block; // the text area's rows, composed for one write
+    int MatchLine = -1;       // the line of the match moved to last
 };
 
 } // namespace reader

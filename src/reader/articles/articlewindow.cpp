@@ -45,6 +45,11 @@ TArticleWindow::~TArticleWindow() {
     Slots.ReleaseWindowSlot(SlotNumber);
 }
 
+const TPalette& TArticleWindow::GetPalette() const {
+    static const TPalette p("\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x40");
+    return p;
+}
+
 TArticleWindow* TArticleWindow::Open(TProgram& app, TWindowSlots& slots, const TArticle& article) {
     std::unique_ptr<TArticleWindow> window;
     try {

@@ -30,6 +30,9 @@ class TArticleWindow : public TWindow {
                    const std::string& title);
     ~TArticleWindow() override;
 
+    // The blue window's colours and one more: entry 9, the marks of a found phrase.
+    const TPalette& GetPalette() const override;
+
     // Builds the window for an article over the whole desktop and inserts it there. Returns
     // null when no slot is free (the bell sounds), or when the data file cannot be opened:
     // then the error box "Cannot open <file>: <reason>." has been shown and the program goes

@@ -9,6 +9,7 @@
 #include "framework/views/drawbuffer.h"
 #include "framework/views/program.h"
 #include "framework/views/scrollbar.h"
+#include "reader/articles/articlewindow.h"
 #include "reader/browse/browsecommands.h"
 #include "reader/browse/browseindex.h"
 #include "reader/browse/selection.h"
@@ -110,19 +111,30 @@ TLocatedDialog::TLocatedDialog(const THitList& hits, TSelection& selection)
 }
 
 void RunLocatedArticles(TProgram& app, TWindowSlots& slots, const TCatalogue& catalogue,
-                        THitList& hits) {
+                        THitList& hits, const std::string& phrase) {
     if (app.DeskTop == nullptr || hits.empty()) {
         FreeHits(hits);
         return;
     }
     TSelection selection(catalogue);
     uint16_t command;
+    bool bodyHit = false;
     {
         auto dialog = std::make_unique<TLocatedDialog>(hits, selection);
         command = app.DeskTop->ExecView(dialog.get());
+        const THitRecord* hit = HitAt(hits, dialog->List->Focused);
+        bodyHit = hit != nullptr && hit->Kind == hkBody;
     }
     FreeHits(hits);
-    ActOnSelection(app, slots, command, selection);
+    if (command != cmOK || !selection.HasArticle()) {
+        ActOnSelection(app, slots, command, selection);
+        return;
+    }
+    TArticleWindow* window = TArticleWindow::Open(app, slots, selection.SelectedEntry());
+    if (window == nullptr || window->Viewer == nullptr) return;
+    TArticleViewer& viewer = *window->Viewer;
+    viewer.SetPhrase(phrase);
+    if (bodyHit) viewer.MoveToFirstMatch();
 }
 
 } // namespace reader

@@ -63,8 +63,9 @@ class TLocatedDialog : public TDialog {
 };
 
 // Runs the dialog over the hits (at least one), frees them once it is destroyed, and then
-// reads or extracts the selected article as the Browse Index does.
+// reads or extracts the selected article as the Browse Index does. The window Read opens
+// marks the phrase (as typed) and, for a body hit, opens at the first line holding it.
 void RunLocatedArticles(TProgram& app, TWindowSlots& slots, const TCatalogue& catalogue,
-                        THitList& hits);
+                        THitList& hits, const std::string& phrase = {});
 
 } // namespace reader

@@ -47,12 +47,13 @@ void RunPhraseSearch(TProgram& app, TWindowSlots& slots, const TCatalogue& catal
     if (app.DeskTop == nullptr) return;
     uint16_t command;
     uint16_t searchIn;
-    std::string phrase;
+    std::string typed, phrase;
     {
         auto dialog = std::make_unique<TSearchDialog>();
         command = app.DeskTop->ExecView(dialog.get());
         searchIn = dialog->SearchIn->Value;
-        phrase = SearchPhrase(dialog->Phrase->GetText());
+        typed = dialog->Phrase->GetText();
+        phrase = SearchPhrase(typed);
     }
     if (command != cmOK) return;
 
@@ -62,7 +63,7 @@ void RunPhraseSearch(TProgram& app, TWindowSlots& slots, const TCatalogue& catal
         ShowNothingFound(app);
         return;
     }
-    RunLocatedArticles(app, slots, catalogue, result.Hits);
+    RunLocatedArticles(app, slots, catalogue, result.Hits, typed);
 }
 
 } // namespace reader
