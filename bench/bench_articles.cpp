@@ -1,5 +1,5 @@
 // Cost of opening an article window (read, decode, split, store the lines) and of
-// scrolling a long article by pages.
+// scrolling a long article by pages, also with a phrase found and marked.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -89,6 +89,71 @@ void BM_PageThroughArticle(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PageThroughArticle)->Unit(benchmark::kMicrosecond);
+
+// The phrases a window opened from a search marks: one on every line, one on a single line.
+const char* PhraseOf(int64_t kind) {
+    return kind == 0 ? "magazines" : "Line 123456 ";
+}
+
+// 235,000 lines: an article of about 16 MB, just under the most a window shows.
+constexpr int LongLines = 235000;
+
+void BM_OpenArticleWindowAtMatch(benchmark::State& state) {
+    TBenchMagazine magazine(LongLines);
+    TMemoryBackend backend({80, 25});
+    TWindowSlots slots;
+    {
+        TProgram program(&backend);
+        for (auto _ : state) {
+            TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+            w->Viewer->SetPhrase(PhraseOf(state.range(0)));
+            w->Viewer->MoveToFirstMatch();
+            program.RepaintScreen();
+            benchmark::DoNotOptimize(backend.Cells().data());
+            program.DeskTop->Destroy(w);
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(magazine.Bytes));
+}
+BENCHMARK(BM_OpenArticleWindowAtMatch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The scan alone, as the Find dialog runs it on an open window.
+void BM_MarkPhrase(benchmark::State& state) {
+    TBenchMagazine magazine(LongLines);
+    TMemoryBackend backend({80, 25});
+    TWindowSlots slots;
+    {
+        TProgram program(&backend);
+        TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+        for (auto _ : state) {
+            w->Viewer->SetPhrase(PhraseOf(state.range(0)));
+            benchmark::DoNotOptimize(w->Viewer->Find.MatchLines().data());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(magazine.Bytes));
+}
+BENCHMARK(BM_MarkPhrase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Paging and n through the 16 MB article with a match on every line marked.
+void BM_PageThroughMarkedArticle(benchmark::State& state) {
+    TBenchMagazine magazine(LongLines);
+    TMemoryBackend backend({80, 25});
+    TWindowSlots slots;
+    {
+        TProgram program(&backend);
+        TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+        w->Viewer->SetPhrase(PhraseOf(0));
+        int top = 0;
+        for (auto _ : state) {
+            top = (top + 20) % (LongLines - 1000);
+            w->Viewer->ScrollTo(0, top);
+            w->Viewer->FindNext();
+            program.RepaintScreen();
+            benchmark::DoNotOptimize(backend.Cells().data());
+        }
+    }
+}
+BENCHMARK(BM_PageThroughMarkedArticle)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
