@@ -44,6 +44,8 @@ std::string UsageText() {
            "Keys: F10 menu bar (Alt-Space, Alt-R, Alt-S, Alt-W, Alt-O open one of its menus),\n"
            "      F6 next window, F5 zoom, Ctrl-F5 move or size, Esc or Alt-F3 close,\n"
            "      Alt-0 window list, Alt-1..Alt-9 window by number, Alt-F10 memory, Alt-X exit.\n"
+           "      In an article window: / or Ctrl-F find, n or F3 next match, N or Shift-F3\n"
+           "      previous match.\n"
            "Options saved from the Options menu are kept in MAGVIEW.CFG in DIR.\n";
 }
 
