@@ -1,13 +1,26 @@
 #include "framework/views/window.h"
 
+#include <algorithm>
+
 #include "framework/base/keys.h"
 #include "framework/views/frame.h"
 #include "framework/views/scrollbar.h"
 
 namespace fw {
 
+namespace {
+// A window starts no smaller than it can be sized to: its frame, bars and interior, placed an
+// edge in from its sides, would otherwise begin narrower than nothing, be kept as empty, and
+// come out that much too wide when the window grows.
+TRect AtLeastMinimum(TRect r) {
+    r.B.X = std::max(r.B.X, r.A.X + TWindow::MinWinSize.X);
+    r.B.Y = std::max(r.B.Y, r.A.Y + TWindow::MinWinSize.Y);
+    return r;
+}
+} // namespace
+
 TWindow::TWindow(const TRect& bounds, std::string title, int number)
-    : TGroup(bounds), ZoomRect(GetBounds()), Number(number) {
+    : TGroup(AtLeastMinimum(bounds)), ZoomRect(GetBounds()), Number(number) {
     SetTitle(std::move(title));
     State |= sfShadow;
     Options |= ofSelectable | ofTopSelect;

@@ -397,6 +397,32 @@ TEST_F(ArticleWindowTest, TheBarsComeBackInLineWithTheLimitWhenTheViewerIsShownA
     EXPECT_EQ(first->Viewer->Delta.Y, 60 - ViewerHeight);
 }
 
+// Opened while the terminal is too small for a window, it is built at its minimum size
+// (clipped), so that its frame, bars and text keep their places when the terminal grows.
+TEST_F(ArticleWindowTest, OpenedOnATinyTerminalItFitsTheDeskTopOnceItGrows) {
+    struct Case {
+        TPoint Small;
+    } cases[] = {{{1, 25}}, {{2, 25}}, {{17, 25}}, {{80, 4}}, {{1, 3}}};
+    LoadIssue({Article("Tiny", "News", "A. Writer", CrLfLines(NumberedLines(40)))});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Small.X << " x " << c.Small.Y);
+        H.Resize(c.Small);
+        H.RunUntilIdle();
+        TArticleWindow* w = Open(Catalogued("Tiny"));
+        ASSERT_NE(w, nullptr);
+        H.Resize({80, 25});
+        H.RunUntilIdle();
+        EXPECT_EQ(w->GetBounds(), App->DeskTop->GetExtent());
+        EXPECT_EQ(w->Viewer->GetBounds(), TRect(1, 1, 79, 22));
+        EXPECT_EQ(static_cast<TView*>(w->Viewer->HScrollBar)->GetBounds(), TRect(2, 22, 78, 23));
+        EXPECT_EQ(static_cast<TView*>(w->Viewer->VScrollBar)->GetBounds(), TRect(79, 1, 80, 22));
+        EXPECT_EQ(ViewerRow(0), "Line 1" + Blank(ViewerWidth - 6)) << H.Screen();
+        // The vertical bar, not the text, is in the last column.
+        EXPECT_EQ(H.CharAt(79, 2), 0x1E) << H.Screen();
+        Do([w] { w->Close(); });
+    }
+}
+
 // The slots are the application's: the windows left open give theirs back while the table
 // still exists, each seeing the others' slots still taken.
 TEST_F(ArticleWindowTest, WindowsLeftOpenFreeTheirSlotsWhenTheProgramEnds) {
