@@ -39,6 +39,17 @@ std::string TimeText(fs::file_time_type t) {
     return buf;
 }
 
+// Why the system cannot take this path, or empty when it can. The path itself is left out of
+// the message: at thousands of bytes it would fill the box.
+std::string TooLong(const fs::path& full) {
+    if (full.native().size() > static_cast<size_t>(MaxPathLen))
+        return "Path too long: a path has at most " + std::to_string(MaxPathLen) + " bytes.";
+    for (const fs::path& part : full)
+        if (part.native().size() > static_cast<size_t>(MaxNameLen))
+            return "Name too long: a name has at most " + std::to_string(MaxNameLen) + " bytes.";
+    return {};
+}
+
 std::string Trim(const std::string& s) {
     const size_t a = s.find_first_not_of(' ');
     if (a == std::string::npos) return {};
@@ -359,6 +370,11 @@ bool TFileDialog::Valid(uint16_t command) {
     }
     if (!full.has_filename()) {
         Complain("Invalid file name " + name);
+        return false;
+    }
+    // Refused here, the name can still be mended; the system would refuse it only at the write.
+    if (const std::string tooLong = TooLong(full); !tooLong.empty()) {
+        Complain(tooLong);
         return false;
     }
     const fs::path parent = full.parent_path();

@@ -7,6 +7,7 @@
 // gives the name as a full path: relative names are taken from the directory shown.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -29,7 +30,10 @@ enum : uint16_t {
 // The dialog's own broadcasts.
 enum : uint16_t { cmFileFocused = 801, cmFileDoubleClicked = 802 };
 
-inline constexpr int MaxPathLen = 255;
+// The system's limits: a path of PATH_MAX bytes with its terminating NUL, each name in it of at
+// most NAME_MAX bytes.
+inline constexpr int MaxPathLen = PATH_MAX - 1;
+inline constexpr int MaxNameLen = NAME_MAX;
 
 struct TFileEntry {
     std::string Name; // bytes as the file system gives them

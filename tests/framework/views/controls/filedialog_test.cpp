@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -282,6 +283,104 @@ TEST(FileDialog, ACurrentDirectoryWithoutAPathIsNamedAndNoOtherIsUsed) {
     run.H.Key(kbEnter);
     EXPECT_EQ(run.Finish(), cmFileOpen);
     EXPECT_EQ(d->GetFileName(), (tree.Root / "x.txt").string());
+}
+
+} // namespace
+
+namespace {
+
+// A relative path of exactly length bytes: names of nameLength bytes (the last one may differ)
+// joined by slashes.
+std::string PathOfLength(size_t length, size_t nameLength) {
+    std::string path;
+    while (path.size() < length) {
+        if (!path.empty()) path += path.size() + 1 < length ? '/' : 'n';
+        path += std::string(std::min(nameLength, length - path.size()), 'n');
+    }
+    return path;
+}
+
+// The name line takes a path up to the system's limit, each name in it up to the system's
+// limit; beyond them the dialog says so and stays, so the name can be mended.
+TEST(FileDialog, NamesAndPathsAreTakenUpToTheSystemsLimits) {
+    const std::string dir26(26, 'd');
+    // The box breaks its text into lines: the start and the limit are each on one.
+    const std::string NameTooLong = "Name too long:", PathTooLong = "Path too long:";
+    struct Case {
+        const char* Name;
+        std::string Typed;     // relative to the tree; "@N" for a full path of N bytes
+        std::string Expected;  // relative to the tree; empty when refused
+        std::string Complaint; // on the error box when refused
+        int Limit = 0;         // said there too
+    } cases[] = {
+        {"250 characters in a 26-character directory", dir26 + "/" + std::string(250, 'x'),
+         dir26 + "/" + std::string(250, 'x'), ""},
+        {"a name of 255 bytes", std::string(255, 'y'), std::string(255, 'y'), ""},
+        {"a name of 256 bytes", std::string(256, 'y'), "", NameTooLong, 255},
+        {"a long name in a directory", dir26 + "/" + std::string(300, 'y'), "", NameTooLong, 255},
+        {"dot segments far past 255 bytes",
+         [] {
+             std::string s;
+             for (int i = 0; i < 500; ++i)
+                 s += "sub/../";
+             return s + "z.txt";
+         }(),
+         "z.txt", ""},
+        {"a full path of the most bytes", "@" + std::to_string(PATH_MAX - 1), "", ""},
+        {"a full path of a byte more", "@" + std::to_string(PATH_MAX), "", PathTooLong,
+         PATH_MAX - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFileRun r;
+        fs::create_directory(r.Tree.Root / dir26);
+        std::string typed = c.Typed;
+        std::string expected = (r.Tree.Root / c.Expected).string();
+        if (typed[0] == '@') {
+            // Names of 200 bytes below the tree, to a whole path of that many bytes.
+            const size_t total = std::stoul(typed.substr(1));
+            const size_t base = r.Tree.Root.string().size() + 1;
+            typed = PathOfLength(total - base, 200);
+            const fs::path parent = (r.Tree.Root / typed).parent_path();
+            std::error_code ec;
+            fs::create_directories(parent, ec); // may be refused past the limit: never reached
+            if (c.Complaint.empty()) {
+                ASSERT_FALSE(ec) << ec.message();
+                expected = (r.Tree.Root / typed).string();
+                ASSERT_EQ(expected.size(), total);
+            }
+        }
+        r.Run.H.Text(typed);
+        r.Run.H.RunUntilIdle();
+        EXPECT_EQ(r.D->FileNameLine->GetText(), typed);
+        r.Run.H.Key(kbEnter);
+        r.Run.H.RunUntilIdle();
+        if (c.Complaint.empty()) {
+            EXPECT_EQ(r.Run.Finish(), cmFileOpen) << r.Run.H.Screen();
+            EXPECT_EQ(r.D->GetFileName(), expected);
+            continue;
+        }
+        EXPECT_TRUE(r.Run.H.Contains(" Error ")) << r.Run.H.Screen();
+        EXPECT_TRUE(r.Run.H.Contains(c.Complaint)) << r.Run.H.Screen();
+        EXPECT_TRUE(r.Run.H.Contains(std::to_string(c.Limit) + " bytes."));
+        r.Run.H.Key(kbEnter); // closes the box
+        r.Run.H.RunUntilIdle();
+        EXPECT_FALSE(r.Run.H.Finished());
+        r.Run.H.Key(kbEsc);
+        EXPECT_EQ(r.Run.Finish(), cmCancel);
+    }
+}
+
+// The line holds the longest path the system takes, and no more.
+TEST(FileDialog, TheNameLineHoldsAPathOfTheSystemsLimit) {
+    TFileRun r;
+    // PATH_MAX counts the terminating NUL.
+    const size_t limit = PATH_MAX - 1;
+    r.Run.H.Text(PathOfLength(limit + 10, 100));
+    r.Run.H.RunUntilIdle();
+    EXPECT_EQ(r.D->FileNameLine->GetText().size(), limit);
+    r.Run.H.Key(kbEsc);
+    EXPECT_EQ(r.Run.Finish(), cmCancel);
 }
 
 } // namespace

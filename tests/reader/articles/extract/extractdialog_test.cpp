@@ -64,6 +64,24 @@ TEST_F(ExtractDialogTest, WritesTheFileAndConfirmsWithTheCompletionBox) {
               Expected(std::string("Line A\r\nLine B\r\n\r\n") + Notice + "\r\n"));
 }
 
+// Typed names are not cut at 255 characters: the file is written under the whole name.
+TEST_F(ExtractDialogTest, ALongNameInADirectoryIsWrittenUnderTheNameTyped) {
+    const std::string dir(26, 'd'), name(250, 'n');
+    std::filesystem::create_directory(M.FilePath(dir));
+    TUiHarness H;
+    StartExtract(H, M.Catalogue);
+    ASSERT_TRUE(H.Contains(" Extract to File ")) << H.Screen();
+    H.Text(dir + "/" + name);
+    H.Key(kbEnter);
+    H.RunUntilIdle();
+    EXPECT_TRUE(H.Contains("Extraction Completed!")) << H.Screen();
+    H.Key(kbEnter);
+    H.ExpectFinished();
+    EXPECT_EQ(SortedEntries(M.FilePath(dir)), (std::vector<std::string>{name}));
+    EXPECT_EQ(M.ReadFile(dir + "/" + name),
+              Expected(std::string("Line A\r\nLine B\r\n\r\n") + Notice + "\r\n"));
+}
+
 TEST_F(ExtractDialogTest, CancellingTheFileDialogWritesNothingAndShowsNothing) {
     struct Case {
         const char* Name;
