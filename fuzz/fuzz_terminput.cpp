@@ -16,7 +16,8 @@ namespace {
 void CheckEvent(const TEvent& ev) {
     switch (ev.What) {
     case evKeyDown:
-        Check(ev.KeyDown.KeyCode != 0 || ev.KeyDown.MetaKeyCode != 0);
+        Check(ev.KeyDown.KeyCode != 0 || ev.KeyDown.MetaKeyCode != 0 || ev.KeyDown.NoPcChar);
+        Check(!ev.KeyDown.NoPcChar || ev.KeyDown.KeyCode == 0);
         Check(ev.KeyDown.MetaKeyCode == 0 || GetAltChar(ev.KeyDown.MetaKeyCode) != 0);
         break;
     case evMouseDown:

@@ -44,6 +44,9 @@ struct TKeyDownEvent {
     // digit: that key's Alt code (0: none). Only the focus can tell which was meant, so the
     // event fetch picks one with ReadMetaKey before any view sees the key.
     uint16_t MetaKeyCode = 0;
+    // A typed character the PC character set has no code for (KeyCode 0): a view that takes
+    // text cannot hold it and says so with the bell.
+    bool NoPcChar = false;
     uint8_t CharCode() const { return static_cast<uint8_t>(KeyCode & 0xFF); }
     uint8_t ScanCode() const { return static_cast<uint8_t>(KeyCode >> 8); }
 };
@@ -55,6 +58,7 @@ inline void ReadMetaKey(TKeyDownEvent& key, bool takesText) {
     if (!takesText) {
         key.KeyCode = key.MetaKeyCode;
         key.Shift |= kbAltShift;
+        key.NoPcChar = false;
     }
     key.MetaKeyCode = 0;
 }

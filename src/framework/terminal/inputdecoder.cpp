@@ -43,7 +43,7 @@ TParse Overlong(size_t length) {
 
 TParse Key(size_t length, TKeyDownEvent key) {
     TParse r = Drop(length);
-    if (key.KeyCode == 0 && key.MetaKeyCode == 0) return r;
+    if (key.KeyCode == 0 && key.MetaKeyCode == 0 && !key.NoPcChar) return r;
     r.HasEvent = true;
     r.Event.What = evKeyDown;
     r.Event.KeyDown = key;

@@ -121,6 +121,8 @@ TKeyDownEvent TranslateTermChar(char32_t ch, uint8_t mods) {
     // Glyphs of control bytes are not typed characters.
     const int pc = PcCharOf(ch);
     out.KeyCode = pc >= 0x80 ? static_cast<uint16_t>(pc) : uint16_t{0};
+    // The C1 controls below U+00A0 are not typed characters either, nor what is not Unicode.
+    out.NoPcChar = out.KeyCode == 0 && ch >= 0xA0 && ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF);
     return out;
 }
 

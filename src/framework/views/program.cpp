@@ -137,9 +137,15 @@ void TProgram::GetEvent(TEvent& event) {
         event.What = evNothing;
         return;
     }
-    if (event.What == evKeyDown && event.KeyDown.MetaKeyCode != 0) {
-        ReadMetaKey(event.KeyDown, FocusedView(this)->TakesText());
-        if (event.KeyDown.KeyCode == 0) event.What = evNothing;
+    if (event.What == evKeyDown && (event.KeyDown.MetaKeyCode != 0 || event.KeyDown.NoPcChar)) {
+        const bool takesText = FocusedView(this)->TakesText();
+        ReadMetaKey(event.KeyDown, takesText);
+        if (event.KeyDown.KeyCode == 0) {
+            // Typed where text is taken, a character it cannot hold is refused aloud, once
+            // for each; elsewhere it was never a key.
+            if (takesText && event.KeyDown.NoPcChar) Beep();
+            event.What = evNothing;
+        }
     }
     // The status line sees key presses (and presses on it) before any view, except while a
     // menu runs or a view is being moved: there the keys belong to that loop.

@@ -18,10 +18,17 @@ struct TExpect {
     TPoint Where;
     uint8_t Buttons = 0;
     int8_t Wheel = 0;
+    bool NoPcChar = false;
 };
 
 TExpect K(uint16_t code, uint16_t shift = 0) {
     return {evKeyDown, code, shift, {}, 0, 0};
+}
+// A typed character the PC character set has no code for.
+TExpect NoPc(uint16_t shift = 0) {
+    TExpect e = K(0, shift);
+    e.NoPcChar = true;
+    return e;
 }
 TExpect Down(int x, int y, uint8_t buttons) {
     return {evMouseDown, 0, 0, {x, y}, buttons, 0};
@@ -37,9 +44,11 @@ TExpect Wheel(int x, int y, int8_t wheel) {
 }
 
 std::string Describe(const TExpect& e) {
-    char text[96];
-    std::snprintf(text, sizeof text, "what=%04X key=%04X shift=%02X at=(%d,%d) buttons=%u wheel=%d",
-                  e.What, e.KeyCode, e.Shift, e.Where.X, e.Where.Y, e.Buttons, e.Wheel);
+    char text[112];
+    std::snprintf(text, sizeof text,
+                  "what=%04X key=%04X shift=%02X at=(%d,%d) buttons=%u wheel=%d%s", e.What,
+                  e.KeyCode, e.Shift, e.Where.X, e.Where.Y, e.Buttons, e.Wheel,
+                  e.NoPcChar ? " no-pc-char" : "");
     return text;
 }
 
@@ -49,6 +58,7 @@ TExpect Observed(const TEvent& ev) {
     if (ev.What == evKeyDown) {
         e.KeyCode = ev.KeyDown.KeyCode;
         e.Shift = ev.KeyDown.Shift;
+        e.NoPcChar = ev.KeyDown.NoPcChar;
     } else {
         e.Where = ev.Mouse.Where;
         e.Buttons = ev.Mouse.Buttons;
@@ -193,8 +203,11 @@ TEST(InputDecoder, TranslatesTheTableOfCases) {
         {"identical-to", "\xe2\x89\xa1", {K(0x00F0)}},
         {"light shade", "\xe2\x96\x91", {K(0x00B0)}},
         {"alt-e-acute", Esc + "\xc3\xa9", {K(0x0082, kbAltShift)}},
-        {"smiley has no key", "\xe2\x98\xba", {}},
-        {"euro sign has no PC char", "\xe2\x82\xac", {}},
+        {"smiley is a glyph of a control byte", "\xe2\x98\xba", {NoPc()}},
+        {"euro sign has no PC char", "\xe2\x82\xac", {NoPc()}},
+        {"euro signs one by one", "\xe2\x82\xac\xe2\x82\xac", {NoPc(), NoPc()}},
+        {"a C1 control is no character", "\xc2\x85", {}},
+        {"last code point", "\xf4\x8f\xbf\xbf", {NoPc()}},
         {"stray continuation",
          "\x80"
          "a",
@@ -269,7 +282,7 @@ TEST(InputDecoder, HighBytesWithoutUtf8AreLatinOneOr8BitMeta) {
     const LatinCase cases[] = {
         {"a grave", "\xe0", {K(0x0085)}},
         {"pound", "\xa3", {K(0x009C)}},
-        {"no PC char", "\xa4", {}},
+        {"no PC char", "\xa4", {NoPc()}},
         {"alt-a-grave", Esc + "\xe0", {K(0x0085, kbAltShift)}},
         {"meta x", "\xf8", {K(kbAltX, kbAltShift)}},
         {"meta B", "\xc2", {K(kbAltB, kbAltShift)}},
@@ -323,6 +336,7 @@ TEST(InputDecoder, Utf8CharactersOf8BitMetaCarryTheAltKeyToo) {
         EXPECT_EQ(ev.What, evKeyDown);
         EXPECT_EQ(ev.KeyDown.KeyCode, c.KeyCode);
         EXPECT_EQ(ev.KeyDown.MetaKeyCode, c.MetaKeyCode);
+        EXPECT_EQ(ev.KeyDown.NoPcChar, c.KeyCode == 0);
         EXPECT_FALSE(decoder.Next(ev, 1000));
         EXPECT_EQ(decoder.Pending(), 0u);
     }
@@ -338,8 +352,8 @@ TEST(InputDecoder, ReadMetaKeyGivesTheCharacterToTextAndTheAltKeyElsewhere) {
     const ReadCase cases[] = {
         {"e acute in text", {0x0082, 0, kbAltI}, true, 0x0082, 0},
         {"e acute elsewhere", {0x0082, 0, kbAltI}, false, kbAltI, kbAltShift},
-        {"o slash in text has no PC code", {0, 0, kbAltX}, true, 0, 0},
-        {"o slash elsewhere", {0, 0, kbAltX}, false, kbAltX, kbAltShift},
+        {"o slash in text has no PC code", {0, 0, kbAltX, true}, true, 0, 0},
+        {"o slash elsewhere", {0, 0, kbAltX, true}, false, kbAltX, kbAltShift},
         {"a plain key stays", {0x1E61, 0, 0}, false, 0x1E61, 0},
         {"a plain key in text stays", {0x1E61, 0, 0}, true, 0x1E61, 0},
     };
@@ -350,6 +364,8 @@ TEST(InputDecoder, ReadMetaKeyGivesTheCharacterToTextAndTheAltKeyElsewhere) {
         EXPECT_EQ(key.KeyCode, c.KeyCode);
         EXPECT_EQ(key.Shift, c.Shift);
         EXPECT_EQ(key.MetaKeyCode, 0);
+        // What is left of a character with no PC code is that, and only in text.
+        EXPECT_EQ(key.NoPcChar, c.Key.NoPcChar && c.TakesText);
     }
 }
 

@@ -144,6 +144,27 @@ TEST_F(SearchUiTest, CancelEscAndCloseIconSearchNothing) {
     EXPECT_EQ(d->Phrase->GetText(), "");
 }
 
+// The phrase holds PC characters: each typed character outside them sounds the bell and is
+// left out, and the search runs on the rest.
+TEST_F(SearchUiTest, CharactersThePhraseCannotHoldSoundTheBellOneEach) {
+    TSearchDialog* d = OpenSearch();
+    ASSERT_NE(d, nullptr);
+    H.Typed("he\xe2\x82\xac\xe2\x82\xac\xc3\xa9"
+            "at\xe2\x82\xac");
+    H.RunUntilIdle();
+    EXPECT_EQ(H.Backend.BeepCount, 3);
+    EXPECT_EQ(d->Phrase->GetText(), "he\x82"
+                                    "at");
+    H.Key(kbBack);
+    H.Key(kbBack);
+    H.Key(kbBack);
+    H.Text("at");
+    H.Key(kbEnter);
+    H.RunUntilIdle();
+    EXPECT_EQ(H.Backend.BeepCount, 3);
+    EXPECT_NE(Current<TLocatedDialog>(), nullptr) << H.Screen();
+}
+
 TEST_F(SearchUiTest, FirstFieldInTestOrderDecidesEachHit) {
     // Each hit's title, and its note (a field hit) or the line of the match (a body hit).
     const std::string diskLine = LongLine.substr(3, PaneWidth);

@@ -66,13 +66,14 @@ TEST(MetaKeys, TheFocusedViewGetsTheCharacterInTextAndTheAltKeyElsewhere) {
         std::string Bytes;
         bool TakesText;
         std::vector<TSeen> Keys;
+        int Bells = 0; // for characters the view's text cannot hold
     };
     const Case cases[] = {
         // Letters, both cases, at both ends of the alphabet.
         {"a acute outside", "\xc3\xa1", false, {Alt(kbAltA)}},
         {"a acute inside", "\xc3\xa1", true, {Typed(0x00A0)}},
         {"A acute outside", "\xc3\x81", false, {Alt(kbAltA)}},
-        {"A acute inside has no PC character", "\xc3\x81", true, {}},
+        {"A acute inside has no PC character", "\xc3\x81", true, {}, 1},
         {"u acute outside is Alt-z", "\xc3\xba", false, {Alt(kbAltZ)}},
         {"u acute inside", "\xc3\xba", true, {Typed(0x00A3)}},
         {"U acute outside is Alt-Z", "\xc3\x9a", false, {Alt(kbAltZ)}},
@@ -86,9 +87,9 @@ TEST(MetaKeys, TheFocusedViewGetsTheCharacterInTextAndTheAltKeyElsewhere) {
         {"plus-minus outside is Alt-1", "\xc2\xb1", false, {Alt(kbAlt1)}},
         {"plus-minus inside", "\xc2\xb1", true, {Typed(0x00F1)}},
         {"superscript one outside is Alt-9", "\xc2\xb9", false, {Alt(kbAlt9)}},
-        {"superscript one inside has no PC character", "\xc2\xb9", true, {}},
+        {"superscript one inside has no PC character", "\xc2\xb9", true, {}, 1},
         // A real o slash in a phrase: never Alt-X where text is typed.
-        {"phrase with o slash inside", "s\xc3\xb8g", true, {Ch('s'), Ch('g')}},
+        {"phrase with o slash inside", "s\xc3\xb8g", true, {Ch('s'), Ch('g')}, 1},
         {"phrase with o slash outside", "s\xc3\xb8g", false, {Ch('s'), Alt(kbAltX), Ch('g')}},
         {"phrase with e acute inside",
          "caf\xc3\xa9",
@@ -99,6 +100,16 @@ TEST(MetaKeys, TheFocusedViewGetsTheCharacterInTextAndTheAltKeyElsewhere) {
         {"pound outside", "\xc2\xa3", false, {Typed(0x009C)}},
         {"ESC x inside", "\x1bx", true, {Alt(kbAltX)}},
         {"ESC e acute outside", "\x1b\xc3\xa9", false, {Alt(0x0082)}},
+        // Characters outside the PC character set: a bell each where text is typed.
+        {"euro inside", "\xe2\x82\xac", true, {}, 1},
+        {"euro outside is nothing", "\xe2\x82\xac", false, {}, 0},
+        {"euros among letters inside",
+         "1\xe2\x82\xac\xe2\x82\xac"
+         "2\xe2\x82\xac",
+         true,
+         {Ch('1'), Ch('2')},
+         3},
+        {"a C1 control inside is no character", "\xc2\x85", true, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -111,6 +122,7 @@ TEST(MetaKeys, TheFocusedViewGetsTheCharacterInTextAndTheAltKeyElsewhere) {
         h.Typed(c.Bytes);
         h.RunUntilIdle();
         EXPECT_EQ(Describe(probe->Seen), Describe(c.Keys));
+        EXPECT_EQ(h.Backend.BeepCount, c.Bells);
         h.Abandon();
     }
 }
