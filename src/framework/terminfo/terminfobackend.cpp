@@ -322,6 +322,12 @@ TPoint TTerminfoBackend::GetSize() {
 
 void TTerminfoBackend::Present(const TCell* cells, TPoint size, TPoint cursor, bool cursorVisible) {
     if (!Active || cells == nullptr) return;
+    // Gone on after a stop while a long operation draws without waiting for input (a search):
+    // the terminal shows nothing of ours, so this frame is drawn whole, not as changes.
+    if (TakeTerminalContinued()) {
+        TakeBackAfterStop();
+        TakeResize();
+    }
     const TPoint screen = GetSize();
     const TPoint shown{std::min(size.X, screen.X), std::min(size.Y, screen.Y)};
     const bool showCursor =
