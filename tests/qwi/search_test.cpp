@@ -70,6 +70,20 @@ TEST_F(QwiSearch, FieldsChosenWithIn) {
         {{dir, "--in", "author", "zed"}, "1\t1\tauthor\tModems\n"},
         {{dir, "été", "--in", "body"}, "1\t4\tbody\tCafé life\t☺ zed été\n"},
         {{dir, "ÉTÉ", "--in", "body"}, ""}, // accented letters keep their case
+        {{"-n", dir, "zed", "--in", "body"},
+         "1\t1\tbody\tModems\t1\tZed wrote it.\n"
+         "1\t4\tbody\tCafé life\t2\t☺ zed été\n"},
+        {{"--line-number", "--in=body,author", dir, "zed"},
+         "1\t1\tauthor\tModems\n"
+         "1\t4\tbody\tCafé life\t2\t☺ zed été\n"},
+        {{"-e", "zed", "--in", "body", dir},
+         "1\t1\tbody\tModems\tZed wrote it.\n"
+         "1\t4\tbody\tCafé life\t☺ zed été\n"},
+        {{"-ezed", "-j", "1", "--in", "author", dir}, "1\t1\tauthor\tModems\n"},
+        {{"-j3", "--threads=2", "--threads", "7", "--in", "author", dir, "zed"},
+         "1\t1\tauthor\tModems\n"},
+        {{"--in", "body", "-e", "-n", dir}, ""}, // -e takes the next argument as it stands
+        {{"--in", "body", "--", dir, "-n"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Args[0] + " " + c.Args[1]);
@@ -97,6 +111,17 @@ TEST_F(QwiSearch, ExitStatusesLikeGrep) {
         {"no phrase", {dir}, 2, "needs a directory and a phrase"},
         {"unknown option", {dir, "zed", "-x"}, 2, "unknown option '-x'"},
         {"phrase outside the PC character set", {dir, "\xE2\x82\xAC"}, 2, "U+20AC"},
+        {"no threads", {"-j", "0", dir, "zed"}, 2, "-j takes a number of threads from 1 to 1024"},
+        {"threads not a number", {"-j", "x", dir, "zed"}, 2, "-j takes a number"},
+        {"too many threads", {"--threads=1025", dir, "zed"}, 2, "-j takes a number"},
+        {"-j without its number", {dir, "zed", "-j"}, 2, "-j takes a number"},
+        {"-e without a directory", {"-e", "zed"}, 2, "needs a directory"},
+        {"-e without its phrase", {dir, "-e"}, 2, "-e needs a phrase"},
+        {"two phrases", {"-e", "a", "-e", "b", dir}, 2, "-e takes one phrase"},
+        {"an empty one of many directories",
+         {"-e", "zed", dir, ""},
+         2,
+         "the directory name is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -150,6 +175,57 @@ TEST_F(QwiSearch, UnsearchedArticlesAreNamedWithoutChangingTheStatus) {
         EXPECT_NE(run.Err.find("article 1.6 not searched: An article body in "), std::string::npos)
             << run.Err;
         EXPECT_NE(run.Err.find("ISSUE2.QWI is damaged."), std::string::npos) << run.Err;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An archive of issues in one run: each line starts with its magazine's directory, and a
+// directory that cannot be loaded is said and makes the status 2 after the others are done.
+TEST_F(QwiSearch, ManyMagazinesAtOnce) {
+    const std::filesystem::path second = Dir.Path / "second";
+    std::filesystem::create_directory(second);
+    WriteBytes((second / "A.QWI").string(),
+               BuildIndexFile({Source("Zed again", "Hal", "k", "nothing\r\n", 1)}));
+    const std::string one = Dir.Path.string(), two = second.string();
+    const TRunResult run = Search({"-e", "zed", "--in", "title,body", one, two});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, one + "\t1\t1\tbody\tModems\tZed wrote it.\n" + one +
+                           "\t1\t2\ttitle\tZed Notes\n" + one +
+                           "\t1\t4\tbody\tCafé life\t☺ zed été\n" + two +
+                           "\t1\t1\ttitle\tZed again\n");
+
+    const TRunResult missing = Search({"-e", "zed", "--in", "title", one + "/none", two});
+    EXPECT_EQ(missing.Status, 2);
+    EXPECT_EQ(missing.Out, two + "\t1\t1\ttitle\tZed again\n");
+    EXPECT_NE(missing.Err.find("cannot open " + one + "/none"), std::string::npos) << missing.Err;
+}
+
+// Many articles on many threads print exactly what one thread prints.
+TEST_F(QwiSearch, EveryNumberOfThreadsPrintsTheSame) {
+    std::vector<TArticleSource> articles;
+    for (int n = 0; n < 48; ++n) {
+        std::string body;
+        for (int line = 0; line < 200 + n * 37; ++line)
+            body += "line " + std::to_string(line) + (line == n * 29 ? " zed" : "") + "\r\n";
+        TArticleSource s =
+            Source("Article " + std::to_string(n), "Ann", "k", body, static_cast<uint16_t>(n));
+        s.Pack = n % 2 == 0;
+        s.Scramble = n % 3 == 0;
+        articles.push_back(s);
+    }
+    WriteBytes(Dir / "ISSUE2.QWI", BuildIndexFile(articles));
+    const TRunResult one = Search({"-n", "-j", "1", Dir.Path.string(), "zed"});
+    ASSERT_EQ(one.Status, 0) << one.Err;
+    EXPECT_NE(one.Out.find("\tbody\tArticle 47\t1364\tline 1363 zed\n"), std::string::npos)
+        << one.Out;
+    for (const char* threads : {"2", "5", "16"}) {
+        SCOPED_TRACE(threads);
+        const TRunResult many = Search({"-n", "-j", threads, Dir.Path.string(), "zed"});
+        EXPECT_EQ(many.Status, 0);
+        EXPECT_EQ(many.Out, one.Out);
     }
 }
 

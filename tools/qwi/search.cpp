@@ -1,4 +1,5 @@
-// qwi search DIR PHRASE: the reader's phrase search from the command line.
+// qwi search DIR PHRASE (or -e PHRASE DIR...): the reader's phrase search from the command
+// line, over one magazine or several.
 #include "catalogueload.h"
 #include "cli.h"
 #include "core/catalogue/catalogue.h"
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qwi {
 using namespace core;
@@ -16,14 +18,19 @@ using namespace core;
 namespace {
 
 constexpr char Help[] =
-    "usage: qwi search [--in FIELDS] DIR PHRASE\n"
+    "usage: qwi search [--in FIELDS] [-n] [-j N] DIR PHRASE\n"
+    "       qwi search [--in FIELDS] [-n] [-j N] -e PHRASE DIR...\n"
     "\n"
     "Searches the magazine in DIR for PHRASE as the reader's Search does: letter case is\n"
     "ignored (ASCII letters only), every article is tested in catalogue order, and the first\n"
     "field that holds the phrase, in the order author, title, keywords, body, is its one hit.\n"
-    "  --in FIELDS   a comma-separated choice of keywords,author,title,body (default all)\n"
+    "  --in FIELDS         a comma-separated choice of keywords,author,title,body (default all)\n"
+    "  -n, --line-number   give the number of the hit line of a body hit\n"
+    "  -j, --threads N     read and scan bodies on N threads (default: one per core)\n"
+    "  -e PHRASE           the phrase; every operand is then a magazine directory\n"
     "Prints one line per hit with TAB-separated fields: department number, article number,\n"
-    "kind (author, title, keywords or body), title, and for a body hit the line it is in.\n"
+    "kind (author, title, keywords or body), title, and for a body hit the number of the hit\n"
+    "line (with -n) and the line itself. With more than one DIR each line starts with its DIR.\n"
     "Control bytes print as their PC glyphs. Articles whose bodies cannot be read are named\n"
     "on stderr. Exit status: 0 when something was found, 1 when nothing was, 2 on an error.\n";
 
@@ -69,68 +76,146 @@ const char* KindName(THitKind kind) {
     return "body";
 }
 
-int Search(const std::string& directory, const std::string& phrase, uint16_t searchIn) {
+struct TSearchRequest {
+    std::vector<std::string> Directories;
+    std::string Phrase; // in the PC character set
+    uint16_t SearchIn = siAll;
+    bool LineNumbers = false;
+    unsigned Threads = 0;
+};
+
+// The hits of one magazine, appended to out; ExitNothingFound when there are none.
+int SearchOne(const TSearchRequest& request, const std::string& directory, std::string& out) {
     TCatalogue catalogue;
     if (LoadCatalogueFor("search", directory, catalogue) != 0) return SearchFailure;
     const TSearchResult result =
-        SearchCatalogue(catalogue, SearchPhrase(phrase), searchIn, directory);
+        SearchCatalogue(catalogue, SearchPhrase(request.Phrase), request.SearchIn, directory, {},
+                        {.Threads = request.Threads});
     for (const TUnsearched& u : result.Unsearched)
         Complain("qwi search: article " + std::to_string(u.Department) + "." +
                  std::to_string(u.Article) + " not searched: " + FileNameText(u.Problem));
-    std::string out;
+    const std::string first =
+        request.Directories.size() > 1 ? FileNameText(directory) + '\t' : std::string();
     for (const THitRecord& hit : result.Hits) {
         const TArticle& article = catalogue.Department(hit.Department).Article(hit.Article);
-        out += std::to_string(hit.Department) + '\t' + std::to_string(hit.Article) + '\t' +
+        out += first + std::to_string(hit.Department) + '\t' + std::to_string(hit.Article) + '\t' +
                KindName(hit.Kind) + '\t' + FieldText(article.Title);
-        if (hit.Kind == hkBody) out += '\t' + FieldText(hit.Line);
+        if (hit.Kind == hkBody) {
+            if (request.LineNumbers) out += '\t' + std::to_string(hit.LineNumber);
+            out += '\t' + FieldText(hit.Line);
+        }
         out += '\n';
     }
-    Print(out);
     return result.Hits.empty() ? ExitNothingFound : 0;
+}
+
+// The magazines in the order given; a magazine that cannot be loaded is said and skipped,
+// and makes the status 2 as grep's unreadable files do.
+int Search(const TSearchRequest& request) {
+    bool found = false, failed = false;
+    for (const std::string& directory : request.Directories) {
+        std::string out;
+        const int status = SearchOne(request, directory, out);
+        found = found || status == 0;
+        failed = failed || status == SearchFailure;
+        Print(out);
+    }
+    if (failed) return SearchFailure;
+    return found ? 0 : ExitNothingFound;
+}
+
+// The value of an option that takes one: "-j 4", "-j4", "--threads 4" or "--threads=4".
+// False when arg is not the option.
+bool OptionValue(const TArguments& args, size_t& i, const std::string& shortName,
+                 const std::string& longName, std::optional<std::string>& value) {
+    const std::string& arg = args[i];
+    value.reset();
+    if (arg == shortName || arg == longName) {
+        if (i + 1 < args.size()) value = args[++i];
+        return true;
+    }
+    if (!shortName.empty() && arg.size() > shortName.size() && arg.rfind(shortName, 0) == 0 &&
+        arg[1] != '-') {
+        value = arg.substr(shortName.size());
+        return true;
+    }
+    if (arg.rfind(longName + "=", 0) == 0) {
+        value = arg.substr(longName.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+std::optional<unsigned> ParseThreads(const std::string& text) {
+    constexpr unsigned MaxThreads = 1024;
+    if (text.empty() || text.size() > 4) return std::nullopt;
+    unsigned n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (n == 0 || n > MaxThreads) return std::nullopt;
+    return n;
 }
 
 } // namespace
 
 int RunSearch(const TArguments& args) {
     if (WantsHelp(args)) return PrintHelp(Help);
-    uint16_t searchIn = siAll;
+    TSearchRequest request;
+    std::optional<std::string> phraseOption;
     std::vector<std::string> operands;
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        std::optional<std::string> value;
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
             operands.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "--in" || arg.rfind("--in=", 0) == 0) {
-            std::string list;
-            if (arg == "--in") {
-                if (i + 1 == args.size())
-                    return UsageError("search", "--in needs a list of fields");
-                list = args[++i];
-            } else {
-                list = arg.substr(5);
-            }
-            const std::optional<uint16_t> fields = ParseFields(list);
+        } else if (arg == "-n" || arg == "--line-number") {
+            request.LineNumbers = true;
+        } else if (OptionValue(args, i, "", "--in", value)) {
+            if (!value) return UsageError("search", "--in needs a list of fields");
+            const std::optional<uint16_t> fields = ParseFields(*value);
             if (!fields) {
-                return UsageError("search",
-                                  "--in takes keywords, author, title or body, not '" + list + "'");
+                return UsageError("search", "--in takes keywords, author, title or body, not '" +
+                                                *value + "'");
             }
-            searchIn = *fields;
+            request.SearchIn = *fields;
+        } else if (OptionValue(args, i, "-j", "--threads", value)) {
+            const std::optional<unsigned> threads = value ? ParseThreads(*value) : std::nullopt;
+            if (!threads)
+                return UsageError("search", "-j takes a number of threads from 1 to 1024");
+            request.Threads = *threads;
+        } else if (OptionValue(args, i, "-e", "--regexp", value)) {
+            if (!value) return UsageError("search", "-e needs a phrase");
+            if (phraseOption) return UsageError("search", "-e takes one phrase");
+            phraseOption = value;
         } else {
             return UsageError("search", "unknown option '" + arg + "'");
         }
     }
-    if (operands.size() != 2) return UsageError("search", "needs a directory and a phrase");
-    if (const int status = CheckDirectoryName("search", operands[0]); status != 0) return status;
-    std::string phrase;
-    if (const auto problem = Utf8ToCp437(operands[1], phrase)) {
+    std::string typed;
+    if (phraseOption) {
+        if (operands.empty()) return UsageError("search", "needs a directory");
+        typed = *phraseOption;
+        request.Directories = operands;
+    } else {
+        if (operands.size() != 2) return UsageError("search", "needs a directory and a phrase");
+        typed = operands[1];
+        request.Directories = {operands[0]};
+    }
+    for (const std::string& directory : request.Directories) {
+        if (const int status = CheckDirectoryName("search", directory); status != 0) return status;
+    }
+    if (const auto problem = Utf8ToCp437(typed, request.Phrase)) {
         return UsageError("search", problem->InvalidUtf8
                                         ? "the phrase is not valid UTF-8"
                                         : "the phrase holds " + CodePointName(problem->CodePoint) +
                                               ", which the PC character set lacks");
     }
-    return Search(operands[0], phrase, searchIn);
+    return Search(request);
 }
 
 } // namespace qwi

@@ -78,6 +78,29 @@ std::string ContextText(std::string_view text, size_t start, size_t end, bool af
 
 } // namespace
 
+size_t CountCr(std::string_view text) {
+    size_t count = 0, at = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, summed in byte lanes that are emptied before they can wrap.
+    const __m128i cr = _mm_set1_epi8(Cr);
+    while (text.size() - at >= 16) {
+        const size_t blocks = std::min<size_t>((text.size() - at) / 16, 255);
+        __m128i lanes = _mm_setzero_si128();
+        for (size_t b = 0; b < blocks; ++b, at += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, cr));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count +=
+            static_cast<size_t>(static_cast<unsigned>(_mm_cvtsi128_si32(sums))) +
+            static_cast<size_t>(static_cast<unsigned>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8))));
+    }
+#endif
+    for (; at < text.size(); ++at)
+        count += text[at] == Cr ? 1u : 0u;
+    return count;
+}
+
 TPhraseScanner::TPhraseScanner(std::string_view upperPhrase) : Phrase(upperPhrase) {
     if (Phrase.empty()) return;
     auto rarer = [this](size_t a, size_t b) {
@@ -156,6 +179,7 @@ TBodyMatch MatchContext(std::string_view text, size_t at) {
     // A CR at the match itself already starts the next line.
     const size_t lineCr = FindCrBefore(text, std::min(at + 1, text.size()));
     const size_t lineStart = lineCr == std::string_view::npos ? 0 : lineCr + 1;
+    match.LineNumber = static_cast<uint32_t>(1 + CountCr(text.substr(0, lineStart)));
     if (lineCr != std::string_view::npos) {
         const size_t previousCr = FindCrBefore(text, lineCr);
         const size_t previousStart = previousCr == std::string_view::npos ? 0 : previousCr + 1;

@@ -29,6 +29,8 @@ class TPhraseScanner {
     // 0 of a non-empty text; a phrase never matches where it would run past the end.
     size_t Find(std::string_view text) const;
 
+    size_t Length() const { return Phrase.size(); }
+
     static constexpr size_t npos = std::string_view::npos;
 
   private:
@@ -43,10 +45,15 @@ class TPhraseScanner {
 };
 
 // Where a body matched: the line before the line of the match, that line, and the text of
-// the line after it, each cut to MaxContext characters.
+// the line after it, each cut to MaxContext characters; and the 1-based number of that line
+// (CR ends a line).
 struct TBodyMatch {
     std::string Before, Line, After;
+    uint32_t LineNumber = 0;
 };
+
+// The number of CR bytes in text.
+size_t CountCr(std::string_view text);
 
 // The context of a match at 0-based position `at` of text. Lines end at CR; an LF right after
 // a CR belongs to the line break. After takes no character at the body's last position.

@@ -1,15 +1,38 @@
 #include "core/search/phrasesearch.h"
 
 #include "core/search/bodyscan.h"
+#include "core/search/piecescan.h"
 #include "core/search/searchbodies.h"
 
 #include "core/catalogue/bodyref.h"
 #include "core/catalogue/catalogue.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+
+#include <sched.h>
+
 namespace core {
 
 void FreeHits(THitList& hits) {
     THitList().swap(hits);
+}
+
+unsigned AvailableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0) return static_cast<unsigned>(count);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 namespace {
@@ -28,41 +51,218 @@ bool FieldHit(const TArticle& article, std::string_view phrase, uint16_t searchI
     return true;
 }
 
+// What the test of one article gave.
+struct TOutcome {
+    enum : uint8_t { None, Hit, Unsearched } What = None;
+    THitRecord HitRecord;
+    TUnsearched Problem;
+};
+
+// The articles in catalogue order, with what the search needs of each.
+struct TItem {
+    uint8_t Department, Article;
+    const TArticle* Entry;
+};
+
+std::vector<TItem> ItemsOf(const TCatalogue& catalogue) {
+    std::vector<TItem> items;
+    for (int d = 1; d <= catalogue.Count(); ++d) {
+        const TDepartment& department = catalogue.Department(d);
+        for (int a = 1; a <= department.Count; ++a)
+            items.push_back(
+                {static_cast<uint8_t>(d), static_cast<uint8_t>(a), &department.Article(a)});
+    }
+    return items;
+}
+
+// What one thread needs of its own: the open files and the buffers.
+struct TWorker {
+    explicit TWorker(const std::string& directory) : Bodies(directory) {}
+    TSearchBodies Bodies;
+    TPieceScanBuffer Buffer;
+    TBodyMatch Match;
+};
+
+// The read-only part of a search, shared by all its threads.
+struct TSearchJob {
+    std::string_view Phrase;
+    uint16_t SearchIn;
+    TPhraseScanner Scanner;
+};
+
+TOutcome TestArticle(const TSearchJob& job, const TItem& item, TWorker& worker) {
+    TOutcome outcome;
+    const TArticle& article = *item.Entry;
+    THitKind kind = hkBody;
+    if (FieldHit(article, job.Phrase, job.SearchIn, kind)) {
+        outcome.What = TOutcome::Hit;
+        outcome.HitRecord = {item.Department, item.Article, kind, {}, {}, {}, 0};
+        return outcome;
+    }
+    if ((job.SearchIn & siBody) == 0) return outcome;
+    std::string problem;
+    TPieceScanOutcome scanned = PieceScanFailed;
+    try {
+        if (worker.Bodies.Start(article.Body, problem)) {
+            scanned = ScanBodyPieces(worker.Bodies, job.Scanner, worker.Buffer, worker.Match);
+            if (scanned == PieceScanFailed) problem = worker.Bodies.Problem();
+        }
+    } catch (const std::bad_alloc&) {
+        scanned = PieceScanFailed;
+        problem = "Not enough memory to search an article of " + article.Body.FileName + ".";
+    }
+    if (scanned == PieceScanFailed) {
+        outcome.What = TOutcome::Unsearched;
+        outcome.Problem = {item.Department, item.Article, article.Body.FileName,
+                           std::move(problem)};
+    } else if (scanned == PieceScanMatch) {
+        TBodyMatch& m = worker.Match;
+        outcome.What = TOutcome::Hit;
+        outcome.HitRecord = {item.Department,     item.Article,      hkBody,
+                             std::move(m.Before), std::move(m.Line), std::move(m.After),
+                             m.LineNumber};
+    }
+    return outcome;
+}
+
+void Collect(TOutcome& outcome, TSearchResult& result) {
+    if (outcome.What == TOutcome::Hit) result.Hits.push_back(std::move(outcome.HitRecord));
+    if (outcome.What == TOutcome::Unsearched)
+        result.Unsearched.push_back(std::move(outcome.Problem));
+}
+
+TSearchResult SearchOnOneThread(const TSearchJob& job, const std::vector<TItem>& items,
+                                const std::string& directory, const TSearchProgress& progress) {
+    TSearchResult result;
+    TWorker worker(directory);
+    for (const TItem& item : items) {
+        if (progress)
+            progress(item.Department, item.Article, static_cast<uint16_t>(result.Hits.size()));
+        TOutcome outcome = TestArticle(job, item, worker);
+        Collect(outcome, result);
+    }
+    return result;
+}
+
+// The articles handed out one at a time to the workers, whose outcomes stand in catalogue
+// order; the calling thread waits, tells the progress, and puts the result together.
+class TParallelSearch {
+  public:
+    TParallelSearch(const TSearchJob& job, const std::vector<TItem>& items,
+                    const std::string& directory)
+        : Job(job), Items(items), Directory(directory), Outcomes(items.size()),
+          Done(items.size(), 0) {}
+
+    ~TParallelSearch() {
+        Stop = true;
+        for (std::thread& thread : Threads)
+            thread.join();
+    }
+    TParallelSearch(const TParallelSearch&) = delete;
+    TParallelSearch& operator=(const TParallelSearch&) = delete;
+
+    // The threads that could be started (none when the system has none to give).
+    size_t StartThreads(unsigned count) {
+        for (unsigned i = 0; i < count; ++i) {
+            try {
+                std::lock_guard lock(Mutex);
+                Threads.emplace_back([this] { Work(); });
+                ++Running;
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        return Threads.size();
+    }
+
+    TSearchResult Wait(const TSearchProgress& progress) {
+        size_t frontier = 0;
+        uint16_t found = 0;
+        std::unique_lock lock(Mutex);
+        for (;;) {
+            const bool over = Finished == Items.size() || Running == 0;
+            if (progress && (!over || frontier == 0)) {
+                // The articles whose outcomes are in, from the front, without a gap.
+                while (frontier < Items.size() && Done[frontier] != 0) {
+                    if (Outcomes[frontier].What == TOutcome::Hit) ++found;
+                    ++frontier;
+                }
+                if (frontier < Items.size()) {
+                    const TItem& item = Items[frontier];
+                    lock.unlock();
+                    progress(item.Department, item.Article, found);
+                    lock.lock();
+                }
+            }
+            if (Finished == Items.size() || Running == 0) break;
+            Changed.wait_for(lock, std::chrono::milliseconds(ProgressIntervalMs),
+                             [this] { return Finished == Items.size() || Running == 0; });
+        }
+        lock.unlock();
+        Stop = true;
+        for (std::thread& thread : Threads)
+            thread.join();
+        Threads.clear();
+        if (Error) std::rethrow_exception(Error);
+        TSearchResult result;
+        for (TOutcome& outcome : Outcomes)
+            Collect(outcome, result);
+        return result;
+    }
+
+  private:
+    void Work() {
+        try {
+            TWorker worker(Directory);
+            while (!Stop) {
+                const size_t i = Next.fetch_add(1, std::memory_order_relaxed);
+                if (i >= Items.size()) break;
+                Outcomes[i] = TestArticle(Job, Items[i], worker);
+                std::lock_guard lock(Mutex);
+                Done[i] = 1;
+                if (++Finished == Items.size()) Changed.notify_all();
+            }
+        } catch (...) {
+            std::lock_guard lock(Mutex);
+            if (!Error) Error = std::current_exception();
+            Stop = true;
+        }
+        std::lock_guard lock(Mutex);
+        if (--Running == 0) Changed.notify_all();
+    }
+
+    const TSearchJob& Job;
+    const std::vector<TItem>& Items;
+    const std::string& Directory;
+    std::vector<TOutcome> Outcomes; // each written by the one worker that took its article
+    std::atomic<size_t> Next{0};
+    std::atomic<bool> Stop{false};
+    std::vector<std::thread> Threads;
+
+    std::mutex Mutex; // guards what follows
+    std::condition_variable Changed;
+    std::vector<uint8_t> Done;
+    size_t Finished = 0;
+    size_t Running = 0;
+    std::exception_ptr Error;
+};
+
 } // namespace
 
 TSearchResult SearchCatalogue(const TCatalogue& catalogue, std::string_view upperPhrase,
                               uint16_t searchIn, const std::string& directory,
-                              const TSearchProgress& progress) {
-    TSearchResult result;
-    const TPhraseScanner scanner(upperPhrase);
-    TSearchBodies bodies(directory);
-    TBodyMatch match;
-    for (int d = 1; d <= catalogue.Count(); ++d) {
-        const TDepartment& department = catalogue.Department(d);
-        for (int a = 1; a <= department.Count; ++a) {
-            const auto dept = static_cast<uint8_t>(d), number = static_cast<uint8_t>(a);
-            if (progress) progress(dept, number, static_cast<uint16_t>(result.Hits.size()));
-            const TArticle& article = department.Article(a);
-            THitKind kind = hkBody;
-            if (FieldHit(article, upperPhrase, searchIn, kind)) {
-                result.Hits.push_back({dept, number, kind, {}, {}, {}});
-                continue;
-            }
-            if ((searchIn & siBody) == 0) continue;
-            std::string_view text;
-            std::string problem;
-            if (!bodies.Read(article.Body, text, problem)) {
-                result.Unsearched.push_back(
-                    {dept, number, article.Body.FileName, std::move(problem)});
-                continue;
-            }
-            if (ScanBody(text, scanner, match)) {
-                result.Hits.push_back({dept, number, hkBody, std::move(match.Before),
-                                       std::move(match.Line), std::move(match.After)});
-            }
-        }
+                              const TSearchProgress& progress, const TSearchOptions& options) {
+    const TSearchJob job{upperPhrase, searchIn, TPhraseScanner(upperPhrase)};
+    const std::vector<TItem> items = ItemsOf(catalogue);
+    unsigned threads = options.Threads != 0 ? options.Threads : AvailableCores();
+    // The catalogue fields alone are no work for threads.
+    if ((searchIn & siBody) == 0) threads = 1;
+    threads = static_cast<unsigned>(std::min<size_t>(threads, items.size()));
+    if (threads > 1) {
+        TParallelSearch search(job, items, directory);
+        if (search.StartThreads(threads) > 0) return search.Wait(progress);
     }
-    return result;
+    return SearchOnOneThread(job, items, directory, progress);
 }
 
 } // namespace core

@@ -23,12 +23,16 @@ enum : uint16_t {
 
 enum THitKind : uint8_t { hkBody = 1, hkAuthor = 2, hkTitle = 3, hkKeywords = 4 };
 
-// One article found. Before, Line and After hold a body hit's context (empty otherwise).
+// One article found. Before, Line and After hold a body hit's context (empty otherwise),
+// LineNumber the 1-based number of its hit line (0 otherwise).
 struct THitRecord {
     uint8_t Department = 0;
     uint8_t Article = 0;
     THitKind Kind = hkBody;
     std::string Before, Line, After;
+    uint32_t LineNumber = 0;
+
+    bool operator==(const THitRecord&) const = default;
 };
 
 // The hits of one search, in the order found (by department, then by article).
@@ -43,6 +47,8 @@ struct TUnsearched {
     uint8_t Article = 0;
     std::string FileName;
     std::string Problem;
+
+    bool operator==(const TUnsearched&) const = default;
 };
 
 struct TSearchResult {
@@ -50,16 +56,31 @@ struct TSearchResult {
     std::vector<TUnsearched> Unsearched;
 };
 
-// Told before each article is tested: its department and article numbers and the number of
-// articles found so far.
+// Where the search is: the department and article numbers of the next article in catalogue
+// order whose outcome is not known yet, and the number of articles found before it. Always
+// told on the thread that called the search: with one thread before each article, with
+// several at the start and then every ProgressIntervalMs while the workers run.
 using TSearchProgress = std::function<void(uint8_t department, uint8_t article, uint16_t found)>;
+
+inline constexpr unsigned ProgressIntervalMs = 50;
+
+struct TSearchOptions {
+    // Threads that read and scan bodies; 0: one per core this process may run on.
+    unsigned Threads = 0;
+};
+
+// The cores this process may run on (its CPU affinity), at least 1.
+unsigned AvailableCores();
 
 // Searches the catalogue for the phrase (as SearchPhrase gives it) in the fields that
 // searchIn names. Data files are opened by their catalogue names under directory ("." or
 // empty: as they stand). No checksum is tested: a damaged body is searched as it is. A body
-// that cannot be read is noted in Unsearched and the search goes on.
+// that cannot be read is noted in Unsearched and the search goes on. The work on a body ends
+// at its first match, so a packed body that would expand too far is found damaged only when
+// no match comes first. The result is the same whatever the number of threads.
 TSearchResult SearchCatalogue(const TCatalogue& catalogue, std::string_view upperPhrase,
                               uint16_t searchIn, const std::string& directory = ".",
-                              const TSearchProgress& progress = {});
+                              const TSearchProgress& progress = {},
+                              const TSearchOptions& options = {});
 
 } // namespace core

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <new>
+
+#include <sys/stat.h>
 
 namespace core {
 
@@ -15,6 +18,14 @@ namespace {
 
 std::string DamagedText(const std::string& path) {
     return "An article body in " + path + " is damaged.";
+}
+
+// A data file that is there but is no regular file (a FIFO would block the read, a device
+// could be endless): never opened.
+struct TNotRegular {};
+
+std::string NotRegularText(const std::string& path) {
+    return "Cannot open " + path + ": it is not a regular file.";
 }
 
 } // namespace
@@ -32,6 +43,9 @@ TSearchBodies::TOpenFile& TSearchBodies::Open(const std::string& name) {
     }
     if (Files.size() >= MaxOpenFiles) Files.erase(Files.begin());
     const std::string path = Directory + name;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        throw TNotRegular{};
     TOpenFile file;
     file.Name = name;
     try {
@@ -92,8 +106,140 @@ bool TSearchBodies::Read(const TBodyRef& body, std::string_view& text, std::stri
                   RunErrorReason(error) + ".";
         // A file that failed is opened afresh for its next body.
         std::erase_if(Files, [&](const TOpenFile& f) { return f.Name == body.FileName; });
+    } catch (const TNotRegular&) {
+        problem = NotRegularText(path());
     } catch (const std::bad_alloc&) {
         problem = "Not enough memory to search an article of " + path() + ".";
+    }
+    return false;
+}
+
+bool TSearchBodies::Start(const TBodyRef& body, std::string& problem) {
+    Body = nullptr;
+    File = nullptr;
+    bool opened = false;
+    try {
+        TOpenFile& file = Open(body.FileName);
+        opened = true;
+        if (body.Length > MaxStoredLength) {
+            problem = DamagedText(Path(body.FileName));
+            return false;
+        }
+        if (body.Packed) StoredBuffer(TPieceScanBuffer::Piece);
+        Body = &body;
+        File = file.File.get();
+        StoredNext = body.Offset;
+        // Only what the file holds is read: a length past its end is a short read.
+        StoredLeft =
+            body.Offset < file.Size ? std::min<uint64_t>(body.Length, file.Size - body.Offset) : 0;
+        Given = InPos = InEnd = Literal = Run = RunAwaitingByte = 0;
+        return true;
+    } catch (const TRunError& error) {
+        problem = (opened ? "Cannot read " : "Cannot open ") + Path(body.FileName) + ": " +
+                  RunErrorReason(error) + ".";
+        std::erase_if(Files, [&](const TOpenFile& f) { return f.Name == body.FileName; });
+    } catch (const TNotRegular&) {
+        problem = NotRegularText(Path(body.FileName));
+    } catch (const std::bad_alloc&) {
+        problem = "Not enough memory to search an article of " + Path(body.FileName) + ".";
+    }
+    return false;
+}
+
+// The next stored bytes of a packed body, descrambled; false at the end of the block.
+bool TSearchBodies::Refill() {
+    if (StoredLeft == 0) return false;
+    const size_t want =
+        static_cast<size_t>(std::min<uint64_t>(StoredLeft, TPieceScanBuffer::Piece));
+    const size_t got = File->ReadAt(Stored.get(), want, StoredNext);
+    if (Body->Scrambled) Descramble(reinterpret_cast<uint8_t*>(Stored.get()), got);
+    StoredNext += got;
+    StoredLeft = got < want ? 0 : StoredLeft - got;
+    InPos = 0;
+    InEnd = got;
+    return got > 0;
+}
+
+// ExpandRuns over the stored block a piece at a time: a packet may straddle two stored
+// pieces and two pieces of text, so the packet at hand is kept between calls.
+size_t TSearchBodies::Expand(char* out, size_t capacity) {
+    constexpr size_t Block = 128; // the largest packet, copied as one block where it fits
+    const char* const in = Stored.get();
+    char* o = out;
+    char* const end = out + capacity;
+    while (o < end) {
+        if (Run > 0) {
+            const size_t n = std::min(Run, static_cast<size_t>(end - o));
+            std::memset(o, RunByte, n);
+            o += n;
+            Run -= n;
+            continue;
+        }
+        if (InPos == InEnd && !Refill()) break;
+        if (Literal > 0) {
+            const size_t n = std::min({Literal, InEnd - InPos, static_cast<size_t>(end - o)});
+            std::memcpy(o, in + InPos, n);
+            o += n;
+            InPos += n;
+            Literal -= n;
+            continue;
+        }
+        if (RunAwaitingByte > 0) {
+            RunByte = in[InPos++];
+            Run = RunAwaitingByte;
+            RunAwaitingByte = 0;
+            continue;
+        }
+        // Whole packets while both the stored bytes and the room for the text suffice.
+        while (InEnd - InPos > Block + 1 && static_cast<size_t>(end - o) >= Block) {
+            const auto k = static_cast<uint8_t>(in[InPos++]);
+            if (k <= 128) {
+                std::memcpy(o, in + InPos, Block);
+                o += k;
+                InPos += k;
+            } else {
+                std::memset(o, in[InPos++], Block);
+                o += k - 128;
+            }
+        }
+        if (InPos == InEnd || o == end) continue;
+        const auto k = static_cast<uint8_t>(in[InPos++]);
+        if (k <= 128)
+            Literal = k;
+        else
+            RunAwaitingByte = k - 128u;
+    }
+    return static_cast<size_t>(o - out);
+}
+
+bool TSearchBodies::Next(char* out, size_t capacity, size_t& produced) {
+    produced = 0;
+    if (File == nullptr) return true;
+    try {
+        if (Body->Packed) {
+            produced = Expand(out, capacity);
+            Given += produced;
+            if (Given > MaxExpandedLength) {
+                PieceProblem = DamagedText(Path(Body->FileName));
+                return false;
+            }
+            return true;
+        }
+        // Whole key periods, so that each piece descrambles on its own.
+        capacity -= capacity % ScrambleKeyLength;
+        if (StoredLeft == 0) return true;
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(StoredLeft, capacity));
+        produced = File->ReadAt(out, want, StoredNext);
+        if (Body->Scrambled) Descramble(reinterpret_cast<uint8_t*>(out), produced);
+        StoredNext += produced;
+        StoredLeft = produced < want ? 0 : StoredLeft - produced;
+        return true;
+    } catch (const TRunError& error) {
+        PieceProblem = "Cannot read " + Path(Body->FileName) + ": " + RunErrorReason(error) + ".";
+        const std::string name = Body->FileName;
+        std::erase_if(Files, [&](const TOpenFile& f) { return f.Name == name; });
+        File = nullptr;
+        Body = nullptr;
     }
     return false;
 }

@@ -10,15 +10,17 @@
 #include <vector>
 
 #include "core/catalogue/bodyref.h"
+#include "core/search/piecescan.h"
 
 namespace core {
 
 class TBinaryFile;
 
-class TSearchBodies {
+// One thread's reader of bodies: its own open files and buffers.
+class TSearchBodies : public TPieceSource {
   public:
     explicit TSearchBodies(std::string directory);
-    ~TSearchBodies();
+    ~TSearchBodies() override;
     TSearchBodies(const TSearchBodies&) = delete;
     TSearchBodies& operator=(const TSearchBodies&) = delete;
 
@@ -26,6 +28,15 @@ class TSearchBodies {
     // gives the text of the bytes that were read. False, with the reason in problem, when the
     // data file cannot be opened or read or the body is damaged.
     bool Read(const TBodyRef& body, std::string_view& text, std::string& problem);
+
+    // Starts reading a body piece by piece (Next gives its text). False, with the reason in
+    // problem, when the data file cannot be opened or the body is damaged.
+    bool Start(const TBodyRef& body, std::string& problem);
+    // The next piece of the body that Start began; capacity at least 136 bytes. A read that
+    // comes up short ends the text there. False when the body cannot be read on or turns out
+    // damaged, with the reason in Problem().
+    bool Next(char* out, size_t capacity, size_t& produced) override;
+    const std::string& Problem() const { return PieceProblem; }
 
     // Data files kept open at most. A department gathers articles from every issue, so the
     // catalogue order goes from file to file: the largest magazine's 32 files all stay open.
@@ -39,12 +50,25 @@ class TSearchBodies {
     };
     TOpenFile& Open(const std::string& name);
     char* StoredBuffer(size_t size);
+    std::string Path(const std::string& name) const { return Directory + name; }
+    bool Refill();
+    size_t Expand(char* out, size_t capacity);
 
     std::string Directory;
     std::vector<TOpenFile> Files; // the most recently opened last
     std::unique_ptr<char[]> Stored;
     size_t StoredCapacity = 0;
     std::string Expanded;
+
+    // The body being read piece by piece.
+    const TBodyRef* Body = nullptr;
+    TBinaryFile* File = nullptr;
+    uint64_t StoredNext = 0, StoredLeft = 0; // where the next stored bytes are, how many
+    size_t Given = 0;                        // text bytes given so far
+    size_t InPos = 0, InEnd = 0;             // stored bytes of a packed body not yet expanded
+    size_t Literal = 0, Run = 0, RunAwaitingByte = 0;
+    char RunByte = 0;
+    std::string PieceProblem;
 };
 
 } // namespace core

@@ -2,6 +2,8 @@
 // memory backend.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <typeinfo>
 
@@ -72,6 +74,22 @@ struct SearchUiTest : ::testing::Test {
         auto* d = Current<TSearchDialog>();
         EXPECT_NE(d, nullptr) << H.Screen();
         return d;
+    }
+    // A second issue whose two bodies hold "heat", in the catalogue.
+    void WriteSecondIssue() {
+        M.WriteIssue("ISSUE2.QWI", {Keyed("Heaters", "Hardware", "Fay", "warm", 9, "heat\r\n"),
+                                    Keyed("Linkers", "Software", "Gus", "link", 9, "heat\r\n")});
+        M.Load();
+    }
+    // Searches the bodies alone for "heat", up to the first box that shows.
+    void SearchBodiesForHeat() {
+        ASSERT_NE(OpenSearch(), nullptr);
+        H.Text("heat");
+        H.Key(kbAltK);
+        H.Key(kbAltA);
+        H.Key(kbAltT);
+        H.Key(kbEnter);
+        H.RunUntilIdle();
     }
     // Searches for phrase; unmark lists the Alt keys of the check boxes to clear first.
     TLocatedDialog* Search(const std::string& phrase, std::vector<uint16_t> unmark = {}) {
@@ -310,17 +328,9 @@ TEST_F(SearchUiTest, NothingFoundBox) {
 }
 
 TEST_F(SearchUiTest, UnreadableFileIsReportedOnceThenTheResultsFollow) {
-    M.WriteIssue("ISSUE2.QWI", {Keyed("Heaters", "Hardware", "Fay", "warm", 9, "heat\r\n"),
-                                Keyed("Linkers", "Software", "Gus", "link", 9, "heat\r\n")});
-    M.Load();
+    WriteSecondIssue();
     std::filesystem::remove(M.FilePath("ISSUE2.QWI"));
-    ASSERT_NE(OpenSearch(), nullptr);
-    H.Text("heat");
-    H.Key(kbAltK);
-    H.Key(kbAltA);
-    H.Key(kbAltT);
-    H.Key(kbEnter);
-    H.RunUntilIdle();
+    SearchBodiesForHeat();
     EXPECT_TRUE(H.Contains(" Error ")) << H.Screen();
     EXPECT_TRUE(H.Contains("2 articles could not be")) << H.Screen();
     EXPECT_TRUE(H.Contains("Cannot open ISSUE2.QWI:")) << H.Screen();
@@ -332,6 +342,26 @@ TEST_F(SearchUiTest, UnreadableFileIsReportedOnceThenTheResultsFollow) {
     TLocatedDialog* d = Current<TLocatedDialog>();
     ASSERT_NE(d, nullptr) << H.Screen();
     EXPECT_EQ(d->List->Range, 2);
+}
+
+// An issue file that became a FIFO after loading is counted like a missing one, and is never
+// opened: opening a FIFO to read it waits for a writer that never comes.
+TEST_F(SearchUiTest, IssueFileThatBecameAFifoIsReportedNotOpened) {
+    WriteSecondIssue();
+    std::filesystem::remove(M.FilePath("ISSUE2.QWI"));
+    ASSERT_EQ(::mkfifo(M.FilePath("ISSUE2.QWI").c_str(), 0666), 0);
+    SearchBodiesForHeat();
+    EXPECT_TRUE(H.Contains(" Error ")) << H.Screen();
+    EXPECT_TRUE(H.Contains("2 articles could not be")) << H.Screen();
+    EXPECT_TRUE(H.Contains("Cannot open ISSUE2.QWI: it is not a")) << H.Screen();
+    EXPECT_EQ(UnsearchedMessage(
+                  {{1, 4, "ISSUE2.QWI", "Cannot open ISSUE2.QWI: it is not a regular file."},
+                   {2, 3, "ISSUE2.QWI", "Cannot open ISSUE2.QWI: it is not a regular file."}}),
+              "2 articles could not be searched. Cannot open ISSUE2.QWI: it is not a regular "
+              "file.");
+    H.Key(kbEnter);
+    H.RunUntilIdle();
+    EXPECT_NE(Current<TLocatedDialog>(), nullptr) << H.Screen();
 }
 
 // The progress box on its own: the rows, and how often the screen is brought up to date.

@@ -1,0 +1,206 @@
+// The scan of a body in pieces finds the match and the context that the scan of the whole
+// text finds, wherever the pieces break; and the search's reader gives the text in pieces
+// exactly as the body pipeline gives it whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/body/body.h"
+#include "core/catalogue/scramble.h"
+#include "core/common/text.h"
+#include "core/search/bodyscan.h"
+#include "core/search/piecescan.h"
+#include "core/search/searchbodies.h"
+#include "support/tempdir.h"
+
+using namespace core;
+
+namespace {
+
+// A text given in pieces of the sizes listed (repeated), or of random sizes from a seed;
+// it can be told to fail at a piece.
+class TStringSource : public TPieceSource {
+  public:
+    TStringSource(std::string text, std::vector<size_t> sizes)
+        : Text(std::move(text)), Sizes(std::move(sizes)) {}
+    bool Next(char* out, size_t capacity, size_t& produced) override {
+        produced = 0;
+        if (Taken == FailAt) return false;
+        ++Taken;
+        size_t size = Sizes.empty() ? Random() % 300 + 1 : Sizes[(Taken - 1) % Sizes.size()];
+        size = std::min({size, capacity, Text.size() - At});
+        std::copy_n(Text.data() + At, size, out);
+        // What lies past the piece is not text: garbage there must not be found.
+        std::fill_n(out + size, TPieceSource::PieceSlack, 'Z');
+        At += size;
+        produced = size;
+        return true;
+    }
+    std::string Text;
+    std::vector<size_t> Sizes;
+    std::minstd_rand Random{7};
+    size_t At = 0, Taken = 0, FailAt = SIZE_MAX;
+};
+
+void ExpectSameAsWhole(const std::string& body, const std::string& phrase,
+                       const std::vector<size_t>& sizes, TPieceScanBuffer& buffer) {
+    const TPhraseScanner scanner(phrase);
+    TBodyMatch whole, pieces;
+    const bool found = ScanBody(body, scanner, whole);
+    TStringSource source(body, sizes);
+    const TPieceScanOutcome outcome = ScanBodyPieces(source, scanner, buffer, pieces);
+    ASSERT_EQ(outcome, found ? PieceScanMatch : PieceScanNoMatch);
+    if (!found) return;
+    EXPECT_EQ(pieces.Before, whole.Before);
+    EXPECT_EQ(pieces.Line, whole.Line);
+    EXPECT_EQ(pieces.After, whole.After);
+    EXPECT_EQ(pieces.LineNumber, whole.LineNumber);
+}
+
+TEST(PieceScan, SameMatchAndContextWhereverThePiecesBreak) {
+    const std::string longLine(100, 'L');
+    const std::string cases[][2] = {
+        {"Hello world\r\nsecond\r\n", "WORLD"},
+        {"one\r\ntwo\r\nthree end", "END"},
+        {"a\rb\rc", "B"},
+        {"a\rb\rcd", "B"},
+        {"top\r\na\nb\r\n", "B"},
+        {"x\n\rhit\r\n", "HIT"},
+        {"\r\n\r\nhit\r\n\r\n", "HIT"},
+        {longLine + "\r\n" + longLine + "x\r\n" + longLine + "\r\n", "LX"},
+        {longLine + "\r\n\n" + longLine + "x\r\n\n" + longLine + longLine, "LX"},
+        {std::string(200, '-') + "tail", "TAIL"},
+        {"ab\rcd\ref", "B\rC"},
+        {"ab\rcd\ref", "\rC"},
+        {"ab\r\r\rcd", "\r"},
+        {"  body\r\nnext\r\n", ""},
+        {"abc", "BCD"},
+        {"", "A"},
+        {"", ""},
+    };
+    TPieceScanBuffer buffer;
+    const std::vector<size_t> sizes[] = {{1},  {2},  {3},  {5},  {16},   {85},
+                                         {86}, {87}, {88}, {89}, {1000}, {7, 1, 130}};
+    for (const auto& c : cases) {
+        for (const auto& s : sizes) {
+            SCOPED_TRACE(c[0].substr(0, 20) + " / " + c[1] + " / " + std::to_string(s[0]));
+            ExpectSameAsWhole(c[0], c[1], s, buffer);
+        }
+    }
+}
+
+// Bodies of few distinct bytes, so that lines, breaks and near-matches crowd each other.
+TEST(PieceScan, RandomBodiesAgreeWithTheWholeScan) {
+    const char alphabet[] = {'a', 'b', 'B', '\r', '\n', ' ', 'x'};
+    std::minstd_rand random(1);
+    TPieceScanBuffer buffer;
+    for (int round = 0; round < 3000; ++round) {
+        std::string body(random() % 700, ' ');
+        for (char& c : body)
+            c = alphabet[random() % sizeof alphabet];
+        std::string phrase(random() % 5, ' ');
+        for (char& c : phrase)
+            c = UpperChar(alphabet[random() % sizeof alphabet]);
+        SCOPED_TRACE(round);
+        ExpectSameAsWhole(body, phrase, {}, buffer);
+    }
+}
+
+TEST(PieceScan, ReadsOnOnlyAsFarAsTheContextNeeds) {
+    std::string body = "first\r\nthe hit\r\nafter it\r\n";
+    body += std::string(100000, 'x');
+    TPieceScanBuffer buffer;
+    TStringSource source(body, {10});
+    TBodyMatch match;
+    ASSERT_EQ(ScanBodyPieces(source, TPhraseScanner("HIT"), buffer, match), PieceScanMatch);
+    EXPECT_EQ(match.After, "after it");
+    EXPECT_EQ(match.LineNumber, 2u);
+    EXPECT_EQ(source.Taken, 3u);
+}
+
+TEST(PieceScan, ASourceThatFailsFailsTheScan) {
+    const std::string body = "one\r\ntwo hit\r\nthree\r\nfour\r\n";
+    struct Case {
+        size_t FailAt;
+        TPieceScanOutcome Outcome;
+    } cases[] = {
+        {0, PieceScanFailed},
+        {1, PieceScanFailed}, // before the match
+        {2, PieceScanFailed}, // after the match, before its line ends
+        {3, PieceScanMatch},  // the after text is complete
+    };
+    TPieceScanBuffer buffer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.FailAt);
+        TStringSource source(body, {7});
+        source.FailAt = c.FailAt;
+        TBodyMatch match;
+        EXPECT_EQ(ScanBodyPieces(source, TPhraseScanner("HIT"), buffer, match), c.Outcome);
+    }
+}
+
+// A stream of packets of every kind, the last one possibly cut short.
+std::string RandomStream(std::minstd_rand& random, size_t packets) {
+    std::string stream;
+    for (size_t p = 0; p < packets; ++p) {
+        const auto k = static_cast<uint8_t>(random() % 256);
+        stream += static_cast<char>(k);
+        const size_t bytes = k <= 128 ? k : 1;
+        for (size_t i = 0; i < bytes; ++i)
+            stream += static_cast<char>('a' + random() % 26);
+    }
+    if (random() % 2 == 0 && !stream.empty())
+        stream.resize(stream.size() - random() % 60 % stream.size());
+    return stream;
+}
+
+TEST(SearchBodiesPieces, ThePiecesMakeTheBodyThePipelineGives) {
+    TTempDir dir;
+    std::minstd_rand random(3);
+    for (int round = 0; round < 60; ++round) {
+        const bool packed = round % 2 == 0, scrambled = round % 3 != 0;
+        std::string text =
+            packed ? RandomStream(random, random() % 2000) : std::string(random() % 200000, 'q');
+        for (size_t i = 0; i < text.size() && !packed; ++i)
+            text[i] = static_cast<char>(random());
+        std::string stored = text;
+        if (scrambled) Descramble(reinterpret_cast<uint8_t*>(stored.data()), stored.size());
+        const std::string file = "xy" + stored + "tail";
+        dir.Write("B.QWI", std::vector<uint8_t>(file.begin(), file.end()));
+        const TBodyRef body{.FileName = "B.QWI",
+                            .Offset = 2,
+                            .Length = static_cast<uint32_t>(stored.size()),
+                            .Packed = packed,
+                            .Scrambled = scrambled};
+        std::string expected;
+        std::string copy = stored;
+        ASSERT_EQ(DecodeArticleBody(copy, body, expected), BodyOk);
+
+        SCOPED_TRACE(std::to_string(round) + (packed ? " packed" : " plain"));
+        // A reader of its own: the files it keeps open are taken to stay as they were.
+        TSearchBodies bodies(dir.Path.string());
+        std::string problem;
+        ASSERT_TRUE(bodies.Start(body, problem)) << problem;
+        std::string got;
+        std::vector<char> out(70000 + TPieceSource::PieceSlack);
+        for (;;) {
+            // Whole key periods and odd sizes alike.
+            const size_t capacity =
+                random() % 2 == 0 ? 136 * (1 + random() % 400) : 136 + random() % 5000;
+            size_t produced = 0;
+            ASSERT_TRUE(bodies.Next(out.data(), capacity, produced)) << bodies.Problem();
+            ASSERT_LE(produced, capacity);
+            if (produced == 0) break;
+            got.append(out.data(), produced);
+        }
+        ASSERT_EQ(got.size(), expected.size());
+        const auto differ = std::mismatch(got.begin(), got.end(), expected.begin());
+        EXPECT_EQ(differ.first - got.begin(), got.end() - got.begin())
+            << "the first byte that differs";
+    }
+}
+
+} // namespace
