@@ -1,20 +1,28 @@
 #!/usr/bin/env python3
-"""`qwi search` against single-threaded ripgrep over the same text.
+"""`qwi search` against ripgrep and grep over the same text.
 
-Builds the largest magazine the reader holds (32 files of 50 articles of about 30 KB over
-25 departments of 64, packed and scrambled) with `qwi pack`, writes the same article texts
-as plain files (the bytes the reader's unpacking gives), and times `qwi search DIR PHRASE`
-against `rg -j1 -c -i -F PHRASE` over the plain files, alternating the two run by run, with
-a phrase that occurs nowhere. Prints the median of each and their ratio.
+Three corpora, each built with `qwi pack` (32 files of 50 articles over 25 departments of 64,
+packed and scrambled) and written once more as plain files holding the bytes the reader's
+unpacking gives:
+  maximal   the largest magazine the reader holds, articles of about 30 KB
+  large     the same with articles of about 300 KB
+  archive   ten magazines like the maximal one, searched in one run (`qwi search -e P DIR...`)
+Four phrases: one found nowhere, one on every body's last line, one on every body's first
+line, and a single letter. `qwi search --in body` (its default threads, and -j 1) is timed
+against `rg -j1 -c -i -F`, `rg -c -i -F` with its default threads, and
+`LC_ALL=C grep -r -l -i -F` (writing to a file: grep takes /dev/null for -q), alternating the
+commands run by run, page cache warm. The articles qwi finds must be the files `rg -l` names.
+Prints a table of medians and the ratios of qwi to each peer, and qwi's peak resident memory.
 
 ripgrep (Debian package `ripgrep`) is installed when missing and we are root.
 
 Usage: search_vs_rg.py --qwi PATH [--rg PATH] [--runs N] [--files N] [--articles N]
-                       [--size BYTES] [--no-install]
+                       [--size BYTES] [--magazines N] [--corpora NAME,...] [--no-install]
 """
 
 import argparse
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -24,19 +32,25 @@ import time
 
 from magazine import build_magazine
 
-PHRASE = "magnetic quux"
+PHRASES = [
+    ("nowhere", "magnetic quux"),
+    ("every body", "end of article"),
+    ("first line", "begins here"),
+    ("one letter", "e"),
+]
 WORDS = ["the", "reader", "shows", "every", "article", "of", "magazine", "in", "a", "window",
          "disk", "issue", "drive", "editor", "program", "memory", "printer", "modem", "screen",
          "keyboard", "file", "and", "with", "for", "letters", "review", "games", "music",
          "chart", "floppy", "hard", "speed", "colour", "monitor", "upgrade", "install",
          "manual", "user", "words", "text"]
+TITLE = re.compile(r"Article number (\d+) of the collection")
 
 
 def article_lines(seed, size):
     """Prose lines, indented paragraphs and ruled lines, different for every article (the
-    same texts as bench_search builds)."""
+    same texts as bench_search builds), between a first and a last line of their own."""
     state = (seed * 2654435761 + 1) & 0xFFFFFFFF
-    lines, total, n = [], 0, 0
+    lines, total, n = ["Article %d begins here." % seed], 0, 0
     while total < size:
         if n % 17 == 16:
             line = "\u2500" * 60
@@ -50,10 +64,12 @@ def article_lines(seed, size):
         lines.append(line)
         total += len(line) + 2
         n += 1
+    lines.append("The end of article %d." % seed)
     return lines
 
 
 def build(qwi, directory, files, articles, size):
+    """A magazine and its plain texts under directory; returns both folders."""
     plain = os.path.join(directory, "plain")
     os.makedirs(plain)
 
@@ -90,46 +106,126 @@ def find_rg(given, install):
     return found
 
 
-def timed(command, expect):
-    start = time.perf_counter()
-    result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    elapsed = time.perf_counter() - start
-    if result.returncode != expect:
-        sys.exit("search_vs_rg: %s exited with %d, not %d: %s"
-                 % (command[0], result.returncode, expect, result.stderr.decode()))
-    return elapsed
+def timed(command, out_path, env=None):
+    """Runs command with stdout to out_path; returns (seconds, peak resident KB, status)."""
+    with open(out_path, "wb") as out:
+        start = time.perf_counter()
+        process = subprocess.Popen(command, stdout=out, stderr=subprocess.PIPE, env=env)
+        _, status, usage = os.wait4(process.pid, 0)
+        elapsed = time.perf_counter() - start
+        process.returncode = os.waitstatus_to_exitcode(status)
+        err = process.stderr.read()
+        process.stderr.close()
+    if process.returncode not in (0, 1):
+        sys.exit("search_vs_rg: %s exited with %d: %s"
+                 % (" ".join(command[:2]), process.returncode, err.decode()))
+    return elapsed, usage.ru_maxrss
+
+
+def qwi_hits(path, several):
+    """(magazine, article number) of every line qwi printed, the number taken from the title."""
+    hits = set()
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            fields = line.rstrip("\n").split("\t")
+            magazine = fields[0] if several else ""
+            title = fields[4] if several else fields[3]
+            hits.add((os.path.basename(os.path.dirname(magazine)) if several else "",
+                      int(TITLE.fullmatch(title).group(1))))
+    return hits
+
+
+def rg_files(rg, plains, phrase, articles, several):
+    """(magazine, article number) of every file `rg -l` names."""
+    listed = subprocess.run([rg, "-l", "-i", "-F", phrase] + plains, capture_output=True)
+    hits = set()
+    for name in listed.stdout.decode().split():
+        f, r = os.path.basename(name)[:-4].split("-")
+        magazine = os.path.basename(os.path.dirname(os.path.dirname(name))) if several else ""
+        hits.add((magazine, int(f) * articles + int(r)))
+    return hits
+
+
+def corpus(name, args, qwi, root):
+    """The magazines and plain folders of one corpus, built under root."""
+    size = args.size * 10 if name == "large" else args.size
+    first_magazine, first_plain = build(qwi, os.path.join(root, name, "m00"), args.files,
+                                        args.articles, size)
+    magazines, plains = [first_magazine], [first_plain]
+    for m in range(1, args.magazines if name == "archive" else 1):
+        folder = os.path.join(root, name, "m%02d" % m)
+        os.makedirs(folder)
+        magazines.append(shutil.copytree(first_magazine, os.path.join(folder, "magazine")))
+        plains.append(shutil.copytree(first_plain, os.path.join(folder, "plain")))
+    text_bytes = sum(os.path.getsize(os.path.join(p, n)) for p in plains for n in os.listdir(p))
+    return magazines, plains, text_bytes
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--qwi", required=True)
     parser.add_argument("--rg")
-    parser.add_argument("--runs", type=int, default=9)
+    parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--files", type=int, default=32)
     parser.add_argument("--articles", type=int, default=50)
     parser.add_argument("--size", type=int, default=30000)
+    parser.add_argument("--magazines", type=int, default=10)
+    parser.add_argument("--corpora", default="maximal,large,archive")
     parser.add_argument("--no-install", action="store_true")
     args = parser.parse_args()
     rg = find_rg(args.rg, not args.no_install)
-    with tempfile.TemporaryDirectory(prefix="magview-search-") as directory:
-        magazine, plain = build(os.path.abspath(args.qwi), directory, args.files, args.articles,
-                                args.size)
-        text_bytes = sum(os.path.getsize(os.path.join(plain, n)) for n in os.listdir(plain))
-        qwi_command = [args.qwi, "search", magazine, PHRASE]
-        rg_command = [rg, "-j1", "-c", "-i", "-F", PHRASE, plain]
-        # Once each to fill the page cache, then alternating.
-        timed(qwi_command, 1)
-        timed(rg_command, 1)
-        qwi_times, rg_times = [], []
-        for _ in range(args.runs):
-            qwi_times.append(timed(qwi_command, 1))
-            rg_times.append(timed(rg_command, 1))
-    qwi_median, rg_median = statistics.median(qwi_times), statistics.median(rg_times)
-    print("%d articles, %.1f MB of text, phrase '%s', %d runs each"
-          % (args.files * args.articles, text_bytes / 1e6, PHRASE, args.runs))
-    print("qwi search      median %7.2f ms  (min %.2f)" % (qwi_median * 1e3, min(qwi_times) * 1e3))
-    print("rg -j1 -c -i -F median %7.2f ms  (min %.2f)" % (rg_median * 1e3, min(rg_times) * 1e3))
-    print("ratio qwi / rg: %.2f (target <= 1.0, aim 0.6)" % (qwi_median / rg_median))
+    qwi = os.path.abspath(args.qwi)
+    grep_env = dict(os.environ, LC_ALL="C")
+    rows = []
+    failed = False
+    with tempfile.TemporaryDirectory(prefix="magview-search-") as root:
+        out = os.path.join(root, "out")
+        for name in args.corpora.split(","):
+            magazines, plains, text_bytes = corpus(name, args, qwi, root)
+            several = len(magazines) > 1
+            for label, phrase in PHRASES:
+                commands = {
+                    "qwi": [qwi, "search", "--in", "body", "-e", phrase] + magazines,
+                    "qwi -j1": [qwi, "search", "--in", "body", "-j", "1", "-e", phrase]
+                               + magazines,
+                    "rg -j1": [rg, "-j1", "-c", "-i", "-F", phrase] + plains,
+                    "rg": [rg, "-c", "-i", "-F", phrase] + plains,
+                    "grep -r -l": ["grep", "-r", "-l", "-i", "-F", phrase] + plains,
+                }
+                timed(commands["qwi"], out)
+                found = qwi_hits(out, several)
+                expected = rg_files(rg, plains, phrase, args.articles, several)
+                if found != expected:
+                    print("search_vs_rg: %s / %s: qwi finds %d articles, rg -l %d files"
+                          % (name, label, len(found), len(expected)), file=sys.stderr)
+                    failed = True
+                for command in commands.values():  # fill the page cache
+                    timed(command, out, grep_env if command[0] == "grep" else None)
+                times = {key: [] for key in commands}
+                peak = 0
+                for _ in range(args.runs):
+                    for key, command in commands.items():
+                        elapsed, rss = timed(command, out,
+                                             grep_env if command[0] == "grep" else None)
+                        times[key].append(elapsed)
+                        if key == "qwi":
+                            peak = max(peak, rss)
+                medians = {key: statistics.median(t) for key, t in times.items()}
+                rows.append((name, text_bytes, label, len(found), medians, peak))
+    print("%d runs each, medians in ms; qwi searches the bodies (--in body)" % args.runs)
+    print("%-8s %7s %-11s %5s %8s %8s %8s %8s %8s  %6s %6s %6s %6s %7s"
+          % ("corpus", "MB", "phrase", "hits", "qwi", "qwi -j1", "rg -j1", "rg", "grep",
+             "/rg", "/grep", "j1/rgj1", "j1/grep", "peak MB"))
+    for name, text_bytes, label, hits, m, peak in rows:
+        print("%-8s %7.1f %-11s %5d %8.2f %8.2f %8.2f %8.2f %8.2f  %6.2f %6.2f %6.2f %6.2f %7.1f"
+              % (name, text_bytes / 1e6, label, hits, m["qwi"] * 1e3, m["qwi -j1"] * 1e3,
+                 m["rg -j1"] * 1e3, m["rg"] * 1e3, m["grep -r -l"] * 1e3,
+                 m["qwi"] / m["rg"], m["qwi"] / m["grep -r -l"], m["qwi -j1"] / m["rg -j1"],
+                 m["qwi -j1"] / m["grep -r -l"], peak / 1024))
+    print("targets: qwi / rg <= 1.0 (aim 0.8) with the phrase found nowhere; qwi / grep <= 1.0 "
+          "on the first line; qwi -j1 / rg -j1 <= 0.6")
+    if failed:
+        sys.exit("search_vs_rg: the hit sets differ")
 
 
 if __name__ == "__main__":
