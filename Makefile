@@ -41,13 +41,14 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# The tests that run the program on a second thread (the UI harness), under ThreadSanitizer.
+# The tests that run the program on a second thread (the UI harness) and those of the
+# threaded search (the core's and qwi's), under ThreadSanitizer.
 # halt_on_error: a race fails its test instead of only being printed.
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DMAGVIEW_SANITIZE_THREAD=ON -DMAGVIEW_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target uithread
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target uithread threads
 	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-	  ctest --output-on-failure -j $(JOBS) -L uithread
+	  ctest --output-on-failure -j $(JOBS) -L 'uithread|threads'
 
 # Everything built with clang too, so that both compilers' warnings stay clean, and the suite
 # run on that build.

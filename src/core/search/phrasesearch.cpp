@@ -175,28 +175,24 @@ class TParallelSearch {
         return Threads.size();
     }
 
+    // Tells the progress every ProgressIntervalMs until the workers are done.
     TSearchResult Wait(const TSearchProgress& progress) {
         size_t frontier = 0;
         uint16_t found = 0;
         std::unique_lock lock(Mutex);
-        for (;;) {
-            const bool over = Finished == Items.size() || Running == 0;
-            if (progress && (!over || frontier == 0)) {
-                // The articles whose outcomes are in, from the front, without a gap.
-                while (frontier < Items.size() && Done[frontier] != 0) {
-                    if (Outcomes[frontier].What == TOutcome::Hit) ++found;
-                    ++frontier;
-                }
-                if (frontier < Items.size()) {
-                    const TItem& item = Items[frontier];
-                    lock.unlock();
-                    progress(item.Department, item.Article, found);
-                    lock.lock();
-                }
+        const auto over = [this] { return Finished == Items.size() || Running == 0; };
+        while (!Changed.wait_for(lock, std::chrono::milliseconds(ProgressIntervalMs), over)) {
+            if (!progress) continue;
+            // The articles whose outcomes are in, from the front, without a gap.
+            while (frontier < Items.size() && Done[frontier] != 0) {
+                if (Outcomes[frontier].What == TOutcome::Hit) ++found;
+                ++frontier;
             }
-            if (Finished == Items.size() || Running == 0) break;
-            Changed.wait_for(lock, std::chrono::milliseconds(ProgressIntervalMs),
-                             [this] { return Finished == Items.size() || Running == 0; });
+            if (frontier == Items.size()) continue;
+            const TItem& item = Items[frontier];
+            lock.unlock();
+            progress(item.Department, item.Article, found);
+            lock.lock();
         }
         lock.unlock();
         Stop = true;
@@ -259,6 +255,7 @@ TSearchResult SearchCatalogue(const TCatalogue& catalogue, std::string_view uppe
     if ((searchIn & siBody) == 0) threads = 1;
     threads = static_cast<unsigned>(std::min<size_t>(threads, items.size()));
     if (threads > 1) {
+        if (progress) progress(items.front().Department, items.front().Article, 0);
         TParallelSearch search(job, items, directory);
         if (search.StartThreads(threads) > 0) return search.Wait(progress);
     }
