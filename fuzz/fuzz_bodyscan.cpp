@@ -3,8 +3,10 @@
 // and the same three context texts as the position-by-position walk below.
 #include "core/common/text.h"
 #include "core/search/bodyscan.h"
+#include "core/search/piecescan.h"
 #include "fuzzcheck.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -56,6 +58,22 @@ bool ReferenceScan(std::string_view body, std::string_view phrase, TBodyMatch& m
     return false;
 }
 
+// The body in pieces whose sizes follow from its own bytes, 1 to 97.
+class TBytePieces : public TPieceSource {
+  public:
+    explicit TBytePieces(std::string_view text) : Text(text) {}
+    bool Next(char* out, size_t capacity, size_t& produced) override {
+        const size_t want = Text.empty() ? 0 : 1 + static_cast<unsigned char>(Text[0]) % 97;
+        produced = std::min({want, capacity, Text.size()});
+        std::copy_n(Text.data(), produced, out);
+        Text.remove_prefix(produced);
+        return true;
+    }
+
+  private:
+    std::string_view Text;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -70,11 +88,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TBodyMatch fast, reference;
     const bool found = ScanBody(body, scanner, fast);
     Check(found == ReferenceScan(body, phrase, reference));
+    // In pieces: the same match and context wherever the pieces break.
+    static TPieceScanBuffer buffer;
+    TBytePieces pieces(body);
+    TBodyMatch piecewise;
+    Check((ScanBodyPieces(pieces, scanner, buffer, piecewise) == PieceScanMatch) == found);
     if (!found) return 0;
     Check(fast.Before == reference.Before);
     Check(fast.Line == reference.Line);
     Check(fast.After == reference.After);
     for (const std::string* text : {&fast.Before, &fast.Line, &fast.After})
         Check(text->size() <= MaxContext);
+    Check(piecewise.Before == fast.Before && piecewise.Line == fast.Line &&
+          piecewise.After == fast.After && piecewise.LineNumber == fast.LineNumber);
     return 0;
 }
