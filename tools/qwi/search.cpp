@@ -124,13 +124,14 @@ int Search(const TSearchRequest& request) {
     return found ? 0 : ExitNothingFound;
 }
 
-// The value of an option that takes one: "-j 4", "-j4", "--threads 4" or "--threads=4".
-// False when arg is not the option.
+// The value of an option that takes one: "-j 4", "-j4", "--threads 4" or "--threads=4"
+// (either name may be empty: the option has none of that kind). False when arg is not the
+// option.
 bool OptionValue(const TArguments& args, size_t& i, const std::string& shortName,
                  const std::string& longName, std::optional<std::string>& value) {
     const std::string& arg = args[i];
     value.reset();
-    if (arg == shortName || arg == longName) {
+    if ((!shortName.empty() && arg == shortName) || (!longName.empty() && arg == longName)) {
         if (i + 1 < args.size()) value = args[++i];
         return true;
     }
@@ -139,7 +140,7 @@ bool OptionValue(const TArguments& args, size_t& i, const std::string& shortName
         value = arg.substr(shortName.size());
         return true;
     }
-    if (arg.rfind(longName + "=", 0) == 0) {
+    if (!longName.empty() && arg.rfind(longName + "=", 0) == 0) {
         value = arg.substr(longName.size() + 1);
         return true;
     }
@@ -188,7 +189,7 @@ int RunSearch(const TArguments& args) {
             if (!threads)
                 return UsageError("search", "-j takes a number of threads from 1 to 1024");
             request.Threads = *threads;
-        } else if (OptionValue(args, i, "-e", "--regexp", value)) {
+        } else if (OptionValue(args, i, "-e", "", value)) {
             if (!value) return UsageError("search", "-e needs a phrase");
             if (phraseOption) return UsageError("search", "-e takes one phrase");
             phraseOption = value;

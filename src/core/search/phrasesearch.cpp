@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -151,7 +152,7 @@ class TParallelSearch {
     TParallelSearch(const TSearchJob& job, const std::vector<TItem>& items,
                     const std::string& directory)
         : Job(job), Items(items), Directory(directory), Outcomes(items.size()),
-          Done(items.size(), 0) {}
+          Done(std::make_unique<std::atomic<uint8_t>[]>(items.size())) {}
 
     ~TParallelSearch() {
         Stop = true;
@@ -180,11 +181,11 @@ class TParallelSearch {
         size_t frontier = 0;
         uint16_t found = 0;
         std::unique_lock lock(Mutex);
-        const auto over = [this] { return Finished == Items.size() || Running == 0; };
+        const auto over = [this] { return Finished.load() == Items.size() || Running == 0; };
         while (!Changed.wait_for(lock, std::chrono::milliseconds(ProgressIntervalMs), over)) {
             if (!progress) continue;
             // The articles whose outcomes are in, from the front, without a gap.
-            while (frontier < Items.size() && Done[frontier] != 0) {
+            while (frontier < Items.size() && Done[frontier].load(std::memory_order_acquire) != 0) {
                 if (Outcomes[frontier].What == TOutcome::Hit) ++found;
                 ++frontier;
             }
@@ -214,9 +215,12 @@ class TParallelSearch {
                 const size_t i = Next.fetch_add(1, std::memory_order_relaxed);
                 if (i >= Items.size()) break;
                 Outcomes[i] = TestArticle(Job, Items[i], worker);
-                std::lock_guard lock(Mutex);
-                Done[i] = 1;
-                if (++Finished == Items.size()) Changed.notify_all();
+                // No lock for each article: short ones would make the threads queue for it.
+                Done[i].store(1, std::memory_order_release);
+                if (Finished.fetch_add(1) + 1 == Items.size()) {
+                    std::lock_guard lock(Mutex);
+                    Changed.notify_all();
+                }
             }
         } catch (...) {
             std::lock_guard lock(Mutex);
@@ -235,10 +239,11 @@ class TParallelSearch {
     std::atomic<bool> Stop{false};
     std::vector<std::thread> Threads;
 
-    std::mutex Mutex; // guards what follows
+    std::unique_ptr<std::atomic<uint8_t>[]> Done; // set once the article's outcome is in
+    std::atomic<size_t> Finished{0};
+
+    std::mutex Mutex; // guards what follows, and the wait for the workers
     std::condition_variable Changed;
-    std::vector<uint8_t> Done;
-    size_t Finished = 0;
     size_t Running = 0;
     std::exception_ptr Error;
 };
