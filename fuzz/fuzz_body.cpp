@@ -1,5 +1,6 @@
 // Bytes as a stored article body: one flag byte (packed, scrambled, checksum tested), four
-// checksum bytes, then the stored block, through the whole pipeline after the read.
+// checksum bytes, then the stored block, through the whole pipeline after the read, whole
+// and in chunks.
 #include "core/body/body.h"
 #include "core/catalogue/indexwriter.h"
 #include "fuzzcheck.h"
@@ -28,9 +29,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (storedSize > 0) std::memcpy(block.Data(), stored.data(), storedSize);
     const TBodyOutcome inPlace = DecodeArticleBody(block, body);
 
+    // So must reading it in chunks, a packet or the key cut at every chunk's end.
+    const std::string original = stored;
+    body.Length = static_cast<uint32_t>(storedSize);
+    TBodyText streamed;
+    const TBodyOutcome inChunks = StreamArticleBody(
+        body,
+        [&original](char* into, size_t offset, size_t count) {
+            Check(offset <= original.size() && count <= original.size() - offset);
+            std::memcpy(into, original.data() + offset, count);
+            return count;
+        },
+        streamed, ScrambleKeyLength);
+
     std::string text;
     TBodyOutcome outcome = DecodeArticleBody(stored, body, text);
     Check(inPlace == outcome);
+    Check(inChunks == outcome);
+    Check(outcome == BodyOk ? streamed.View() == text : streamed.Size() == 0);
     Check(outcome == BodyOk ? block.View() == text : block.Size() == 0);
     if (outcome != BodyOk) {
         Check(text.empty());

@@ -1,4 +1,5 @@
 #include "core/body/body.h"
+#include "core/body/linesplit.h"
 
 #include "core/catalogue/scramble.h"
 #include "core/common/binaryfile.h"
@@ -6,13 +7,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace core {
 
 // Blocks of 256 bytes are summed in sixteen 16-bit lanes (at most 16 x 255 each), a shape
 // the compiler turns into vector adds.
-bool ChecksumMatches(const uint8_t* bytes, size_t count, uint32_t storedSum) {
+namespace {
+
+// Blocks of 256 bytes are summed in sixteen 16-bit lanes (at most 16 x 255 each), a shape
+// the compiler turns into vector adds.
+uint32_t ByteSum(const uint8_t* bytes, size_t count) {
     constexpr size_t Lanes = 16, Block = 256;
     uint32_t sum = 0;
     size_t i = 0;
@@ -28,7 +34,13 @@ bool ChecksumMatches(const uint8_t* bytes, size_t count, uint32_t storedSum) {
     }
     for (; i < count; ++i)
         sum += bytes[i];
-    return sum == storedSum;
+    return sum;
+}
+
+} // namespace
+
+bool ChecksumMatches(const uint8_t* bytes, size_t count, uint32_t storedSum) {
+    return ByteSum(bytes, count) == storedSum;
 }
 
 namespace {
@@ -138,6 +150,85 @@ TBodyOutcome DecodeArticleBody(TBodyText& text, const TBodyRef& body) {
 
 namespace {
 
+// Expands the packets of source[0, length) that it holds whole (with `last`, also a final
+// one cut short, as ExpandPackets does) at out + produced; returns the bytes used, and
+// false in `fits` once the text would pass MaxExpandedLength. `out` has Block bytes of
+// room past MaxExpandedLength, so each packet is copied as one block as ExpandPackets does.
+size_t ExpandWholePackets(const uint8_t* source, size_t length, bool last, char* out,
+                          size_t& produced, bool& fits) {
+    size_t position = 0;
+    while (position < length) {
+        const unsigned k = source[position];
+        const size_t left = length - position - 1;
+        const bool literal = k <= 128;
+        if (!last && (literal ? left < k : left == 0)) break;
+        const size_t count = literal ? std::min<size_t>(k, left) : left == 0 ? 0 : k - 128;
+        if (count > MaxExpandedLength - produced) {
+            fits = false;
+            return length;
+        }
+        char* at = out + produced;
+        if (literal) {
+            if (left >= Block)
+                std::memcpy(at, source + position + 1, Block);
+            else
+                std::memcpy(at, source + position + 1, count);
+            position += 1 + count;
+        } else {
+            if (count > 0) std::memset(at, source[position + 1], Block);
+            position += left == 0 ? 1 : 2;
+        }
+        produced += count;
+    }
+    return position;
+}
+
+} // namespace
+
+TBodyOutcome StreamArticleBody(const TBodyRef& body, const TStoredRead& read, TBodyText& text,
+                               size_t chunk) {
+    chunk = std::max<size_t>(chunk / ScrambleKeyLength, 1) * ScrambleKeyLength;
+    const size_t stored = body.Length;
+    // The text's block is sized for the longest text: pages never written cost nothing, and
+    // the block is cut to the text at the end. The chunk buffer keeps a packet cut at a
+    // chunk's end (at most 128 bytes and its header) in front of the next chunk.
+    text.Resize(body.Packed ? MaxExpandedLength + Block : stored);
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[chunk + Block + 1]);
+    uint32_t sum = 0;
+    size_t produced = 0, held = 0;
+    bool fits = true;
+    for (size_t done = 0; done < stored;) {
+        const size_t want = std::min(chunk, stored - done);
+        uint8_t* fresh =
+            body.Packed ? buffer.get() + held : reinterpret_cast<uint8_t*>(text.Data()) + done;
+        if (read(reinterpret_cast<char*>(fresh), done, want) != want) {
+            text.Resize(0);
+            return BodyReadFailed;
+        }
+        done += want;
+        if (body.HasChecksum) sum += ByteSum(fresh, want);
+        if (body.Scrambled) Descramble(fresh, want);
+        if (!body.Packed || !fits) continue;
+        const size_t have = held + want;
+        const size_t used =
+            ExpandWholePackets(buffer.get(), have, done == stored, text.Data(), produced, fits);
+        held = have - used;
+        if (held > 0) std::memmove(buffer.get(), buffer.get() + used, held);
+    }
+    if (body.HasChecksum && sum != body.Checksum) {
+        text.Resize(0);
+        return BodyChecksumFailed;
+    }
+    if (!fits) {
+        text.Resize(0);
+        return BodyDamaged;
+    }
+    if (body.Packed) text.Resize(produced);
+    return BodyOk;
+}
+
+namespace {
+
 // Opens the data file and reads the stored block into what `allocate` gives for its length.
 template <class TAllocate> TBodyOutcome ReadStoredBlock(const TBodyRef& body, TAllocate allocate) {
     TBinaryFile file(body.FileName, body.FileName);
@@ -155,15 +246,17 @@ template <class TAllocate> TBodyOutcome ReadStoredBlock(const TBodyRef& body, TA
 TBodyOutcome ReadArticleBody(const TBodyRef& body, TBodyText& text) {
     try {
         text.Resize(0);
-        const TBodyOutcome read = ReadStoredBlock(body, [&text](size_t length) {
-            text.Resize(length);
-            return text.Data();
-        });
-        if (read != BodyOk) {
-            text.Resize(0);
-            return read;
-        }
-        return DecodeArticleBody(text, body);
+        TBinaryFile file(body.FileName, body.FileName);
+        // A length past the end is a short read, found before its buffer is allocated.
+        const uint64_t size = file.Size();
+        if (body.Offset > size || body.Length > size - body.Offset) return BodyReadFailed;
+        if (body.Length > MaxStoredLength) return BodyDamaged;
+        return StreamArticleBody(
+            body,
+            [&file, &body](char* into, size_t offset, size_t count) {
+                return file.ReadAt(into, count, body.Offset + offset);
+            },
+            text);
     } catch (const std::bad_alloc&) {
         RunError(203, body.FileName);
     }
@@ -231,40 +324,9 @@ void SplitArticleLines(std::string_view text,
     deliver(scratch);
 }
 
-namespace {
-
-// Closes up the LF bytes of text[start, end) in place; returns the length left.
-size_t CloseUpLine(char* text, size_t start, size_t end) {
-    char* const line = text + start;
-    const size_t length = end - start;
-    const void* lf = std::memchr(line, Lf, length);
-    if (lf == nullptr) return length;
-    size_t kept = static_cast<size_t>(static_cast<const char*>(lf) - line);
-    for (size_t i = kept + 1; i < length; ++i) {
-        if (line[i] != Lf) line[kept++] = line[i];
-    }
-    return kept;
-}
-
-} // namespace
-
 void SplitArticleLinesInPlace(char* text, size_t size,
                               const std::function<void(size_t offset, size_t length)>& deliver) {
-    size_t start = 0;
-    for (;;) {
-        while (start < size && text[start] == Lf)
-            ++start;
-        const void* found = size > start ? std::memchr(text + start, Cr, size - start) : nullptr;
-        if (!found) break;
-        const size_t end = static_cast<size_t>(static_cast<const char*>(found) - text);
-        deliver(start, CloseUpLine(text, start, end));
-        start = end + 1;
-    }
-    // The text after the last CR is a line too, unless nothing or only the end mark is left.
-    if (start >= size) return;
-    const size_t length = CloseUpLine(text, start, size);
-    if (length == 1 && text[start] == EndOfFileMark) return;
-    deliver(start, length);
+    ForEachLineInPlace(text, size, deliver);
 }
 
 std::vector<std::string> SplitArticleLines(std::string_view text) {

@@ -10,6 +10,7 @@
 
 #include "core/body/bodytext.h"
 #include "core/catalogue/bodyref.h"
+#include "core/catalogue/scramble.h"
 
 namespace core {
 
@@ -43,10 +44,27 @@ TBodyOutcome DecodeArticleBody(std::string& stored, const TBodyRef& body, std::s
 // holds more than the larger of the two, and a little over.
 TBodyOutcome DecodeArticleBody(TBodyText& text, const TBodyRef& body);
 
+// The stored bytes as they come from the data file: fills `into` with up to `count` bytes
+// from `offset` of the stored block and returns how many it gave.
+using TStoredRead = std::function<size_t(char* into, size_t offset, size_t count)>;
+
+// Stored bytes read at a time by StreamArticleBody: a whole number of key lengths, so each
+// chunk is descrambled from the key's start, and small enough to stay in the cache.
+inline constexpr size_t StreamChunk = ScrambleKeyLength * 480;
+
+// The steps of DecodeArticleBody on a stored block of `body.Length` bytes read through
+// `read` in chunks of `chunk` bytes (rounded down to whole key lengths): each chunk is
+// summed, descrambled and expanded straight into `text`, so the stored block is never held
+// whole and no byte is moved twice. The outcomes are DecodeArticleBody's, and BodyReadFailed
+// when `read` gives fewer bytes than asked; on any failure `text` is left empty.
+TBodyOutcome StreamArticleBody(const TBodyRef& body, const TStoredRead& read, TBodyText& text,
+                               size_t chunk = StreamChunk);
+
 // The whole pipeline. `text` receives the body on BodyOk. A data file that cannot be opened
 // or positioned throws TRunError naming the file (callers in the running phase show a box).
 TBodyOutcome ReadArticleBody(const TBodyRef& body, std::string& text);
-// The same into one block, read and decoded in place.
+// The same into one block: a packed body is streamed (StreamArticleBody), one that is not is
+// read into the block and decoded in place.
 TBodyOutcome ReadArticleBody(const TBodyRef& body, TBodyText& text);
 
 // CR ends a line, LF is ignored; the text after the last CR is a final line unless it is

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/body/body.h"
+#include "core/body/linesplit.h"
 
 namespace reader {
 
@@ -18,8 +19,8 @@ TLineCollection::TLineCollection(TBodyText text) : Text(std::move(text)) {
     // Room for lines of a typical length at once, so a long text is not copied as the
     // table grows; what is not filled is never touched.
     Lines.reserve(Text.Size() / TypicalLineLength + 1);
-    SplitArticleLinesInPlace(Text.Data(), Text.Size(),
-                             [this](size_t offset, size_t length) { AddSpan(offset, length); });
+    ForEachLineInPlace(Text.Data(), Text.Size(),
+                       [this](size_t offset, size_t length) { AddSpan(offset, length); });
 }
 
 void TLineCollection::AddSpan(size_t offset, size_t length) {

@@ -2,6 +2,7 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/loader.h"
+#include "core/catalogue/scramble.h"
 #include "core/common/runerror.h"
 #include "support/articles.h"
 #include "support/tempdir.h"
@@ -494,5 +495,112 @@ TEST(DecodeArticleBody, InPlaceFailuresLeaveNoText) {
         std::memcpy(text.Data(), c.Stored.data(), c.Stored.size());
         EXPECT_EQ(DecodeArticleBody(text, c.Body), c.Outcome);
         EXPECT_EQ(text.Size(), c.Outcome == BodyOk ? c.Stored.size() : 0u);
+    }
+}
+
+namespace {
+
+// The stored block as a data file gives it, `shortAt` bytes in: fewer than asked from there.
+TStoredRead ReadFrom(const std::vector<uint8_t>& stored, size_t shortAt = SIZE_MAX) {
+    return [&stored, shortAt](char* into, size_t offset, size_t count) {
+        size_t give = std::min(count, stored.size() - offset);
+        if (offset + give > shortAt) give = shortAt > offset ? shortAt - offset : 0;
+        if (give > 0) std::memcpy(into, stored.data() + offset, give);
+        return give;
+    };
+}
+
+uint32_t SumOf(const std::vector<uint8_t>& bytes) {
+    uint32_t sum = 0;
+    for (uint8_t b : bytes)
+        sum += b;
+    return sum;
+}
+
+} // namespace
+
+// Read in chunks and decoded as they come, a body comes out as decoding it whole gives it:
+// packets cut at every chunk boundary, the key running on from chunk to chunk, the checksum
+// summed over them.
+TEST(StreamArticleBody, GivesWhatDecodingTheWholeBlockGives) {
+    uint32_t seed = 777;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0xFF; };
+    std::vector<uint8_t> random;
+    for (int i = 0; i < 5000; ++i)
+        random.push_back(static_cast<uint8_t>(next()));
+    struct Case {
+        std::string Name;
+        std::vector<uint8_t> Plain; // the stored bytes before scrambling
+        bool Packed;
+    } cases[] = {
+        {"empty", {}, true},
+        {"literals", LiteralsOf(3000), true},
+        {"runs", RunsOf(40000), true},
+        {"runs and literals by turns", RunsOf(127) + LiteralsOf(1) + RunsOf(300) + LiteralsOf(2),
+         true},
+        {"last packet names more than remain",
+         LiteralsOf(300) + Bytes("\x7F"
+                                 "abc"),
+         true},
+        {"last run without its byte", RunsOf(1000) + std::vector<uint8_t>{200}, true},
+        {"random bytes", random, true},
+        {"random bytes, not packed", random, false},
+        {"exactly 16 MiB", RunsOf(MaxExpandedLength), true},
+    };
+    const size_t chunks[] = {1, ScrambleKeyLength, 2 * ScrambleKeyLength + 5, StreamChunk};
+    for (const Case& c : cases) {
+        for (const bool scrambled : {false, true}) {
+            std::vector<uint8_t> stored = c.Plain;
+            if (scrambled) Descramble(stored.data(), stored.size());
+            const TBodyRef body{.FileName = "",
+                                .Length = static_cast<uint32_t>(stored.size()),
+                                .Checksum = SumOf(stored),
+                                .Packed = c.Packed,
+                                .Scrambled = scrambled,
+                                .HasChecksum = true};
+            std::string copy(stored.begin(), stored.end()), expected;
+            ASSERT_EQ(DecodeArticleBody(copy, body, expected), BodyOk);
+            for (const size_t chunk : chunks) {
+                SCOPED_TRACE(testing::Message() << c.Name << (scrambled ? ", scrambled" : "")
+                                                << ", chunks of " << chunk);
+                TBodyText text;
+                ASSERT_EQ(StreamArticleBody(body, ReadFrom(stored), text, chunk), BodyOk);
+                EXPECT_TRUE(text.View() == expected)
+                    << text.Size() << " bytes, not " << expected.size();
+            }
+        }
+    }
+}
+
+// The failures are those of reading the whole block and decoding it: a read that gives less
+// at any chunk, a checksum (tested over every stored byte, also past an expansion that went
+// over 16 MiB), and the expansion past 16 MiB; each leaves no text.
+TEST(StreamArticleBody, FailuresAreThoseOfTheWholeBlockAndLeaveNoText) {
+    const std::vector<uint8_t> over = RunsOf(MaxExpandedLength + 1);
+    const std::vector<uint8_t> literals = LiteralsOf(5000);
+    struct Case {
+        std::string Name;
+        const std::vector<uint8_t>* Stored;
+        uint32_t Checksum;
+        size_t ShortAt;
+        TBodyOutcome Outcome;
+    } cases[] = {
+        {"short in the first chunk", &literals, SumOf(literals), 10, BodyReadFailed},
+        {"short in a later chunk", &literals, SumOf(literals), 4000, BodyReadFailed},
+        {"short at the last byte", &literals, SumOf(literals), literals.size() - 1, BodyReadFailed},
+        {"checksum", &literals, SumOf(literals) + 1, SIZE_MAX, BodyChecksumFailed},
+        {"past 16 MiB", &over, SumOf(over), SIZE_MAX, BodyDamaged},
+        {"past 16 MiB with a wrong checksum", &over, SumOf(over) - 1, SIZE_MAX, BodyChecksumFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TBodyRef body{.FileName = "",
+                            .Length = static_cast<uint32_t>(c.Stored->size()),
+                            .Checksum = c.Checksum,
+                            .Packed = true,
+                            .HasChecksum = true};
+        TBodyText text;
+        EXPECT_EQ(StreamArticleBody(body, ReadFrom(*c.Stored, c.ShortAt), text, 1024), c.Outcome);
+        EXPECT_EQ(text.Size(), 0u);
     }
 }
