@@ -54,6 +54,29 @@ inline void TFrameWriter::PutGlyph(uint8_t ch, std::string& out) {
         out += Glyphs.Text[ch];
 }
 
+int TFrameWriter::GlyphSize(uint8_t ch) const {
+    const TGlyphBytes& glyph = GlyphTable[ch];
+    return glyph.Length != 0xFF ? glyph.Length : static_cast<int>(Glyphs.Text[ch].size());
+}
+
+// A run of one glyph: the glyph, then the terminal repeats it where that is shorter (a
+// desktop's pattern, a ruled line, a blank row: in UTF-8 a shade is three bytes a cell).
+void TFrameWriter::PutRun(uint8_t ch, int count, std::string& out) {
+    PutGlyph(ch, out);
+    const int more = count - 1;
+    if (more <= 0) return;
+    const int plain = GlyphSize(ch) * more;
+    if (Caps.Repeat && plain > 4) {
+        const std::string repeat = Caps.Repeat(more);
+        if (!repeat.empty() && static_cast<int>(repeat.size()) < plain) {
+            out += repeat;
+            return;
+        }
+    }
+    for (int i = 0; i < more; ++i)
+        PutGlyph(ch, out);
+}
+
 void TFrameWriter::MoveTo(int x, int y, std::string& out) {
     out += Caps.Move(y, x);
     AtX = x;
@@ -193,10 +216,14 @@ void TFrameWriter::Write(const TCell* cells, int stride, TPoint size, TPoint cur
             const int end = Caps.SkipLastCell && y == size.Y - 1 ? std::max(size.X - 1, 0) : size.X;
             std::copy_n(row, size.X, shown);
             if (end > 0 && (AtY != y || AtX != 0)) MoveTo(0, y, out);
-            for (int x = 0; x < end; ++x) {
+            for (int x = 0; x < end;) {
                 const TCell cell = row[x];
+                int run = 1;
+                while (x + run < end && row[x + run] == cell)
+                    ++run;
                 if (cell.Attr != Attr) SetAttr(cell.Attr, out);
-                PutGlyph(cell.Ch, out);
+                PutRun(cell.Ch, run, out);
+                x += run;
             }
             AtX = end;
             AtY = y;

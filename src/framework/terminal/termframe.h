@@ -25,6 +25,8 @@ struct TTermCaps {
     // Without a region the writer never scrolls.
     std::function<std::string(int top, int bottom)> Region;
     std::string LineUp = "\n", LineDown;
+    // Writes the character written last `times` more times; empty: the terminal cannot.
+    std::function<std::string(int times)> Repeat;
     bool SkipLastCell = false; // writing the bottom-right cell would scroll the screen
 };
 
@@ -56,6 +58,8 @@ class TFrameWriter {
   private:
     void SetAttr(uint8_t attr, std::string& out);
     void PutGlyph(uint8_t ch, std::string& out);
+    int GlyphSize(uint8_t ch) const;
+    void PutRun(uint8_t ch, int count, std::string& out);
     void ChangeLineSet(int lineSet, std::string& out);
     void MoveTo(int x, int y, std::string& out);
     void Scroll(const TCell* cells, int stride, std::string& out);

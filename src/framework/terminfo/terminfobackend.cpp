@@ -184,6 +184,23 @@ TFrameWriter TTerminfoBackend::MakeFrameWriter() const {
         caps.Region = [csr](int top, int bottom) {
             return Expanded(tiparm(csr.c_str(), top, bottom));
         };
+    // Repeating the last character: the ANSI form directly, another through the capability
+    // when it starts by writing the character it repeats.
+    const std::string rep = Capability("rep");
+    if (rep == "%p1%c\x1b[%p2%{1}%-%db")
+        caps.Repeat = [](int times) {
+            char bytes[16] = "\x1b[";
+            char* end = PutNumber(bytes + 2, static_cast<unsigned>(times));
+            *end++ = 'b';
+            return std::string(bytes, end);
+        };
+    else if (!rep.empty())
+        caps.Repeat = [rep](int times) {
+            std::string bytes = Expanded(tiparm(rep.c_str(), 'X', times + 1));
+            return bytes.size() > 1 && bytes[0] == 'X' && bytes.find('X', 1) == std::string::npos
+                       ? bytes.substr(1)
+                       : std::string();
+        };
     caps.SkipLastCell =
         tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
 

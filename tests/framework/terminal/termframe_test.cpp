@@ -36,6 +36,7 @@ TTermCaps TokenCaps() {
     };
     caps.LineUp = "\n";
     caps.LineDown = "\x1bM";
+    caps.Repeat = [](int times) { return "\x1b[" + std::to_string(times) + "b"; };
     return caps;
 }
 
@@ -94,6 +95,13 @@ class TTinyTerminal {
             } else if (c == '\x1b') {
                 ASSERT_EQ(bytes[i++], '[');
                 const int a = number();
+                if (i < bytes.size() && bytes[i] == 'b') {
+                    ++i;
+                    ASSERT_GE(Last.Ch, 0) << "a repeat before any glyph";
+                    for (int n = 0; n < a; ++n)
+                        Put(Last);
+                    continue;
+                }
                 ASSERT_EQ(bytes[i++], ';');
                 const int b = number();
                 const char end = bytes[i++];
@@ -124,12 +132,9 @@ class TTinyTerminal {
                 CursorOn = c == 's';
             } else {
                 ASSERT_EQ(c, 'g') << "at " << i - 1 << " of " << bytes;
-                ASSERT_LT(Column, Width) << "a glyph past the last column";
-                ASSERT_LT(Row, Height);
-                Grid[static_cast<size_t>(Row * Width + Column)] = {
-                    std::stoi(bytes.substr(i, 2), nullptr, 16), Style, LineSet};
+                Last = {std::stoi(bytes.substr(i, 2), nullptr, 16), Style, LineSet};
                 i += 2;
-                ++Column;
+                Put(Last);
             }
         }
     }
@@ -138,6 +143,12 @@ class TTinyTerminal {
     bool CursorOn = true;
 
   private:
+    void Put(const TShownCell& cell) {
+        ASSERT_LT(Column, Width) << "a glyph past the last column";
+        ASSERT_LT(Row, Height);
+        Grid[static_cast<size_t>(Row * Width + Column)] = cell;
+        ++Column;
+    }
     void ScrollUp() {
         for (int y = Top; y < Bottom; ++y)
             for (int x = 0; x < Width; ++x)
@@ -157,6 +168,7 @@ class TTinyTerminal {
     int Top = 0, Bottom = Height - 1;
     TTermStyle Style;
     bool LineSet = false;
+    TShownCell Last; // the glyph a repeat writes again
 };
 
 class FrameWriter : public testing::Test {
@@ -262,6 +274,37 @@ TEST_F(FrameWriter, RandomChangesAlwaysLeaveTheFrameOnTheScreen) {
         }
         const bool cursor = random() % 3 == 0;
         Show(frame, cursor ? TPoint{static_cast<int>(random() % Width), 2} : TPoint{-1, -1});
+    }
+}
+
+TEST_F(FrameWriter, RunsOfOneCellAreRepeatedByTheTerminalWhenThatIsShorter) {
+    struct Case {
+        int Run;        // cells of one glyph and attribute at the start of row 2
+        bool Repeated;  // written as the glyph and a repeat
+        bool Available; // the terminal can repeat
+    };
+    // A glyph here is three bytes and the shortest repeat four: two more cells are worth it.
+    const Case cases[] = {{1, false, true}, {2, false, true},    {3, true, true},
+                          {12, true, true}, {Width, true, true}, {Width, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "run " << c.Run << (c.Available ? "" : " no rep"));
+        TTermCaps caps = TokenCaps();
+        if (!c.Available) caps.Repeat = nullptr;
+        TFrameWriter writer(caps, Styles, TestGlyphs());
+        std::vector<TCell> frame = TextFrame(0);
+        for (int x = 0; x < c.Run; ++x)
+            frame[static_cast<size_t>(2 * Width + x)] = TCell{0xB1, 0x17};
+        std::string out;
+        writer.Write(frame.data(), Width, {Width, Height}, {-1, -1}, false, out);
+        TTinyTerminal terminal;
+        terminal.Play(out);
+        for (size_t i = 0; i < frame.size(); ++i) {
+            ASSERT_EQ(terminal.Grid[i].Ch, frame[i].Ch) << "cell " << i << " after " << out;
+            ASSERT_EQ(terminal.Grid[i].Style, Styles[frame[i].Attr]) << "cell " << i;
+            ASSERT_EQ(terminal.Grid[i].LineSet, frame[i].Ch >= 0xB0) << "cell " << i;
+        }
+        const std::string repeat = "gb1\x1b[" + std::to_string(c.Run - 1) + "b";
+        EXPECT_EQ(out.find(repeat) != std::string::npos, c.Repeated) << out;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <regex>
 #include <string>
 
 #include "framework/terminfo/terminfobackend.h"
@@ -81,9 +82,15 @@ TEST(SearchProgressOnATerminal, GoingOnAfterAStopDrawsTheWholeScreenBeforeTheSea
     ASSERT_TRUE(child.WaitFor(EnterAlternate, stopped));
     // The whole screen comes back while the search still runs: the box with its title and
     // rows, the status line, the desktop's pattern, not just the counts that changed.
-    for (const std::string text : {"Searching...", " Dept:", " Topic: ", " Found: ", "Alt-X",
-                                   "Exit", "\u2591\u2591\u2591\u2591"})
+    for (const std::string text :
+         {"Searching...", " Dept:", " Topic: ", " Found: ", "Alt-X", "Exit", "\u2591"})
         EXPECT_TRUE(child.WaitFor(text, stopped)) << text;
+    // The pattern's rows, written out or as one cell the terminal repeats (a frame is one
+    // write, so the row is all there once its first cell is).
+    const std::string after = child.Output.substr(stopped);
+    EXPECT_TRUE(after.find("\u2591\u2591\u2591\u2591") != std::string::npos ||
+                std::regex_search(after, std::regex("\u2591\x1b\\[[0-9]+b")))
+        << after;
     EXPECT_EQ(child.Reported.find("search ended"), std::string::npos);
     // Typed keys are not echoed by the terminal in the middle of the search.
     termios modes{};
