@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 
 namespace fw {
 
@@ -11,7 +10,7 @@ void THistory::HistoryAdd(uint8_t id, const std::string& text) {
     auto& list = Lists[id];
     auto it = std::find(list.begin(), list.end(), text);
     if (it != list.end()) list.erase(it);
-    list.push_front(text);
+    list.insert(list.begin(), text);
     while (list.size() > static_cast<size_t>(MaxHistoryItems))
         list.pop_back();
 }

@@ -5,8 +5,8 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -21,7 +21,8 @@ class THistory {
     void ClearHistory();
 
   private:
-    std::array<std::deque<std::string>, 256> Lists;
+    // Vectors: an empty one allocates nothing, and the program starts with 256 of them.
+    std::array<std::vector<std::string>, 256> Lists;
 };
 
 } // namespace fw
