@@ -152,9 +152,9 @@ namespace {
 
 // Expands the packets of source[0, length) that it holds whole (with `last`, also a final
 // one cut short, as ExpandPackets does) at out + produced; returns the bytes used, and
-// false in `fits` once the text would pass MaxExpandedLength. `out` has Block bytes of
-// room past MaxExpandedLength, so each packet is copied as one block as ExpandPackets does.
-size_t ExpandWholePackets(const uint8_t* source, size_t length, bool last, char* out,
+// false in `fits` once the text would pass `limit`. `out` has Block bytes of room past
+// `limit`, so each packet is copied as one block as ExpandPackets does.
+size_t ExpandWholePackets(const uint8_t* source, size_t length, bool last, char* out, size_t limit,
                           size_t& produced, bool& fits) {
     size_t position = 0;
     while (position < length) {
@@ -163,7 +163,7 @@ size_t ExpandWholePackets(const uint8_t* source, size_t length, bool last, char*
         const bool literal = k <= 128;
         if (!last && (literal ? left < k : left == 0)) break;
         const size_t count = literal ? std::min<size_t>(k, left) : left == 0 ? 0 : k - 128;
-        if (count > MaxExpandedLength - produced) {
+        if (count > limit - produced) {
             fits = false;
             return length;
         }
@@ -189,10 +189,13 @@ TBodyOutcome StreamArticleBody(const TBodyRef& body, const TStoredRead& read, TB
                                size_t chunk) {
     chunk = std::max<size_t>(chunk / ScrambleKeyLength, 1) * ScrambleKeyLength;
     const size_t stored = body.Length;
-    // The text's block is sized for the longest text: pages never written cost nothing, and
-    // the block is cut to the text at the end. The chunk buffer keeps a packet cut at a
-    // chunk's end (at most 128 bytes and its header) in front of the next chunk.
-    text.Resize(body.Packed ? MaxExpandedLength + Block : stored);
+    // The text's block is sized for the longest text the stored bytes can give (a run packet
+    // of two bytes gives at most 127, a literal packet fewer than it holds), at most the
+    // longest text there is: pages never written cost nothing, and the block is cut to the
+    // text at the end. The chunk buffer keeps a packet cut at a chunk's end (at most 128
+    // bytes and its header) in front of the next chunk.
+    const size_t limit = std::min(MaxExpandedLength, stored / 2 * 127 + stored);
+    text.Resize(body.Packed ? limit + Block : stored);
     std::unique_ptr<uint8_t[]> buffer(new uint8_t[chunk + Block + 1]);
     uint32_t sum = 0;
     size_t produced = 0, held = 0;
@@ -210,8 +213,8 @@ TBodyOutcome StreamArticleBody(const TBodyRef& body, const TStoredRead& read, TB
         if (body.Scrambled) Descramble(fresh, want);
         if (!body.Packed || !fits) continue;
         const size_t have = held + want;
-        const size_t used =
-            ExpandWholePackets(buffer.get(), have, done == stored, text.Data(), produced, fits);
+        const size_t used = ExpandWholePackets(buffer.get(), have, done == stored, text.Data(),
+                                               limit, produced, fits);
         held = have - used;
         if (held > 0) std::memmove(buffer.get(), buffer.get() + used, held);
     }
