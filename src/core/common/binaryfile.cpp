@@ -63,7 +63,7 @@ size_t TBinaryFile::Read(void* buffer, size_t count) {
     return ReadFully(Handle, ReportName, static_cast<uint8_t*>(buffer), count, -1);
 }
 
-size_t TBinaryFile::ReadAt(void* buffer, size_t count, uint64_t offset) {
+size_t TBinaryFile::ReadAt(void* buffer, size_t count, uint64_t offset) const {
     return ReadFully(Handle, ReportName, static_cast<uint8_t*>(buffer), count,
                      static_cast<int64_t>(offset));
 }

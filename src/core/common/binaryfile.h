@@ -18,8 +18,9 @@ class TBinaryFile {
     // Reads up to count bytes at the current position; returns the bytes read (fewer only
     // at the end of the file). Throws TRunError on a failed read.
     size_t Read(void* buffer, size_t count);
-    // Reads up to count bytes at offset without moving the current position.
-    size_t ReadAt(void* buffer, size_t count, uint64_t offset);
+    // Reads up to count bytes at offset without moving the current position, so several
+    // threads may read one open file at once.
+    size_t ReadAt(void* buffer, size_t count, uint64_t offset) const;
     // Size of the file in bytes; throws TRunError when it cannot be asked.
     uint64_t Size() const;
 

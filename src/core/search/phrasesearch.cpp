@@ -3,6 +3,7 @@
 #include "core/search/bodyscan.h"
 #include "core/search/piecescan.h"
 #include "core/search/searchbodies.h"
+#include "core/search/searchfiles.h"
 
 #include "core/catalogue/bodyref.h"
 #include "core/catalogue/catalogue.h"
@@ -78,7 +79,7 @@ std::vector<TItem> ItemsOf(const TCatalogue& catalogue) {
 
 // What one thread needs of its own: the open files and the buffers.
 struct TWorker {
-    explicit TWorker(const std::string& directory) : Bodies(directory) {}
+    TWorker(const std::string& directory, const TSearchFiles& files) : Bodies(directory, &files) {}
     TSearchBodies Bodies;
     TPieceScanBuffer Buffer;
     TBodyMatch Match;
@@ -89,6 +90,8 @@ struct TSearchJob {
     std::string_view Phrase;
     uint16_t SearchIn;
     TPhraseScanner Scanner;
+    std::string Directory;
+    TSearchFiles Files;
 };
 
 TOutcome TestArticle(const TSearchJob& job, const TItem& item, TWorker& worker) {
@@ -133,9 +136,9 @@ void Collect(TOutcome& outcome, TSearchResult& result) {
 }
 
 TSearchResult SearchOnOneThread(const TSearchJob& job, const std::vector<TItem>& items,
-                                const std::string& directory, const TSearchProgress& progress) {
+                                const TSearchProgress& progress) {
     TSearchResult result;
-    TWorker worker(directory);
+    TWorker worker(job.Directory, job.Files);
     for (const TItem& item : items) {
         if (progress)
             progress(item.Department, item.Article, static_cast<uint16_t>(result.Hits.size()));
@@ -149,9 +152,8 @@ TSearchResult SearchOnOneThread(const TSearchJob& job, const std::vector<TItem>&
 // order; the calling thread waits, tells the progress, and puts the result together.
 class TParallelSearch {
   public:
-    TParallelSearch(const TSearchJob& job, const std::vector<TItem>& items,
-                    const std::string& directory)
-        : Job(job), Items(items), Directory(directory), Outcomes(items.size()),
+    TParallelSearch(const TSearchJob& job, const std::vector<TItem>& items)
+        : Job(job), Items(items), Outcomes(items.size()),
           Done(std::make_unique<std::atomic<uint8_t>[]>(items.size())) {}
 
     ~TParallelSearch() {
@@ -210,7 +212,7 @@ class TParallelSearch {
   private:
     void Work() {
         try {
-            TWorker worker(Directory);
+            TWorker worker(Job.Directory, Job.Files);
             while (!Stop) {
                 const size_t i = Next.fetch_add(1, std::memory_order_relaxed);
                 if (i >= Items.size()) break;
@@ -233,7 +235,6 @@ class TParallelSearch {
 
     const TSearchJob& Job;
     const std::vector<TItem>& Items;
-    const std::string& Directory;
     std::vector<TOutcome> Outcomes; // each written by the one worker that took its article
     std::atomic<size_t> Next{0};
     std::atomic<bool> Stop{false};
@@ -253,18 +254,32 @@ class TParallelSearch {
 TSearchResult SearchCatalogue(const TCatalogue& catalogue, std::string_view upperPhrase,
                               uint16_t searchIn, const std::string& directory,
                               const TSearchProgress& progress, const TSearchOptions& options) {
-    const TSearchJob job{upperPhrase, searchIn, TPhraseScanner(upperPhrase)};
     const std::vector<TItem> items = ItemsOf(catalogue);
+    // The bodies to be read: those of the articles whose fields do not hold the phrase.
+    std::vector<std::string> names;
+    uint64_t bodyBytes = 0;
+    if ((searchIn & siBody) != 0) {
+        for (const TItem& item : items) {
+            THitKind kind = hkBody;
+            if (FieldHit(*item.Entry, upperPhrase, searchIn, kind)) continue;
+            names.push_back(item.Entry->Body.FileName);
+            bodyBytes += item.Entry->Body.Length;
+        }
+    }
+    // Opened while this is the process's only thread of the search: opened by many threads
+    // at once, the files would make the kernel grow the table of handles under its workers.
+    const TSearchJob job{upperPhrase, searchIn, TPhraseScanner(upperPhrase), directory,
+                         TSearchFiles(directory, names)};
     unsigned threads = options.Threads != 0 ? options.Threads : AvailableCores();
     // The catalogue fields alone are no work for threads.
-    if ((searchIn & siBody) == 0) threads = 1;
+    if (names.empty()) threads = 1;
     threads = static_cast<unsigned>(std::min<size_t>(threads, items.size()));
     if (threads > 1) {
         if (progress) progress(items.front().Department, items.front().Article, 0);
-        TParallelSearch search(job, items, directory);
+        TParallelSearch search(job, items);
         if (search.StartThreads(threads) > 0) return search.Wait(progress);
     }
-    return SearchOnOneThread(job, items, directory, progress);
+    return SearchOnOneThread(job, items, progress);
 }
 
 } // namespace core

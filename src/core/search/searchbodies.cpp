@@ -4,6 +4,7 @@
 #include "core/catalogue/scramble.h"
 #include "core/common/binaryfile.h"
 #include "core/common/runerror.h"
+#include "core/search/searchfiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -30,16 +31,21 @@ std::string NotRegularText(const std::string& path) {
 
 } // namespace
 
-TSearchBodies::TSearchBodies(std::string directory) : Directory(std::move(directory)) {
+TSearchBodies::TSearchBodies(std::string directory, const TSearchFiles* shared)
+    : Directory(std::move(directory)), Shared(shared) {
     if (Directory == ".") Directory.clear();
     if (!Directory.empty() && Directory.back() != '/') Directory += '/';
 }
 
 TSearchBodies::~TSearchBodies() = default;
 
-TSearchBodies::TOpenFile& TSearchBodies::Open(const std::string& name) {
+TSearchBodies::TFileAt TSearchBodies::Open(const std::string& name) {
+    if (Shared != nullptr) {
+        if (const TSearchFiles::TFile* file = Shared->Find(name))
+            return {file->File.get(), file->Size};
+    }
     for (TOpenFile& file : Files) {
-        if (file.Name == name) return file;
+        if (file.Name == name) return {file.File.get(), file.Size};
     }
     if (Files.size() >= MaxOpenFiles) Files.erase(Files.begin());
     const std::string path = Directory + name;
@@ -58,7 +64,7 @@ TSearchBodies::TOpenFile& TSearchBodies::Open(const std::string& name) {
     }
     file.Size = file.File->Size();
     Files.push_back(std::move(file));
-    return Files.back();
+    return {Files.back().File.get(), Files.back().Size};
 }
 
 char* TSearchBodies::StoredBuffer(size_t size) {
@@ -77,7 +83,7 @@ bool TSearchBodies::Read(const TBodyRef& body, std::string_view& text, std::stri
     const auto path = [&] { return Directory + body.FileName; };
     bool opened = false;
     try {
-        TOpenFile& file = Open(body.FileName);
+        const TFileAt file = Open(body.FileName);
         opened = true;
         // The reader's bound: a longer body is damaged, whatever the file holds at its place.
         if (body.Length > MaxStoredLength) {
@@ -119,7 +125,7 @@ bool TSearchBodies::Start(const TBodyRef& body, std::string& problem) {
     File = nullptr;
     bool opened = false;
     try {
-        TOpenFile& file = Open(body.FileName);
+        const TFileAt file = Open(body.FileName);
         opened = true;
         if (body.Length > MaxStoredLength) {
             problem = DamagedText(Path(body.FileName));
@@ -127,7 +133,7 @@ bool TSearchBodies::Start(const TBodyRef& body, std::string& problem) {
         }
         if (body.Packed) StoredBuffer(TPieceScanBuffer::Piece);
         Body = &body;
-        File = file.File.get();
+        File = file.File;
         StoredNext = body.Offset;
         // Only what the file holds is read: a length past its end is a short read.
         StoredLeft =

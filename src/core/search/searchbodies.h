@@ -15,11 +15,13 @@
 namespace core {
 
 class TBinaryFile;
+class TSearchFiles;
 
-// One thread's reader of bodies: its own open files and buffers.
+// One thread's reader of bodies: its own buffers, and the files of shared (when given, it
+// outlives this) or else its own open files.
 class TSearchBodies : public TPieceSource {
   public:
-    explicit TSearchBodies(std::string directory);
+    explicit TSearchBodies(std::string directory, const TSearchFiles* shared = nullptr);
     ~TSearchBodies() override;
     TSearchBodies(const TSearchBodies&) = delete;
     TSearchBodies& operator=(const TSearchBodies&) = delete;
@@ -48,13 +50,18 @@ class TSearchBodies : public TPieceSource {
         std::unique_ptr<TBinaryFile> File;
         uint64_t Size = 0;
     };
-    TOpenFile& Open(const std::string& name);
+    struct TFileAt {
+        const TBinaryFile* File;
+        uint64_t Size;
+    };
+    TFileAt Open(const std::string& name);
     char* StoredBuffer(size_t size);
     std::string Path(const std::string& name) const { return Directory + name; }
     bool Refill();
     size_t Expand(char* out, size_t capacity);
 
     std::string Directory;
+    const TSearchFiles* Shared;
     std::vector<TOpenFile> Files; // the most recently opened last
     std::unique_ptr<char[]> Stored;
     size_t StoredCapacity = 0;
@@ -62,7 +69,7 @@ class TSearchBodies : public TPieceSource {
 
     // The body being read piece by piece.
     const TBodyRef* Body = nullptr;
-    TBinaryFile* File = nullptr;
+    const TBinaryFile* File = nullptr;
     uint64_t StoredNext = 0, StoredLeft = 0; // where the next stored bytes are, how many
     size_t Given = 0;                        // text bytes given so far
     size_t InPos = 0, InEnd = 0;             // stored bytes of a packed body not yet expanded
