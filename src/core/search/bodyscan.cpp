@@ -9,6 +9,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// 32 bytes at a time where the processor has AVX2, chosen while running, so the build still
+// runs on any x86-64.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define MAGVIEW_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace core {
 
@@ -76,10 +82,45 @@ std::string ContextText(std::string_view text, size_t start, size_t end, bool af
     return std::string(text.substr(start, std::min(end - start, MaxContext)));
 }
 
+#if defined(MAGVIEW_AVX2)
+bool HasAvx2() {
+    return __builtin_cpu_supports("avx2") != 0;
+}
+
+// The sum of the 32 byte lanes.
+__attribute__((target("avx2"))) size_t SumLanes(const __m256i& lanes) {
+    const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+    return static_cast<size_t>(_mm256_extract_epi64(sums, 0)) +
+           static_cast<size_t>(_mm256_extract_epi64(sums, 1)) +
+           static_cast<size_t>(_mm256_extract_epi64(sums, 2)) +
+           static_cast<size_t>(_mm256_extract_epi64(sums, 3));
+}
+
+// The CRs in whole blocks of 32 bytes from the start of text; at is left past them.
+__attribute__((target("avx2"))) size_t CountCrAvx2(std::string_view text, size_t& at) {
+    size_t count = 0;
+    const __m256i cr = _mm256_set1_epi8(Cr);
+    while (text.size() - at >= 32) {
+        const size_t blocks = std::min<size_t>((text.size() - at) / 32, 255);
+        __m256i lanes = _mm256_setzero_si256();
+        for (size_t b = 0; b < blocks; ++b, at += 32) {
+            const __m256i v =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at));
+            lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(v, cr));
+        }
+        count += SumLanes(lanes);
+    }
+    return count;
+}
+#endif
+
 } // namespace
 
 size_t CountCr(std::string_view text) {
     size_t count = 0, at = 0;
+#if defined(MAGVIEW_AVX2)
+    if (HasAvx2()) count = CountCrAvx2(text, at);
+#endif
 #if defined(__SSE2__)
     // Sixteen bytes at a time, summed in byte lanes that are emptied before they can wrap.
     const __m128i cr = _mm_set1_epi8(Cr);
@@ -120,6 +161,9 @@ TPhraseScanner::TPhraseScanner(std::string_view upperPhrase) : Phrase(upperPhras
     };
     setUp(Offset1, Byte1, Fold1);
     setUp(Offset2, Byte2, Fold2);
+#if defined(MAGVIEW_AVX2)
+    Wide = HasAvx2();
+#endif
 }
 
 bool TPhraseScanner::MatchesAt(const char* at) const {
@@ -141,10 +185,103 @@ size_t TPhraseScanner::FindScalar(std::string_view text, size_t from) const {
     return npos;
 }
 
+#if defined(MAGVIEW_AVX2)
+__attribute__((target("avx2"))) size_t TPhraseScanner::FindWide(std::string_view text,
+                                                                size_t& at) const {
+    constexpr size_t Width = 32;
+    if (text.size() - Phrase.size() + 1 < Width) return npos;
+    const size_t end = text.size() - Phrase.size() + 1 - Width; // last block start
+    const char* base = text.data();
+    const __m256i fold1 = _mm256_set1_epi8(static_cast<char>(Fold1));
+    const __m256i byte1 = _mm256_set1_epi8(static_cast<char>(Byte1));
+    const __m256i fold2 = _mm256_set1_epi8(static_cast<char>(Fold2));
+    const __m256i byte2 = _mm256_set1_epi8(static_cast<char>(Byte2));
+    for (; at <= end; at += Width) {
+        const __m256i v1 =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + at + Offset1));
+        const __m256i v2 =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + at + Offset2));
+        const __m256i hit = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(v1, fold1), byte1),
+                                             _mm256_cmpeq_epi8(_mm256_or_si256(v2, fold2), byte2));
+        auto mask = static_cast<unsigned>(_mm256_movemask_epi8(hit));
+        while (mask != 0) {
+            const auto bit = static_cast<size_t>(__builtin_ctz(mask));
+            if (MatchesAt(base + at + bit)) return at + bit;
+            mask &= mask - 1;
+        }
+    }
+    return npos;
+}
+#endif
+
+#if defined(MAGVIEW_AVX2)
+// FindWide that also counts the CRs at the positions it passes over, in the same loads.
+__attribute__((target("avx2"))) size_t
+TPhraseScanner::FindWideCountingCr(std::string_view text, size_t& at, size_t& crs) const {
+    constexpr size_t Width = 32;
+    crs = 0;
+    if (text.size() - Phrase.size() + 1 < Width) return npos;
+    const size_t end = text.size() - Phrase.size() + 1 - Width; // last block start
+    const char* base = text.data();
+    const __m256i fold1 = _mm256_set1_epi8(static_cast<char>(Fold1));
+    const __m256i byte1 = _mm256_set1_epi8(static_cast<char>(Byte1));
+    const __m256i fold2 = _mm256_set1_epi8(static_cast<char>(Fold2));
+    const __m256i byte2 = _mm256_set1_epi8(static_cast<char>(Byte2));
+    const __m256i cr = _mm256_set1_epi8(Cr);
+    while (at <= end) {
+        // Byte lanes emptied before they can wrap.
+        __m256i lanes = _mm256_setzero_si256();
+        for (size_t b = 0; b < 255 && at <= end; ++b, at += Width) {
+            const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + at));
+            const __m256i v1 =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + at + Offset1));
+            const __m256i v2 =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + at + Offset2));
+            lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(v0, cr));
+            const __m256i hit =
+                _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(v1, fold1), byte1),
+                                 _mm256_cmpeq_epi8(_mm256_or_si256(v2, fold2), byte2));
+            auto mask = static_cast<unsigned>(_mm256_movemask_epi8(hit));
+            while (mask != 0) {
+                const auto bit = static_cast<size_t>(__builtin_ctz(mask));
+                if (MatchesAt(base + at + bit)) return at + bit;
+                mask &= mask - 1;
+            }
+        }
+        crs += SumLanes(lanes);
+    }
+    return npos;
+}
+#endif
+
+size_t TPhraseScanner::Find(std::string_view text, size_t& crs) const {
+    // The positions a match could start at.
+    const size_t starts =
+        text.size() - std::min(text.size(), Phrase.empty() ? 0 : Phrase.size() - 1);
+    size_t at = 0;
+    crs = 0;
+#if defined(MAGVIEW_AVX2)
+    if (Wide && !Phrase.empty() && text.size() >= Phrase.size()) {
+        const size_t found = FindWideCountingCr(text, at, crs);
+        if (found != npos) return found;
+    }
+#endif
+    const size_t found = Find(text.substr(at));
+    if (found != npos) return at + found;
+    crs += CountCr(text.substr(at, starts - at));
+    return npos;
+}
+
 size_t TPhraseScanner::Find(std::string_view text) const {
     if (text.empty() || Phrase.size() > text.size()) return npos;
     if (Phrase.empty()) return 0;
     size_t at = 0;
+#if defined(MAGVIEW_AVX2)
+    if (Wide) {
+        const size_t found = FindWide(text, at);
+        if (found != npos) return found;
+    }
+#endif
 #if defined(__SSE2__)
     // Sixteen starting positions at a time; both loads stay inside the text.
     constexpr size_t Width = 16;

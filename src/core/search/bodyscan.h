@@ -28,6 +28,9 @@ class TPhraseScanner {
     // The 0-based position of the first match in text, or npos. The empty phrase matches at
     // 0 of a non-empty text; a phrase never matches where it would run past the end.
     size_t Find(std::string_view text) const;
+    // Find, and when nothing is found the number of CRs where a match could have started
+    // (all but the last Length() - 1 positions), counted in the same pass where it can be.
+    size_t Find(std::string_view text, size_t& crs) const;
 
     size_t Length() const { return Phrase.size(); }
 
@@ -36,12 +39,16 @@ class TPhraseScanner {
   private:
     bool MatchesAt(const char* at) const;
     size_t FindScalar(std::string_view text, size_t from) const;
+    // The first match in blocks of 32 positions from at on; at is left past the blocks.
+    size_t FindWide(std::string_view text, size_t& at) const;
+    size_t FindWideCountingCr(std::string_view text, size_t& at, size_t& crs) const;
 
     std::string Phrase;
     // The two bytes tested first: their offsets in the phrase, and a byte compared with
     // (b | Fold) so that a letter's two cases count alike.
     size_t Offset1 = 0, Offset2 = 0;
     uint8_t Byte1 = 0, Byte2 = 0, Fold1 = 0, Fold2 = 0;
+    bool Wide = false; // the processor has AVX2
 };
 
 // Where a body matched: the line before the line of the match, that line, and the text of

@@ -47,9 +47,10 @@ struct TLines {
     bool HasPrevious = false;
     uint32_t Number = 1;
 
-    void Advance(const char* at, size_t count) {
+    void Advance(const char* at, size_t count) { Advance(at, count, CountCr({at, count})); }
+    // The same with the CRs of the text already counted.
+    void Advance(const char* at, size_t count, size_t crs) {
         if (count == 0) return;
-        const size_t crs = CountCr({at, count});
         if (crs == 0) {
             Current.Take(at, count);
             return;
@@ -139,7 +140,8 @@ TPieceScanOutcome ScanBodyPieces(TPieceSource& source, const TPhraseScanner& sca
         if (got == 0) return PieceScanNoMatch;
         const char* const start = piece - carry;
         const size_t size = carry + got;
-        const size_t at = scanner.Find({start, size});
+        size_t crs = 0;
+        const size_t at = scanner.Find({start, size}, crs);
         if (at != TPhraseScanner::npos) {
             lines.Advance(start, at + 1);
             const size_t matchInLine = lines.Current.Size;
@@ -154,7 +156,7 @@ TPieceScanOutcome ScanBodyPieces(TPieceSource& source, const TPhraseScanner& sca
             return PieceScanMatch;
         }
         const size_t keep = std::min(carryMax, size);
-        lines.Advance(start, size - keep);
+        lines.Advance(start, size - keep, crs);
         std::memmove(piece - keep, start + size - keep, keep);
         carry = keep;
     }

@@ -35,6 +35,7 @@ TSearchBodies::TSearchBodies(std::string directory, const TSearchFiles* shared)
     : Directory(std::move(directory)), Shared(shared) {
     if (Directory == ".") Directory.clear();
     if (!Directory.empty() && Directory.back() != '/') Directory += '/';
+    Descramble(KeyRun.data(), KeyRun.size());
 }
 
 TSearchBodies::~TSearchBodies() = default;
@@ -134,6 +135,7 @@ bool TSearchBodies::Start(const TBodyRef& body, std::string& problem) {
         if (body.Packed) StoredBuffer(TPieceScanBuffer::Piece);
         Body = &body;
         File = file.File;
+        Key = body.Scrambled ? KeyRun.data() : NoKeyRun.data();
         StoredNext = body.Offset;
         // Only what the file holds is read: a length past its end is a short read.
         StoredLeft =
@@ -157,8 +159,8 @@ bool TSearchBodies::Refill() {
     if (StoredLeft == 0) return false;
     const size_t want =
         static_cast<size_t>(std::min<uint64_t>(StoredLeft, TPieceScanBuffer::Piece));
+    // Descrambled by Expand: a piece starts at a multiple of the key's length in the body.
     const size_t got = File->ReadAt(Stored.get(), want, StoredNext);
-    if (Body->Scrambled) Descramble(reinterpret_cast<uint8_t*>(Stored.get()), got);
     StoredNext += got;
     StoredLeft = got < want ? 0 : StoredLeft - got;
     InPos = 0;
@@ -166,11 +168,34 @@ bool TSearchBodies::Refill() {
     return got > 0;
 }
 
-// ExpandRuns over the stored block a piece at a time: a packet may straddle two stored
-// pieces and two pieces of text, so the packet at hand is kept between calls.
+namespace {
+
+typedef uint8_t TBytes16 __attribute__((vector_size(16)));
+
+// 128 bytes of in XORed with as many of key, to out.
+void XorBlock(char* out, const uint8_t* in, const uint8_t* key) {
+    for (size_t i = 0; i < 128; i += 16) {
+        TBytes16 data, mask;
+        std::memcpy(&data, in + i, 16);
+        std::memcpy(&mask, key + i, 16);
+        data ^= mask;
+        std::memcpy(out + i, &data, 16);
+    }
+}
+
+} // namespace
+
+// ExpandRuns over the stored block a piece at a time, descrambling as it goes: a packet may
+// straddle two stored pieces and two pieces of text, so the packet at hand is kept between
+// calls.
 size_t TSearchBodies::Expand(char* out, size_t capacity) {
     constexpr size_t Block = 128; // the largest packet, copied as one block where it fits
-    const char* const in = Stored.get();
+    const auto* const in = reinterpret_cast<const uint8_t*>(Stored.get());
+    const uint8_t* const key = Key;
+    // The stored byte at pos descrambled: a piece starts at the key's first position.
+    const auto byteAt = [&](size_t pos) {
+        return static_cast<uint8_t>(in[pos] ^ key[pos % ScrambleKeyLength]);
+    };
     char* o = out;
     char* const end = out + capacity;
     while (o < end) {
@@ -184,32 +209,33 @@ size_t TSearchBodies::Expand(char* out, size_t capacity) {
         if (InPos == InEnd && !Refill()) break;
         if (Literal > 0) {
             const size_t n = std::min({Literal, InEnd - InPos, static_cast<size_t>(end - o)});
-            std::memcpy(o, in + InPos, n);
+            for (size_t i = 0; i < n; ++i)
+                o[i] = static_cast<char>(byteAt(InPos + i));
             o += n;
             InPos += n;
             Literal -= n;
             continue;
         }
         if (RunAwaitingByte > 0) {
-            RunByte = in[InPos++];
+            RunByte = static_cast<char>(byteAt(InPos++));
             Run = RunAwaitingByte;
             RunAwaitingByte = 0;
             continue;
         }
         // Whole packets while both the stored bytes and the room for the text suffice.
         while (InEnd - InPos > Block + 1 && static_cast<size_t>(end - o) >= Block) {
-            const auto k = static_cast<uint8_t>(in[InPos++]);
+            const uint8_t k = byteAt(InPos++);
             if (k <= 128) {
-                std::memcpy(o, in + InPos, Block);
+                XorBlock(o, in + InPos, key + InPos % ScrambleKeyLength);
                 o += k;
                 InPos += k;
             } else {
-                std::memset(o, in[InPos++], Block);
+                std::memset(o, byteAt(InPos++), Block);
                 o += k - 128;
             }
         }
         if (InPos == InEnd || o == end) continue;
-        const auto k = static_cast<uint8_t>(in[InPos++]);
+        const uint8_t k = byteAt(InPos++);
         if (k <= 128)
             Literal = k;
         else

@@ -2,6 +2,7 @@
 // expansion, with the data files kept open while the search runs and the buffers reused.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/catalogue/bodyref.h"
+#include "core/catalogue/scramble.h"
 #include "core/search/piecescan.h"
 
 namespace core {
@@ -64,6 +66,11 @@ class TSearchBodies : public TPieceSource {
     const TSearchFiles* Shared;
     std::vector<TOpenFile> Files; // the most recently opened last
     std::unique_ptr<char[]> Stored;
+    // The key from each of its positions on for a packet's length, so that a packed body is
+    // descrambled as it is expanded, in one pass; and the key of a body that is not scrambled.
+    static constexpr size_t KeyRunLength = ScrambleKeyLength + 128;
+    std::array<uint8_t, KeyRunLength> KeyRun{}, NoKeyRun{};
+    const uint8_t* Key = nullptr;
     size_t StoredCapacity = 0;
     std::string Expanded;
 
