@@ -270,7 +270,14 @@ TSearchResult SearchCatalogue(const TCatalogue& catalogue, std::string_view uppe
     // at once, the files would make the kernel grow the table of handles under its workers.
     const TSearchJob job{upperPhrase, searchIn, TPhraseScanner(upperPhrase), directory,
                          TSearchFiles(directory, names)};
-    unsigned threads = options.Threads != 0 ? options.Threads : AvailableCores();
+    unsigned threads = options.Threads;
+    if (threads == 0) {
+        // A thread for every few megabytes: a small magazine is read before more threads
+        // would have started.
+        constexpr uint64_t BytesPerThread = uint64_t{4} << 20;
+        threads = static_cast<unsigned>(
+            std::min<uint64_t>(AvailableCores(), 1 + bodyBytes / BytesPerThread));
+    }
     // The catalogue fields alone are no work for threads.
     if (names.empty()) threads = 1;
     threads = static_cast<unsigned>(std::min<size_t>(threads, items.size()));

@@ -65,7 +65,8 @@ using TSearchProgress = std::function<void(uint8_t department, uint8_t article, 
 inline constexpr unsigned ProgressIntervalMs = 50;
 
 struct TSearchOptions {
-    // Threads that read and scan bodies; 0: one per core this process may run on.
+    // Threads that read and scan bodies; 0: one for every 4 MiB of bodies to read, up to
+    // one per core this process may run on.
     unsigned Threads = 0;
 };
 

@@ -134,9 +134,9 @@ TPieceScanOutcome ScanBodyPieces(TPieceSource& source, const TPhraseScanner& sca
     const size_t carryMax = scanner.Length() == 0 ? 0 : scanner.Length() - 1;
     TLines lines;
     size_t carry = 0;
-    for (;;) {
+    for (size_t capacity = TPieceScanBuffer::FirstPiece;; capacity = TPieceScanBuffer::Piece) {
         size_t got = 0;
-        if (!source.Next(piece, TPieceScanBuffer::Piece, got)) return PieceScanFailed;
+        if (!source.Next(piece, capacity, got)) return PieceScanFailed;
         if (got == 0) return PieceScanNoMatch;
         const char* const start = piece - carry;
         const size_t size = carry + got;

@@ -29,6 +29,8 @@ class TPieceScanBuffer {
     // Pieces of at most Piece bytes: a multiple of the scramble key's 136 bytes, so that a
     // piece can be descrambled on its own, and small enough to stay in the core's cache.
     static constexpr size_t Piece = 136 * 240;
+    // The first piece of a body is smaller: a match on its first lines ends the work sooner.
+    static constexpr size_t FirstPiece = 136 * 32;
 
     TPieceScanBuffer();
     char* Text() { return Data.get() + MaxPhrase; }

@@ -132,7 +132,7 @@ bool TSearchBodies::Start(const TBodyRef& body, std::string& problem) {
             problem = DamagedText(Path(body.FileName));
             return false;
         }
-        if (body.Packed) StoredBuffer(TPieceScanBuffer::Piece);
+        if (body.Packed) StoredBuffer(StoredPiece);
         Body = &body;
         File = file.File;
         Key = body.Scrambled ? KeyRun.data() : NoKeyRun.data();
@@ -141,6 +141,7 @@ bool TSearchBodies::Start(const TBodyRef& body, std::string& problem) {
         StoredLeft =
             body.Offset < file.Size ? std::min<uint64_t>(body.Length, file.Size - body.Offset) : 0;
         Given = InPos = InEnd = Literal = Run = RunAwaitingByte = 0;
+        StoredWant = FirstStoredPiece;
         return true;
     } catch (const TRunError& error) {
         problem = (opened ? "Cannot read " : "Cannot open ") + Path(body.FileName) + ": " +
@@ -154,11 +155,11 @@ bool TSearchBodies::Start(const TBodyRef& body, std::string& problem) {
     return false;
 }
 
-// The next stored bytes of a packed body, descrambled; false at the end of the block.
+// The next stored bytes of a packed body; false at the end of the block.
 bool TSearchBodies::Refill() {
     if (StoredLeft == 0) return false;
-    const size_t want =
-        static_cast<size_t>(std::min<uint64_t>(StoredLeft, TPieceScanBuffer::Piece));
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(StoredLeft, StoredWant));
+    StoredWant = std::min(StoredWant * 2, StoredPiece);
     // Descrambled by Expand: a piece starts at a multiple of the key's length in the body.
     const size_t got = File->ReadAt(Stored.get(), want, StoredNext);
     StoredNext += got;

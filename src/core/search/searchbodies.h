@@ -68,6 +68,11 @@ class TSearchBodies : public TPieceSource {
     std::unique_ptr<char[]> Stored;
     // The key from each of its positions on for a packet's length, so that a packed body is
     // descrambled as it is expanded, in one pass; and the key of a body that is not scrambled.
+    // Stored bytes of a packed body read at once. The first read of a body is small and each
+    // one after doubles, so that a match near the start does not pay for reading far past it.
+    static constexpr size_t StoredPiece = TPieceScanBuffer::Piece;
+    static constexpr size_t FirstStoredPiece = TPieceScanBuffer::FirstPiece;
+    size_t StoredWant = FirstStoredPiece;
     static constexpr size_t KeyRunLength = ScrambleKeyLength + 128;
     std::array<uint8_t, KeyRunLength> KeyRun{}, NoKeyRun{};
     const uint8_t* Key = nullptr;
