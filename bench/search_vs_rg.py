@@ -12,7 +12,9 @@ line, and a single letter. `qwi search --in body` (its default threads, and -j 1
 against `rg -j1 -c -i -F`, `rg -c -i -F` with its default threads, and
 `LC_ALL=C grep -r -l -i -F` (writing to a file: grep takes /dev/null for -q), alternating the
 commands run by run, page cache warm. The articles qwi finds must be the files `rg -l` names.
-Prints a table of medians and the ratios of qwi to each peer, and qwi's peak resident memory.
+Prints a table of medians and the ratios of qwi to each peer, and qwi's peak resident memory;
+then for each corpus the floors: qwi with no body to read (process start and catalogues), and
+one thread reading the data files in 32 KB pieces from the page cache.
 
 ripgrep (Debian package `ripgrep`) is installed when missing and we are root.
 
@@ -161,6 +163,26 @@ def corpus(name, args, qwi, root):
     return magazines, plains, text_bytes
 
 
+def read_floor(magazines, runs):
+    """The fastest of runs reads of every data file in 32 KB pieces on one thread, as the
+    search reads them: the page-cache copy that no search on one thread can go under."""
+    files = [os.path.join(m, n) for m in magazines for n in sorted(os.listdir(m))]
+    buffer = bytearray(32768)
+    best = None
+    for _ in range(runs):
+        start = time.perf_counter()
+        for name in files:
+            fd = os.open(name, os.O_RDONLY)
+            try:
+                while os.readv(fd, [buffer]):
+                    pass
+            finally:
+                os.close(fd)
+        elapsed = time.perf_counter() - start
+        best = elapsed if best is None else min(best, elapsed)
+    return best
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--qwi", required=True)
@@ -177,6 +199,7 @@ def main():
     qwi = os.path.abspath(args.qwi)
     grep_env = dict(os.environ, LC_ALL="C")
     rows = []
+    floors = []
     failed = False
     with tempfile.TemporaryDirectory(prefix="magview-search-") as root:
         out = os.path.join(root, "out")
@@ -212,6 +235,10 @@ def main():
                             peak = max(peak, rss)
                 medians = {key: statistics.median(t) for key, t in times.items()}
                 rows.append((name, text_bytes, label, len(found), medians, peak))
+            # What is left when no body is read: process start and the catalogues.
+            fields = [qwi, "search", "--in", "title", "-e", PHRASES[0][1]] + magazines
+            start_times = [timed(fields, out)[0] for _ in range(args.runs)]
+            floors.append((name, statistics.median(start_times), read_floor(magazines, args.runs)))
     print("%d runs each, medians in ms; qwi searches the bodies (--in body)" % args.runs)
     print("%-8s %7s %-11s %5s %8s %8s %8s %8s %8s  %6s %6s %6s %6s %7s"
           % ("corpus", "MB", "phrase", "hits", "qwi", "qwi -j1", "rg -j1", "rg", "grep",
@@ -222,6 +249,11 @@ def main():
                  m["rg -j1"] * 1e3, m["rg"] * 1e3, m["grep -r -l"] * 1e3,
                  m["qwi"] / m["rg"], m["qwi"] / m["grep -r -l"], m["qwi -j1"] / m["rg -j1"],
                  m["qwi -j1"] / m["grep -r -l"], peak / 1024))
+    print("floors: qwi with no body to read (process start, catalogues), median; reading "
+          "the data files in 32 KB pieces on one thread, fastest")
+    for name, start_time, read_time in floors:
+        print("%-8s start and catalogues %7.2f ms   one-thread read %8.2f ms" % (
+            name, start_time * 1e3, read_time * 1e3))
     print("targets: qwi / rg <= 1.0 (aim 0.8) with the phrase found nowhere; qwi / grep <= 1.0 "
           "on the first line; qwi -j1 / rg -j1 <= 0.6")
     if failed:
