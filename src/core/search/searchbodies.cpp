@@ -223,15 +223,24 @@ size_t TSearchBodies::Expand(char* out, size_t capacity) {
             RunAwaitingByte = 0;
             continue;
         }
-        // Whole packets while both the stored bytes and the room for the text suffice.
+        // Whole packets while both the stored bytes and the room for the text suffice; the
+        // key's position is carried along rather than divided out for every packet.
+        size_t phase = InPos % ScrambleKeyLength;
+        const auto step = [&](size_t n) {
+            InPos += n;
+            phase += n;
+            if (phase >= ScrambleKeyLength) phase -= ScrambleKeyLength;
+        };
         while (InEnd - InPos > Block + 1 && static_cast<size_t>(end - o) >= Block) {
-            const uint8_t k = byteAt(InPos++);
+            const auto k = static_cast<uint8_t>(in[InPos] ^ key[phase]);
+            step(1);
             if (k <= 128) {
-                XorBlock(o, in + InPos, key + InPos % ScrambleKeyLength);
+                XorBlock(o, in + InPos, key + phase);
                 o += k;
-                InPos += k;
+                step(k);
             } else {
-                std::memset(o, byteAt(InPos++), Block);
+                std::memset(o, static_cast<char>(in[InPos] ^ key[phase]), Block);
+                step(1);
                 o += k - 128;
             }
         }
