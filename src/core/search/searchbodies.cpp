@@ -159,7 +159,7 @@ bool TSearchBodies::Start(const TBodyRef& body, std::string& problem) {
 bool TSearchBodies::Refill() {
     if (StoredLeft == 0) return false;
     const size_t want = static_cast<size_t>(std::min<uint64_t>(StoredLeft, StoredWant));
-    StoredWant = std::min(StoredWant * 2, StoredPiece);
+    StoredWant = StoredPiece;
     // Descrambled by Expand: a piece starts at a multiple of the key's length in the body.
     const size_t got = File->ReadAt(Stored.get(), want, StoredNext);
     StoredNext += got;

@@ -68,8 +68,8 @@ class TSearchBodies : public TPieceSource {
     std::unique_ptr<char[]> Stored;
     // The key from each of its positions on for a packet's length, so that a packed body is
     // descrambled as it is expanded, in one pass; and the key of a body that is not scrambled.
-    // Stored bytes of a packed body read at once. The first read of a body is small and each
-    // one after doubles, so that a match near the start does not pay for reading far past it.
+    // Stored bytes of a packed body read at once. The first read of a body is small, so that a
+    // match near the start does not pay for reading far past it.
     static constexpr size_t StoredPiece = TPieceScanBuffer::Piece;
     static constexpr size_t FirstStoredPiece = TPieceScanBuffer::FirstPiece;
     size_t StoredWant = FirstStoredPiece;
