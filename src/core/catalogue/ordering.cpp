@@ -61,19 +61,25 @@ bool UpperTitleLess(const TTitleKey& a, const TTitleKey& b) {
 void SortDepartment(TDepartment& department) {
     const size_t count = static_cast<size_t>(department.Count);
     const bool byWeight = department.OrderByWeight;
+    // The keys side by side, read once from the articles: the comparisons stay in a few
+    // cache lines instead of one per article. By weight the rank decides alone: key, then
+    // heavier first, then loaded order (what no pass could choose keeps its place).
+    std::array<uint64_t, MaxArticles> rank;
     std::array<TTitleKey, MaxArticles> titles;
-    if (!byWeight)
-        for (size_t i = 0; i < count; ++i)
-            titles[i] = MakeTitleKey(department.Articles[i].Title);
+    for (size_t i = 0; i < count; ++i) {
+        const TArticle& article = department.Articles[i];
+        const uint64_t key = std::min(article.OrderKey, NoKey);
+        if (byWeight) {
+            const uint64_t lighter = key == NoKey ? 0 : 0xFFFFu - article.OrderWeight;
+            rank[i] = key << 24 | lighter << 8 | i;
+        } else {
+            rank[i] = key << 8 | (key == NoKey ? i : 0);
+            if (key != NoKey) titles[i] = MakeTitleKey(article.Title);
+        }
+    }
+    // Ranks are equal only for titles under one key below NoKey.
     const auto before = [&](size_t x, size_t y) {
-        const TArticle& a = department.Articles[x];
-        const TArticle& b = department.Articles[y];
-        // What no pass could choose (keys of 999 and above) follows in loaded order.
-        const uint16_t keyA = std::min(a.OrderKey, NoKey);
-        const uint16_t keyB = std::min(b.OrderKey, NoKey);
-        if (keyA != keyB) return keyA < keyB;
-        if (keyA == NoKey) return false;
-        if (byWeight) return a.OrderWeight > b.OrderWeight;
+        if (rank[x] != rank[y]) return rank[x] < rank[y];
         return UpperTitleLess(titles[x], titles[y]);
     };
     // Inserting each after every equal one keeps the sort stable; for at most 64 articles

@@ -14,6 +14,13 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define MAGVIEW_AVX2 1
 #include <immintrin.h>
+// The C library's own record of the processor: asking libgcc instead links in a constructor
+// that runs CPUID again at every start, which costs in a virtual machine. The header is C
+// (it uses _Bool), which clang++ does not take.
+#if !defined(__clang__) && __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#define MAGVIEW_LIBC_CPU 1
+#endif
 #endif
 
 namespace core {
@@ -84,7 +91,11 @@ std::string ContextText(std::string_view text, size_t start, size_t end, bool af
 
 #if defined(MAGVIEW_AVX2)
 bool HasAvx2() {
+#if defined(MAGVIEW_LIBC_CPU)
+    return CPU_FEATURE_ACTIVE(AVX2);
+#else
     return __builtin_cpu_supports("avx2") != 0;
+#endif
 }
 
 // The sum of the 32 byte lanes.

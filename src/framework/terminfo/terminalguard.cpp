@@ -144,21 +144,24 @@ void OnResize(int) {
     errno = saved;
 }
 
-// One call per signal, with the signals held: the handler goes in only where the action is
-// the default. One someone chose to ignore (nohup, a background job) stays ignored, unless
-// ignoring it is the default anyway; a handler of the program's own stays its own.
+// With the signals held: the handler stays only where the action was the default. One
+// someone chose to ignore (nohup, a background job) stays ignored, unless ignoring it is the
+// default anyway; a handler of the program's own stays its own. It goes in at once and a
+// found action is put back after, so the usual case is one call.
 void Catch(int sig, void (*handler)(int), int flags, bool ignoredIsDefault) {
-    struct sigaction now {};
-    if (sigaction(sig, nullptr, &now) != 0) return;
-    const bool ours =
-        !(now.sa_flags & SA_SIGINFO) &&
-        (now.sa_handler == SIG_DFL || (ignoredIsDefault && now.sa_handler == SIG_IGN));
-    if (!ours) return;
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_mask = Guard.HandlerMask;
     action.sa_flags = flags;
-    if (sigaction(sig, &action, &Guard.Previous[sig]) == 0) Guard.Caught[sig] = true;
+    struct sigaction& now = Guard.Previous[sig];
+    if (sigaction(sig, &action, &now) != 0) return;
+    const bool ours =
+        !(now.sa_flags & SA_SIGINFO) &&
+        (now.sa_handler == SIG_DFL || (ignoredIsDefault && now.sa_handler == SIG_IGN));
+    if (ours)
+        Guard.Caught[sig] = true;
+    else
+        sigaction(sig, &now, nullptr);
 }
 
 // The ending handlers' stack, unless the thread has one already (the program's, or a
