@@ -27,17 +27,29 @@ struct TArticle {
     uint16_t OrderWeight = 0;
 };
 
+// Slots 0..63 in their own order: where a department's articles stand until it is sorted.
+constexpr std::array<uint8_t, MaxArticles> LoadedOrder() {
+    std::array<uint8_t, MaxArticles> order{};
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<uint8_t>(i);
+    return order;
+}
+
 struct TDepartment {
     std::string Name; // at most 50 characters, letter case of the first record that named it
-    // Numbered 1..Count; use Article(n). Each article starts from its own member defaults,
-    // so a new department is not cleared byte by byte first.
+    // In the order they were filed in, slots 0..Count-1. Each article starts from its own
+    // member defaults, so a new department is not cleared byte by byte first.
     std::array<TArticle, MaxArticles> Articles;
+    // The slot of the article numbered n is Order[n - 1]: sorting rewrites these 64 bytes
+    // instead of moving the articles.
+    std::array<uint8_t, MaxArticles> Order = LoadedOrder();
     int16_t Count = 0;
     bool OrderByWeight = false;
 
-    TArticle& Article(int number) { return Articles.at(static_cast<size_t>(number - 1)); }
+    // Numbered 1..Count, in the department's order.
+    TArticle& Article(int number) { return Articles[Order.at(static_cast<size_t>(number - 1))]; }
     const TArticle& Article(int number) const {
-        return Articles.at(static_cast<size_t>(number - 1));
+        return Articles[Order.at(static_cast<size_t>(number - 1))];
     }
 };
 

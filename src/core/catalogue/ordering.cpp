@@ -61,13 +61,13 @@ bool UpperTitleLess(const TTitleKey& a, const TTitleKey& b) {
 void SortDepartment(TDepartment& department) {
     const size_t count = static_cast<size_t>(department.Count);
     const bool byWeight = department.OrderByWeight;
-    // The keys side by side, read once from the articles: the comparisons stay in a few
-    // cache lines instead of one per article. By weight the rank decides alone: key, then
-    // heavier first, then loaded order (what no pass could choose keeps its place).
+    // The keys side by side, by position, read once from the articles: the comparisons stay
+    // in a few cache lines instead of one per article. By weight the rank decides alone: key,
+    // then heavier first, then position (what no pass could choose keeps its place).
     std::array<uint64_t, MaxArticles> rank;
     std::array<TTitleKey, MaxArticles> titles;
     for (size_t i = 0; i < count; ++i) {
-        const TArticle& article = department.Articles[i];
+        const TArticle& article = department.Articles[department.Order[i]];
         const uint64_t key = std::min(article.OrderKey, NoKey);
         if (byWeight) {
             const uint64_t lighter = key == NoKey ? 0 : 0xFFFFu - article.OrderWeight;
@@ -83,30 +83,24 @@ void SortDepartment(TDepartment& department) {
         return UpperTitleLess(titles[x], titles[y]);
     };
     // Inserting each after every equal one keeps the sort stable; for at most 64 articles
-    // that is enough, and it allocates nothing.
+    // that is enough, and it allocates nothing. Records mostly come in their order already,
+    // so the end is tried before searching.
     std::array<size_t, MaxArticles> order{};
     for (size_t i = 0; i < count; ++i) {
         const auto end = order.begin() + static_cast<std::ptrdiff_t>(i);
-        const auto at = std::upper_bound(order.begin(), end, i, before);
+        if (i == 0 || !before(i, order[i - 1])) {
+            *end = i;
+            continue;
+        }
+        const auto at = std::upper_bound(order.begin(), end - 1, i, before);
         std::move_backward(at, end, end + 1);
         *at = i;
     }
 
-    // Position p takes the article loaded at order[p]: follow each cycle of the permutation,
-    // moving every article once.
-    std::array<bool, MaxArticles> placed{};
-    for (size_t start = 0; start < count; ++start) {
-        if (placed[start] || order[start] == start) continue;
-        TArticle held = std::move(department.Articles[start]);
-        size_t at = start;
-        while (order[at] != start) {
-            department.Articles[at] = std::move(department.Articles[order[at]]);
-            placed[at] = true;
-            at = order[at];
-        }
-        department.Articles[at] = std::move(held);
-        placed[at] = true;
-    }
+    // Position p takes the article that stood at position order[p]; the articles stay put.
+    const std::array<uint8_t, MaxArticles> was = department.Order;
+    for (size_t p = 0; p < count; ++p)
+        department.Order[p] = was[order[p]];
 }
 
 } // namespace core
