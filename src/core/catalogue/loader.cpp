@@ -1,5 +1,8 @@
 #include "core/catalogue/loader.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/indexfile.h"
 #include "core/catalogue/ordering.h"
@@ -10,13 +13,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <new>
 
 namespace core {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -39,17 +40,36 @@ std::string ReportName(const std::string& directory, const std::string& name) {
 }
 
 // Regular files of the directory (symbolic links followed), in the directory's own order.
+// Read with readdir: the entry's type comes with its name, and only a link or an entry of
+// unknown type costs a stat.
 std::vector<std::string> RegularEntries(const std::string& directory) {
+    const std::string path = directory.empty() ? "." : directory;
+    DIR* dir = ::opendir(path.c_str());
+    if (dir == nullptr) RunErrorFromErrno(errno, directory);
     std::vector<std::string> names;
-    std::error_code error;
-    fs::directory_iterator it(directory.empty() ? "." : directory, error);
-    if (error) RunErrorFromErrno(error.value(), directory);
-    for (; it != fs::directory_iterator(); it.increment(error)) {
-        if (error) RunErrorFromErrno(error.value(), directory);
-        std::error_code statError;
-        if (it->is_regular_file(statError)) names.push_back(it->path().filename().string());
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) break;
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info;
+            regular =
+                ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+        }
+        if (!regular) continue;
+        try {
+            names.emplace_back(name);
+        } catch (...) {
+            ::closedir(dir);
+            throw;
+        }
     }
-    if (error) RunErrorFromErrno(error.value(), directory);
+    const int err = errno;
+    ::closedir(dir);
+    if (err != 0) RunErrorFromErrno(err, directory);
     return names;
 }
 

@@ -1,5 +1,7 @@
 #include "core/catalogue/loader.h"
 
+#include <sys/stat.h>
+
 #include "core/catalogue/catalogue.h"
 #include "core/common/runerror.h"
 #include "support/articles.h"
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 using namespace core;
@@ -109,6 +112,40 @@ TEST_F(LoadCatalogueTest, ChoosesTheDofirstFileAndReadsItFirst) {
         }
         std::vector<std::string> listed = IndexFileNames(dir.Path.string());
         EXPECT_EQ(listed, names);
+    }
+}
+
+// An entry's type comes from the directory where it can: a link is followed, so only one to a
+// regular file counts, under the link's own name.
+TEST_F(LoadCatalogueTest, ListsLinksToRegularFilesOnly) {
+    struct Case {
+        std::string Name;
+        std::string Target; // what the link B.QWI points at, relative to the directory
+        bool Listed;
+    } cases[] = {
+        {"link to an index file", "A.DAT", true},
+        {"link to a link to an index file", "C.LNK", true},
+        {"link to a directory", "SUB", false},
+        {"dangling link", "NONE.DAT", false},
+        {"link to a named pipe", "PIPE", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempDir dir;
+        dir.Write("A.DAT", NamedIndex("B.QWI"));
+        std::filesystem::create_directory(dir.Path / "SUB");
+        std::filesystem::create_symlink("A.DAT", dir.Path / "C.LNK");
+        ASSERT_EQ(mkfifo((dir.Path / "PIPE").c_str(), 0600), 0);
+        std::filesystem::create_symlink(c.Target, dir.Path / "B.QWI");
+        const std::vector<std::string> listed = IndexFileNames(dir.Path.string());
+        EXPECT_EQ(listed,
+                  c.Listed ? std::vector<std::string>{"B.QWI"} : std::vector<std::string>{});
+        if (c.Listed) {
+            TLoadReport report;
+            Catalogue = LoadCatalogue(dir.Path.string(), report);
+            ASSERT_EQ(Catalogue.Count(), 1);
+            EXPECT_EQ(Catalogue.Department(1).Article(1).Body.FileName, "B.QWI");
+        }
     }
 }
 
