@@ -197,35 +197,64 @@ size_t TPhraseScanner::FindScalar(std::string_view text, size_t from) const {
 }
 
 #if defined(MAGVIEW_AVX2)
+namespace {
+
+// The phrase's two chosen bytes, 32 positions at a time.
+struct TWideProbe {
+    __m256i Fold1, Byte1, Fold2, Byte2;
+    size_t Offset1, Offset2;
+};
+
+__attribute__((target("avx2"))) TWideProbe MakeWideProbe(uint8_t fold1, uint8_t byte1,
+                                                         uint8_t fold2, uint8_t byte2,
+                                                         size_t offset1, size_t offset2) {
+    return {_mm256_set1_epi8(static_cast<char>(fold1)),
+            _mm256_set1_epi8(static_cast<char>(byte1)),
+            _mm256_set1_epi8(static_cast<char>(fold2)),
+            _mm256_set1_epi8(static_cast<char>(byte2)),
+            offset1,
+            offset2};
+}
+
+// One bit for each of the 32 positions from at where both chosen bytes match.
+__attribute__((target("avx2"))) unsigned WideCandidates(const TWideProbe& probe, const char* at) {
+    const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + probe.Offset1));
+    const __m256i v2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + probe.Offset2));
+    const __m256i hit =
+        _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(v1, probe.Fold1), probe.Byte1),
+                         _mm256_cmpeq_epi8(_mm256_or_si256(v2, probe.Fold2), probe.Byte2));
+    return static_cast<unsigned>(_mm256_movemask_epi8(hit));
+}
+
+} // namespace
+#endif
+
+// Inlined into the vector loops: a call per block would cost more than the block.
+__attribute__((always_inline)) inline size_t TPhraseScanner::FirstMatch(const char* base, size_t at,
+                                                                        unsigned candidates) const {
+    while (candidates != 0) {
+        const auto bit = static_cast<size_t>(__builtin_ctz(candidates));
+        if (MatchesAt(base + at + bit)) return at + bit;
+        candidates &= candidates - 1;
+    }
+    return npos;
+}
+
+#if defined(MAGVIEW_AVX2)
 __attribute__((target("avx2"))) size_t TPhraseScanner::FindWide(std::string_view text,
                                                                 size_t& at) const {
     constexpr size_t Width = 32;
     if (text.size() - Phrase.size() + 1 < Width) return npos;
     const size_t end = text.size() - Phrase.size() + 1 - Width; // last block start
     const char* base = text.data();
-    const __m256i fold1 = _mm256_set1_epi8(static_cast<char>(Fold1));
-    const __m256i byte1 = _mm256_set1_epi8(static_cast<char>(Byte1));
-    const __m256i fold2 = _mm256_set1_epi8(static_cast<char>(Fold2));
-    const __m256i byte2 = _mm256_set1_epi8(static_cast<char>(Byte2));
+    const TWideProbe probe = MakeWideProbe(Fold1, Byte1, Fold2, Byte2, Offset1, Offset2);
     for (; at <= end; at += Width) {
-        const __m256i v1 =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + at + Offset1));
-        const __m256i v2 =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + at + Offset2));
-        const __m256i hit = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(v1, fold1), byte1),
-                                             _mm256_cmpeq_epi8(_mm256_or_si256(v2, fold2), byte2));
-        auto mask = static_cast<unsigned>(_mm256_movemask_epi8(hit));
-        while (mask != 0) {
-            const auto bit = static_cast<size_t>(__builtin_ctz(mask));
-            if (MatchesAt(base + at + bit)) return at + bit;
-            mask &= mask - 1;
-        }
+        const size_t found = FirstMatch(base, at, WideCandidates(probe, base + at));
+        if (found != npos) return found;
     }
     return npos;
 }
-#endif
 
-#if defined(MAGVIEW_AVX2)
 // FindWide that also counts the CRs at the positions it passes over, in the same loads.
 __attribute__((target("avx2"))) size_t
 TPhraseScanner::FindWideCountingCr(std::string_view text, size_t& at, size_t& crs) const {
@@ -234,30 +263,16 @@ TPhraseScanner::FindWideCountingCr(std::string_view text, size_t& at, size_t& cr
     if (text.size() - Phrase.size() + 1 < Width) return npos;
     const size_t end = text.size() - Phrase.size() + 1 - Width; // last block start
     const char* base = text.data();
-    const __m256i fold1 = _mm256_set1_epi8(static_cast<char>(Fold1));
-    const __m256i byte1 = _mm256_set1_epi8(static_cast<char>(Byte1));
-    const __m256i fold2 = _mm256_set1_epi8(static_cast<char>(Fold2));
-    const __m256i byte2 = _mm256_set1_epi8(static_cast<char>(Byte2));
+    const TWideProbe probe = MakeWideProbe(Fold1, Byte1, Fold2, Byte2, Offset1, Offset2);
     const __m256i cr = _mm256_set1_epi8(Cr);
     while (at <= end) {
         // Byte lanes emptied before they can wrap.
         __m256i lanes = _mm256_setzero_si256();
         for (size_t b = 0; b < 255 && at <= end; ++b, at += Width) {
             const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + at));
-            const __m256i v1 =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + at + Offset1));
-            const __m256i v2 =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + at + Offset2));
             lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(v0, cr));
-            const __m256i hit =
-                _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(v1, fold1), byte1),
-                                 _mm256_cmpeq_epi8(_mm256_or_si256(v2, fold2), byte2));
-            auto mask = static_cast<unsigned>(_mm256_movemask_epi8(hit));
-            while (mask != 0) {
-                const auto bit = static_cast<size_t>(__builtin_ctz(mask));
-                if (MatchesAt(base + at + bit)) return at + bit;
-                mask &= mask - 1;
-            }
+            const size_t found = FirstMatch(base, at, WideCandidates(probe, base + at));
+            if (found != npos) return found;
         }
         crs += SumLanes(lanes);
     }
@@ -310,12 +325,9 @@ size_t TPhraseScanner::Find(std::string_view text) const {
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at + Offset2));
             const __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(v1, fold1), byte1),
                                               _mm_cmpeq_epi8(_mm_or_si128(v2, fold2), byte2));
-            auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-            while (mask != 0) {
-                const auto bit = static_cast<size_t>(__builtin_ctz(mask));
-                if (MatchesAt(base + at + bit)) return at + bit;
-                mask &= mask - 1;
-            }
+            const size_t found =
+                FirstMatch(base, at, static_cast<unsigned>(_mm_movemask_epi8(hit)));
+            if (found != npos) return found;
         }
     }
 #endif

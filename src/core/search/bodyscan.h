@@ -39,6 +39,8 @@ class TPhraseScanner {
   private:
     bool MatchesAt(const char* at) const;
     size_t FindScalar(std::string_view text, size_t from) const;
+    // The first of the candidate positions at + bit (one bit each) where the phrase matches.
+    size_t FirstMatch(const char* base, size_t at, unsigned candidates) const;
     // The first match in blocks of 32 positions from at on; at is left past the blocks.
     size_t FindWide(std::string_view text, size_t& at) const;
     size_t FindWideCountingCr(std::string_view text, size_t& at, size_t& crs) const;
