@@ -23,13 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string stored(reinterpret_cast<const char*>(data + 5), size - 5);
     const size_t storedSize = stored.size();
 
-    // The in-place decode in one block must give the same outcome and text.
-    TBodyText block;
-    block.Resize(storedSize);
-    if (storedSize > 0) std::memcpy(block.Data(), stored.data(), storedSize);
-    const TBodyOutcome inPlace = DecodeArticleBody(block, body);
-
-    // So must reading it in chunks, a packet or the key cut at every chunk's end.
+    // Reading it in chunks into one block, a packet or the key cut at every chunk's end, must
+    // give the outcome and text of the whole-block decode.
     const std::string original = stored;
     body.Length = static_cast<uint32_t>(storedSize);
     TBodyText streamed;
@@ -44,10 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string text;
     TBodyOutcome outcome = DecodeArticleBody(stored, body, text);
-    Check(inPlace == outcome);
     Check(inChunks == outcome);
     Check(outcome == BodyOk ? streamed.View() == text : streamed.Size() == 0);
-    Check(outcome == BodyOk ? block.View() == text : block.Size() == 0);
     if (outcome != BodyOk) {
         Check(text.empty());
         Check(outcome == BodyChecksumFailed ? tested : packed && outcome == BodyDamaged);
@@ -62,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Found in place, the lines are the same, each inside the block and after the last.
     size_t line = 0, after = 0;
     std::vector<std::string> expected = SplitArticleLines(text);
-    SplitArticleLinesInPlace(block.Data(), block.Size(), [&](size_t offset, size_t length) {
-        Check(offset >= after && length <= block.Size() - offset && line < expected.size());
-        Check(block.View().substr(offset, length) == expected[line++]);
+    SplitArticleLinesInPlace(streamed.Data(), streamed.Size(), [&](size_t offset, size_t length) {
+        Check(offset >= after && length <= streamed.Size() - offset && line < expected.size());
+        Check(streamed.View().substr(offset, length) == expected[line++]);
         after = offset + length;
     });
     Check(line == expected.size());

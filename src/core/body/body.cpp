@@ -46,33 +46,25 @@ bool ChecksumMatches(const uint8_t* bytes, size_t count, uint32_t storedSum) {
 namespace {
 
 // Bytes a stream expands to, counting only what the source really holds; stops counting
-// once past the limit so a hostile stream cannot overflow the count. Room is what expanding
-// in place needs: at each packet the bytes written so far and the source not yet read.
-struct TExpansion {
-    size_t Produced = 0, Room = 0;
-};
-
-TExpansion MeasureExpansion(const uint8_t* source, size_t sourceLength) {
-    TExpansion e{0, sourceLength};
-    size_t position = 0;
-    while (position < sourceLength && e.Produced <= MaxExpandedLength) {
+// once past the limit so a hostile stream cannot overflow the count.
+size_t MeasureExpansion(const uint8_t* source, size_t sourceLength) {
+    size_t produced = 0, position = 0;
+    while (position < sourceLength && produced <= MaxExpandedLength) {
         unsigned k = source[position++];
         if (k <= 128) {
             size_t take = std::min<size_t>(k, sourceLength - position);
-            e.Produced += take;
+            produced += take;
             position += take;
         } else if (position < sourceLength) {
-            e.Produced += k - 128;
+            produced += k - 128;
             ++position;
         }
-        e.Room = std::max(e.Room, e.Produced + (sourceLength - position));
     }
-    return e;
+    return produced;
 }
 
 // Each packet is copied as one block of the largest packet's size, which the compiler turns
-// into a few wide moves instead of a call; so `out` needs Block bytes past the text, and
-// when it shares the source's block it must stay Block bytes behind the source read.
+// into a few wide moves instead of a call; so `out` needs Block bytes past the text.
 constexpr size_t Block = 128;
 
 void ExpandPackets(const uint8_t* source, size_t sourceLength, char* out) {
@@ -98,7 +90,7 @@ void ExpandPackets(const uint8_t* source, size_t sourceLength, char* out) {
 } // namespace
 
 bool ExpandRuns(const uint8_t* source, size_t sourceLength, std::string& text) {
-    const size_t total = MeasureExpansion(source, sourceLength).Produced;
+    const size_t total = MeasureExpansion(source, sourceLength);
     text.clear();
     if (total > MaxExpandedLength) return false;
     text.resize(total + Block);
@@ -119,32 +111,6 @@ TBodyOutcome DecodeArticleBody(std::string& stored, const TBodyRef& body, std::s
     std::string expanded;
     if (!ExpandRuns(bytes, stored.size(), expanded)) return BodyDamaged;
     text = std::move(expanded);
-    return BodyOk;
-}
-
-TBodyOutcome DecodeArticleBody(TBodyText& text, const TBodyRef& body) {
-    const size_t stored = text.Size();
-    auto* bytes = reinterpret_cast<uint8_t*>(text.Data());
-    if (body.HasChecksum && !ChecksumMatches(bytes, stored, body.Checksum)) {
-        text.Resize(0);
-        return BodyChecksumFailed;
-    }
-    if (body.Scrambled) Descramble(bytes, stored);
-    if (!body.Packed) return BodyOk;
-    const TExpansion e = MeasureExpansion(bytes, stored);
-    if (e.Produced > MaxExpandedLength) {
-        text.Resize(0);
-        return BodyDamaged;
-    }
-    // The stored bytes move to the end of the grown block and expand from its start: with
-    // Room counted at every packet and Block more, the writes keep Block bytes behind the
-    // reads and end inside the block.
-    const size_t room = e.Room + Block, from = room - stored;
-    text.Resize(room);
-    char* base = text.Data();
-    if (stored > 0) std::memmove(base + from, base, stored);
-    ExpandPackets(reinterpret_cast<const uint8_t*>(base + from), stored, base);
-    text.Resize(e.Produced);
     return BodyOk;
 }
 
@@ -232,15 +198,12 @@ TBodyOutcome StreamArticleBody(const TBodyRef& body, const TStoredRead& read, TB
 
 namespace {
 
-// Opens the data file and reads the stored block into what `allocate` gives for its length.
-template <class TAllocate> TBodyOutcome ReadStoredBlock(const TBodyRef& body, TAllocate allocate) {
-    TBinaryFile file(body.FileName, body.FileName);
+// Whether the stored block lies inside its data file and within the longest stored length.
+TBodyOutcome CheckStoredBlock(const TBinaryFile& file, const TBodyRef& body) {
     // A length past the end is a short read, found before its buffer is allocated.
     const uint64_t size = file.Size();
     if (body.Offset > size || body.Length > size - body.Offset) return BodyReadFailed;
     if (body.Length > MaxStoredLength) return BodyDamaged;
-    char* buffer = allocate(static_cast<size_t>(body.Length));
-    if (file.ReadAt(buffer, body.Length, body.Offset) != body.Length) return BodyReadFailed;
     return BodyOk;
 }
 
@@ -250,10 +213,8 @@ TBodyOutcome ReadArticleBody(const TBodyRef& body, TBodyText& text) {
     try {
         text.Resize(0);
         TBinaryFile file(body.FileName, body.FileName);
-        // A length past the end is a short read, found before its buffer is allocated.
-        const uint64_t size = file.Size();
-        if (body.Offset > size || body.Length > size - body.Offset) return BodyReadFailed;
-        if (body.Length > MaxStoredLength) return BodyDamaged;
+        if (const TBodyOutcome stored = CheckStoredBlock(file, body); stored != BodyOk)
+            return stored;
         return StreamArticleBody(
             body,
             [&file, &body](char* into, size_t offset, size_t count) {
@@ -267,12 +228,12 @@ TBodyOutcome ReadArticleBody(const TBodyRef& body, TBodyText& text) {
 
 TBodyOutcome ReadArticleBody(const TBodyRef& body, std::string& text) {
     try {
-        std::string stored;
-        const TBodyOutcome read = ReadStoredBlock(body, [&stored](size_t length) {
-            stored.resize(length);
-            return stored.data();
-        });
-        if (read != BodyOk) return read;
+        TBinaryFile file(body.FileName, body.FileName);
+        if (const TBodyOutcome stored = CheckStoredBlock(file, body); stored != BodyOk)
+            return stored;
+        std::string stored(body.Length, '\0');
+        if (file.ReadAt(stored.data(), body.Length, body.Offset) != body.Length)
+            return BodyReadFailed;
         return DecodeArticleBody(stored, body, text);
     } catch (const std::bad_alloc&) {
         RunError(203, body.FileName);

@@ -39,11 +39,6 @@ bool ExpandRuns(const uint8_t* source, size_t sourceLength, std::string& text);
 // stored bytes themselves when not packed).
 TBodyOutcome DecodeArticleBody(std::string& stored, const TBodyRef& body, std::string& text);
 
-// The same steps in place: `text` holds the stored bytes and, on BodyOk, the body. A packed
-// body is expanded inside the one block, grown to what the expansion needs; the block never
-// holds more than the larger of the two, and a little over.
-TBodyOutcome DecodeArticleBody(TBodyText& text, const TBodyRef& body);
-
 // The stored bytes as they come from the data file: fills `into` with up to `count` bytes
 // from `offset` of the stored block and returns how many it gave.
 using TStoredRead = std::function<size_t(char* into, size_t offset, size_t count)>;
@@ -63,8 +58,7 @@ TBodyOutcome StreamArticleBody(const TBodyRef& body, const TStoredRead& read, TB
 // The whole pipeline. `text` receives the body on BodyOk. A data file that cannot be opened
 // or positioned throws TRunError naming the file (callers in the running phase show a box).
 TBodyOutcome ReadArticleBody(const TBodyRef& body, std::string& text);
-// The same into one block: a packed body is streamed (StreamArticleBody), one that is not is
-// read into the block and decoded in place.
+// The same into one block, read through StreamArticleBody.
 TBodyOutcome ReadArticleBody(const TBodyRef& body, TBodyText& text);
 
 // CR ends a line, LF is ignored; the text after the last CR is a final line unless it is

@@ -425,10 +425,31 @@ std::vector<uint8_t> LiteralsOf(size_t packets) {
 
 } // namespace
 
-// Expanding in the stored bytes' own block gives what expanding into a second buffer gives,
+namespace {
+
+// The stored block as a data file gives it, `shortAt` bytes in: fewer than asked from there.
+TStoredRead ReadFrom(const std::vector<uint8_t>& stored, size_t shortAt = SIZE_MAX) {
+    return [&stored, shortAt](char* into, size_t offset, size_t count) {
+        size_t give = std::min(count, stored.size() - offset);
+        if (offset + give > shortAt) give = shortAt > offset ? shortAt - offset : 0;
+        if (give > 0) std::memcpy(into, stored.data() + offset, give);
+        return give;
+    };
+}
+
+uint32_t SumOf(const std::vector<uint8_t>& bytes) {
+    uint32_t sum = 0;
+    for (uint8_t b : bytes)
+        sum += b;
+    return sum;
+}
+
+} // namespace
+
+// Expanding into the text's one block gives what expanding into a second buffer gives,
 // whatever the order of runs and literals: a run that writes ahead of the source, literals
 // that are longer stored than expanded, and the damaged endings.
-TEST(DecodeArticleBody, ExpandsInPlaceAsIntoASecondBuffer) {
+TEST(StreamArticleBody, ExpandsInOneBlockAsIntoASecondBuffer) {
     uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0xFF; };
     std::vector<uint8_t> random;
@@ -456,14 +477,14 @@ TEST(DecodeArticleBody, ExpandsInPlaceAsIntoASecondBuffer) {
         std::string expected;
         ASSERT_TRUE(ExpandRuns(c.Stream.data(), c.Stream.size(), expected));
         TBodyText text;
-        text.Resize(c.Stream.size());
-        if (!c.Stream.empty()) std::memcpy(text.Data(), c.Stream.data(), c.Stream.size());
-        ASSERT_EQ(DecodeArticleBody(text, {.FileName = "", .Packed = true}), BodyOk);
+        const TBodyRef body{
+            .FileName = "", .Length = static_cast<uint32_t>(c.Stream.size()), .Packed = true};
+        ASSERT_EQ(StreamArticleBody(body, ReadFrom(c.Stream), text), BodyOk);
         EXPECT_TRUE(text.View() == expected) << text.Size() << " bytes, not " << expected.size();
     }
 }
 
-TEST(DecodeArticleBody, InPlaceFailuresLeaveNoText) {
+TEST(StreamArticleBody, FailuresOfTheStepsAfterTheReadLeaveNoText) {
     struct Case {
         std::string Name;
         std::vector<uint8_t> Stored;
@@ -491,33 +512,12 @@ TEST(DecodeArticleBody, InPlaceFailuresLeaveNoText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TBodyText text;
-        text.Resize(c.Stored.size());
-        std::memcpy(text.Data(), c.Stored.data(), c.Stored.size());
-        EXPECT_EQ(DecodeArticleBody(text, c.Body), c.Outcome);
+        TBodyRef body = c.Body;
+        body.Length = static_cast<uint32_t>(c.Stored.size());
+        EXPECT_EQ(StreamArticleBody(body, ReadFrom(c.Stored), text), c.Outcome);
         EXPECT_EQ(text.Size(), c.Outcome == BodyOk ? c.Stored.size() : 0u);
     }
 }
-
-namespace {
-
-// The stored block as a data file gives it, `shortAt` bytes in: fewer than asked from there.
-TStoredRead ReadFrom(const std::vector<uint8_t>& stored, size_t shortAt = SIZE_MAX) {
-    return [&stored, shortAt](char* into, size_t offset, size_t count) {
-        size_t give = std::min(count, stored.size() - offset);
-        if (offset + give > shortAt) give = shortAt > offset ? shortAt - offset : 0;
-        if (give > 0) std::memcpy(into, stored.data() + offset, give);
-        return give;
-    };
-}
-
-uint32_t SumOf(const std::vector<uint8_t>& bytes) {
-    uint32_t sum = 0;
-    for (uint8_t b : bytes)
-        sum += b;
-    return sum;
-}
-
-} // namespace
 
 // Read in chunks and decoded as they come, a body comes out as decoding it whole gives it:
 // packets cut at every chunk boundary, the key running on from chunk to chunk, the checksum
