@@ -49,7 +49,7 @@ TSearchBodies::TFileAt TSearchBodies::Open(const std::string& name) {
         if (file.Name == name) return {file.File.get(), file.Size};
     }
     if (Files.size() >= MaxOpenFiles) Files.erase(Files.begin());
-    const std::string path = Directory + name;
+    const std::string path = Path(name);
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
         throw TNotRegular{};

@@ -13,11 +13,11 @@
 #include "core/catalogue/bodyref.h"
 #include "core/catalogue/scramble.h"
 #include "core/search/piecescan.h"
+#include "core/search/searchfiles.h"
 
 namespace core {
 
 class TBinaryFile;
-class TSearchFiles;
 
 // One thread's reader of bodies: its own buffers, and the files of shared (when given, it
 // outlives this) or else its own open files.
@@ -47,11 +47,8 @@ class TSearchBodies : public TPieceSource {
     static constexpr size_t MaxOpenFiles = 64;
 
   private:
-    struct TOpenFile {
-        std::string Name;
-        std::unique_ptr<TBinaryFile> File;
-        uint64_t Size = 0;
-    };
+    // A file of its own is kept as a shared one is: name, handle, size.
+    using TOpenFile = TSearchFiles::TFile;
     struct TFileAt {
         const TBinaryFile* File;
         uint64_t Size;
