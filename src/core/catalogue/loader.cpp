@@ -15,6 +15,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace core {
@@ -44,32 +45,24 @@ std::string ReportName(const std::string& directory, const std::string& name) {
 // unknown type costs a stat.
 std::vector<std::string> RegularEntries(const std::string& directory) {
     const std::string path = directory.empty() ? "." : directory;
-    DIR* dir = ::opendir(path.c_str());
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), &::closedir);
     if (dir == nullptr) RunErrorFromErrno(errno, directory);
     std::vector<std::string> names;
     for (;;) {
         errno = 0;
-        const dirent* entry = ::readdir(dir);
+        const dirent* entry = ::readdir(dir.get());
         if (entry == nullptr) break;
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
         bool regular = entry->d_type == DT_REG;
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             struct stat info;
-            regular =
-                ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+            regular = ::fstatat(::dirfd(dir.get()), entry->d_name, &info, 0) == 0 &&
+                      S_ISREG(info.st_mode);
         }
-        if (!regular) continue;
-        try {
-            names.emplace_back(name);
-        } catch (...) {
-            ::closedir(dir);
-            throw;
-        }
+        if (regular) names.emplace_back(name);
     }
-    const int err = errno;
-    ::closedir(dir);
-    if (err != 0) RunErrorFromErrno(err, directory);
+    if (errno != 0) RunErrorFromErrno(errno, directory);
     return names;
 }
 
