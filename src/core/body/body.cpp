@@ -12,8 +12,6 @@
 
 namespace core {
 
-// Blocks of 256 bytes are summed in sixteen 16-bit lanes (at most 16 x 255 each), a shape
-// the compiler turns into vector adds.
 namespace {
 
 // Blocks of 256 bytes are summed in sixteen 16-bit lanes (at most 16 x 255 each), a shape
@@ -119,7 +117,9 @@ namespace {
 // Expands the packets of source[0, length) that it holds whole (with `last`, also a final
 // one cut short, as ExpandPackets does) at out + produced; returns the bytes used, and
 // false in `fits` once the text would pass `limit`. `out` has Block bytes of room past
-// `limit`, so each packet is copied as one block as ExpandPackets does.
+// `limit`, so each packet is copied as one block as ExpandPackets does. Without Write only
+// the text's size is counted and `out` is not used.
+template <bool Write>
 size_t ExpandWholePackets(const uint8_t* source, size_t length, bool last, char* out, size_t limit,
                           size_t& produced, bool& fits) {
     size_t position = 0;
@@ -133,15 +133,19 @@ size_t ExpandWholePackets(const uint8_t* source, size_t length, bool last, char*
             fits = false;
             return length;
         }
-        char* at = out + produced;
         if (literal) {
-            if (left >= Block)
-                std::memcpy(at, source + position + 1, Block);
-            else
-                std::memcpy(at, source + position + 1, count);
+            if constexpr (Write) {
+                char* at = out + produced;
+                if (left >= Block)
+                    std::memcpy(at, source + position + 1, Block);
+                else
+                    std::memcpy(at, source + position + 1, count);
+            }
             position += 1 + count;
         } else {
-            if (count > 0) std::memset(at, source[position + 1], Block);
+            if constexpr (Write) {
+                if (count > 0) std::memset(out + produced, source[position + 1], Block);
+            }
             position += left == 0 ? 1 : 2;
         }
         produced += count;
@@ -151,38 +155,97 @@ size_t ExpandWholePackets(const uint8_t* source, size_t length, bool last, char*
 
 } // namespace
 
+// The packets of a stream read in chunks: a packet cut at a chunk's end (at most 128 bytes
+// and its header) is held in front of the next chunk.
+class TPacketCarry {
+  public:
+    explicit TPacketCarry(size_t chunk) : Buffer(new uint8_t[chunk + Block + 1]) {}
+    // Where the next chunk's bytes go.
+    uint8_t* Fresh() { return Buffer.get() + Held; }
+    // Expands (or with Write false, measures) the whole packets of the held bytes and the
+    // `count` fresh ones, as ExpandWholePackets does, and holds what is left of them.
+    template <bool Write>
+    void Take(size_t count, bool last, char* out, size_t limit, size_t& produced, bool& fits) {
+        const size_t have = Held + count;
+        const size_t used =
+            ExpandWholePackets<Write>(Buffer.get(), have, last, out, limit, produced, fits);
+        Held = have - used;
+        if (Held > 0) std::memmove(Buffer.get(), Buffer.get() + used, Held);
+    }
+    void Clear() { Held = 0; }
+
+  private:
+    std::unique_ptr<uint8_t[]> Buffer;
+    size_t Held = 0;
+};
+
+namespace {
+
+size_t WholeKeys(size_t chunk) {
+    return std::max<size_t>(chunk / ScrambleKeyLength, 1) * ScrambleKeyLength;
+}
+
+// Walks the stored bytes [done, end) a chunk at a time: reads each where `place(done)`
+// says, adds it to `sum` when `summed`, descrambles it when `descrambled` (a chunk starts
+// on the key's start: `done` and `chunk` are whole key lengths), and hands it to
+// `take(bytes, count, done)` with `done` past it. False at a read that gives fewer bytes
+// than asked, with `done` where that read began.
+template <class TPlace, class TTake>
+bool WalkStoredChunks(const TStoredRead& read, size_t& done, size_t end, size_t chunk, bool summed,
+                      bool descrambled, uint32_t& sum, TPlace&& place, TTake&& take) {
+    while (done < end) {
+        const size_t want = std::min(chunk, end - done);
+        uint8_t* fresh = place(done);
+        if (read(reinterpret_cast<char*>(fresh), done, want) != want) return false;
+        done += want;
+        if (summed) sum += ByteSum(fresh, want);
+        if (descrambled) Descramble(fresh, want);
+        take(fresh, want, done);
+    }
+    return true;
+}
+
+// The walk of pass 2 and of the one-pass stream: the stored bytes [done, end) decoded into
+// `text`, a plain body read in place, a packed one expanded at text + produced through
+// `packets` (up to `limit`; false in `fits` past it).
+bool DecodeStoredChunks(const TBodyRef& body, const TStoredRead& read, size_t& done, size_t end,
+                        size_t chunk, uint32_t& sum, TPacketCarry* packets, TBodyText& text,
+                        size_t limit, size_t& produced, bool& fits) {
+    const size_t stored = body.Length;
+    return WalkStoredChunks(
+        read, done, end, chunk, body.HasChecksum, body.Scrambled, sum,
+        [&](size_t at) {
+            return packets != nullptr ? packets->Fresh()
+                                      : reinterpret_cast<uint8_t*>(text.Data()) + at;
+        },
+        [&](const uint8_t*, size_t count, size_t at) {
+            if (packets != nullptr && fits)
+                packets->Take<true>(count, at == stored, text.Data(), limit, produced, fits);
+        });
+}
+
+} // namespace
+
 TBodyOutcome StreamArticleBody(const TBodyRef& body, const TStoredRead& read, TBodyText& text,
                                size_t chunk) {
-    chunk = std::max<size_t>(chunk / ScrambleKeyLength, 1) * ScrambleKeyLength;
+    chunk = WholeKeys(chunk);
     const size_t stored = body.Length;
     // The text's block is sized for the longest text the stored bytes can give (a run packet
     // of two bytes gives at most 127, a literal packet fewer than it holds), at most the
     // longest text there is: pages never written cost nothing, and the block is cut to the
-    // text at the end. The chunk buffer keeps a packet cut at a chunk's end (at most 128
-    // bytes and its header) in front of the next chunk.
+    // text at the end.
     const size_t limit = std::min(MaxExpandedLength, stored / 2 * 127 + stored);
     text.Resize(body.Packed ? limit + Block : stored);
-    std::unique_ptr<uint8_t[]> buffer(new uint8_t[chunk + Block + 1]);
+    std::unique_ptr<TPacketCarry> packets;
+    if (body.Packed) packets = std::make_unique<TPacketCarry>(chunk);
     uint32_t sum = 0;
-    size_t produced = 0, held = 0;
+    size_t produced = 0, done = 0;
     bool fits = true;
-    for (size_t done = 0; done < stored;) {
-        const size_t want = std::min(chunk, stored - done);
-        uint8_t* fresh =
-            body.Packed ? buffer.get() + held : reinterpret_cast<uint8_t*>(text.Data()) + done;
-        if (read(reinterpret_cast<char*>(fresh), done, want) != want) {
-            text.Resize(0);
-            return BodyReadFailed;
-        }
-        done += want;
-        if (body.HasChecksum) sum += ByteSum(fresh, want);
-        if (body.Scrambled) Descramble(fresh, want);
-        if (!body.Packed || !fits) continue;
-        const size_t have = held + want;
-        const size_t used = ExpandWholePackets(buffer.get(), have, done == stored, text.Data(),
-                                               limit, produced, fits);
-        held = have - used;
-        if (held > 0) std::memmove(buffer.get(), buffer.get() + used, held);
+    const bool whole = DecodeStoredChunks(body, read, done, stored, chunk, sum, packets.get(), text,
+                                          limit, produced, fits);
+    if (!whole) {
+        text.Resize(0);
+        return BodyReadFailed;
     }
     if (body.HasChecksum && sum != body.Checksum) {
         text.Resize(0);
@@ -194,6 +257,71 @@ TBodyOutcome StreamArticleBody(const TBodyRef& body, const TStoredRead& read, TB
     }
     if (body.Packed) text.Resize(produced);
     return BodyOk;
+}
+
+TBodyLoad::TBodyLoad() = default;
+TBodyLoad::~TBodyLoad() = default;
+
+TBodyOutcome TBodyLoad::Measure(const TBodyRef& body, const TStoredRead& read, TBodyText& text,
+                                size_t chunk) {
+    Body = body;
+    Chunk = WholeKeys(chunk);
+    Stored = Produced = 0;
+    Sum = 0;
+    Agrees = true;
+    text.Resize(0);
+    const size_t stored = body.Length;
+    size_t measured = stored, done = 0;
+    uint32_t sum = 0;
+    bool fits = true;
+    Packets.reset();
+    std::unique_ptr<uint8_t[]> scratch;
+    if (body.Packed) {
+        Packets = std::make_unique<TPacketCarry>(Chunk);
+        measured = 0;
+    } else if (body.HasChecksum) {
+        scratch.reset(new uint8_t[Chunk]);
+    }
+    // Only a sum or a packed stream needs the stored bytes: a plain one's text is as long.
+    if (body.HasChecksum || body.Packed) {
+        const bool whole = WalkStoredChunks(
+            read, done, stored, Chunk, body.HasChecksum, body.Scrambled && body.Packed, sum,
+            [&](size_t) { return body.Packed ? Packets->Fresh() : scratch.get(); },
+            [&](const uint8_t*, size_t count, size_t at) {
+                if (body.Packed && fits)
+                    Packets->Take<false>(count, at == stored, nullptr, MaxExpandedLength, measured,
+                                         fits);
+            });
+        if (!whole) return BodyReadFailed;
+    }
+    if (body.HasChecksum && sum != body.Checksum) return BodyChecksumFailed;
+    if (!fits) return BodyDamaged;
+    Size = measured;
+    if (Packets) Packets->Clear();
+    text.Resize(body.Packed ? Size + Block : Size);
+    return BodyOk;
+}
+
+bool TBodyLoad::Step(const TStoredRead& read, TBodyText& text, size_t stored) {
+    if (!Agrees || Done()) return Agrees;
+    const size_t total = Body.Length;
+    // Whole chunks, so that each starts on the key's start.
+    const size_t left = total - Stored;
+    const size_t want = std::min(std::max<size_t>(stored, 1), left);
+    const size_t end = Stored + std::min(left, (want + Chunk - 1) / Chunk * Chunk);
+    bool fits = true;
+    // No text past the measured size: the block holds that much.
+    const bool whole = DecodeStoredChunks(Body, read, Stored, end, Chunk, Sum, Packets.get(), text,
+                                          Size, Produced, fits);
+    if (!whole || !fits)
+        Agrees = false;
+    else if (Stored == total)
+        Agrees = (!Body.HasChecksum || Sum == Body.Checksum) && (!Body.Packed || Produced == Size);
+    return Agrees;
+}
+
+size_t TBodyLoad::Decoded() const {
+    return Body.Packed ? Produced : Stored;
 }
 
 namespace {
@@ -209,20 +337,63 @@ TBodyOutcome CheckStoredBlock(const TBinaryFile& file, const TBodyRef& body) {
 
 } // namespace
 
+namespace {
+
+// The stored block as the data file gives it.
+TStoredRead FileRead(const TBinaryFile& file, const TBodyRef& body) {
+    return [&file, &body](char* into, size_t offset, size_t count) {
+        return file.ReadAt(into, count, body.Offset + offset);
+    };
+}
+
+} // namespace
+
 TBodyOutcome ReadArticleBody(const TBodyRef& body, TBodyText& text) {
     try {
         text.Resize(0);
         TBinaryFile file(body.FileName, body.FileName);
         if (const TBodyOutcome stored = CheckStoredBlock(file, body); stored != BodyOk)
             return stored;
-        return StreamArticleBody(
-            body,
-            [&file, &body](char* into, size_t offset, size_t count) {
-                return file.ReadAt(into, count, body.Offset + offset);
-            },
-            text);
+        return StreamArticleBody(body, FileRead(file, body), text);
     } catch (const std::bad_alloc&) {
         RunError(203, body.FileName);
+    }
+}
+
+TBodyOutcome TArticleBodyLoad::Start(const TBodyRef& body, TBodyText& text, size_t chunk) {
+    Body = body;
+    Rereads = false;
+    try {
+        text.Resize(0);
+        TBinaryFile file(body.FileName, body.FileName);
+        Result = CheckStoredBlock(file, body);
+        if (Result == BodyOk) Result = Load.Measure(Body, FileRead(file, Body), text, chunk);
+    } catch (const std::bad_alloc&) {
+        RunError(203, body.FileName);
+    }
+    return Result;
+}
+
+void TArticleBodyLoad::Step(TBodyText& text, size_t stored) {
+    if (Done()) return;
+    bool agrees = false;
+    try {
+        TBinaryFile file(Body.FileName, Body.FileName);
+        agrees =
+            CheckStoredBlock(file, Body) == BodyOk && Load.Step(FileRead(file, Body), text, stored);
+    } catch (const TRunError& error) {
+        if (error.Code == 203) throw;
+    }
+    if (agrees) return;
+    // The file changed since the first pass: the body ends as reading it whole now gives it,
+    // and as a read that fails if the file no longer opens.
+    Rereads = true;
+    try {
+        Result = ReadArticleBody(Body, text);
+    } catch (const TRunError& error) {
+        if (error.Code == 203) throw;
+        text.Resize(0);
+        Result = BodyReadFailed;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,68 @@ TBodyOutcome StreamArticleBody(const TBodyRef& body, const TStoredRead& read, TB
 TBodyOutcome ReadArticleBody(const TBodyRef& body, std::string& text);
 // The same into one block, read through StreamArticleBody.
 TBodyOutcome ReadArticleBody(const TBodyRef& body, TBodyText& text);
+
+class TPacketCarry;
+
+// A body read in two passes, for a long one: the first walks the stored bytes once and
+// writes nothing but sums (the outcome and the text's exact size come of it, before any text
+// is decoded), the second decodes the text into its block a step at a time.
+class TBodyLoad {
+  public:
+    TBodyLoad();
+    ~TBodyLoad();
+    TBodyLoad(const TBodyLoad&) = delete;
+    TBodyLoad& operator=(const TBodyLoad&) = delete;
+
+    // Pass 1 over the stored bytes through `read`, a chunk at a time in one reused buffer:
+    // summed, and a packed stream descrambled and measured as expanded. The outcome is
+    // StreamArticleBody's; on BodyOk `text` is sized for the text (TextSize() bytes, with
+    // the room the expansion needs past them), none of it decoded yet, else it is empty.
+    TBodyOutcome Measure(const TBodyRef& body, const TStoredRead& read, TBodyText& text,
+                         size_t chunk = StreamChunk);
+    // Pass 2: decodes at least `stored` more stored bytes (whole chunks) into the `text` that
+    // Measure sized. False, with the rest left undecoded, once the stored bytes no longer
+    // agree with pass 1: a short read, a text past the measured size or, at the end, short
+    // of it, or another sum.
+    bool Step(const TStoredRead& read, TBodyText& text, size_t stored);
+    // All stored bytes decoded, in agreement with pass 1.
+    bool Done() const { return Agrees && Stored == Body.Length; }
+    // The text's bytes decoded so far, from its start: they are final.
+    size_t Decoded() const;
+    size_t TextSize() const { return Size; }
+
+  private:
+    TBodyRef Body;
+    size_t Chunk = StreamChunk;
+    size_t Stored = 0, Produced = 0, Size = 0;
+    uint32_t Sum = 0;
+    bool Agrees = true;
+    std::unique_ptr<TPacketCarry> Packets; // a packed body's chunk buffer, for both passes
+};
+
+// TBodyLoad over the article's data file, which is opened for each pass and step. A file that
+// no longer agrees with the first pass (changed, cut short, gone) gives the body that reading
+// it whole at that moment gives.
+class TArticleBodyLoad {
+  public:
+    // Pass 1; throws TRunError as ReadArticleBody does.
+    TBodyOutcome Start(const TBodyRef& body, TBodyText& text, size_t chunk = StreamChunk);
+    // A step of pass 2. When the file no longer agrees, the body is read whole again into
+    // `text`: Reread() is then true and Outcome() that read's (BodyReadFailed when the file
+    // does not open).
+    void Step(TBodyText& text, size_t stored);
+    bool Done() const { return Result != BodyOk || Rereads || Load.Done(); }
+    TBodyOutcome Outcome() const { return Result; }
+    bool Reread() const { return Rereads; }
+    size_t Decoded() const { return Load.Decoded(); }
+    size_t TextSize() const { return Load.TextSize(); }
+
+  private:
+    TBodyRef Body;
+    TBodyLoad Load;
+    TBodyOutcome Result = BodyOk;
+    bool Rereads = false;
+};
 
 // CR ends a line, LF is ignored; the text after the last CR is a final line unless it is
 // empty or only the end-of-file mark (26). Lines are delivered whole, in order.

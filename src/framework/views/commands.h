@@ -30,6 +30,9 @@ enum : uint16_t {
     cmScrollBarClicked = 54,
     cmSelectWindowNum = 55,
     cmListItemSelected = 56,
+    // Sent while no input waits: a view with work left does a step of it and clears the
+    // event while it has more (TProgram::IdleStep).
+    cmIdleStep = 57,
     cmRecordHistory = 60,
     cmGrabDefault = 61,
     cmReleaseDefault = 62,

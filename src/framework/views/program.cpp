@@ -127,10 +127,19 @@ void TProgram::GetEvent(TEvent& event) {
         event = Pending;
         Pending.What = evNothing;
     } else if (!Queue.Fetch(event, 0)) {
-        // Nothing waits: the idle step, then the screen, then a blocking wait.
-        Idle();
-        if (Screen.Dirty || !Presented) RepaintScreen();
-        if (!Queue.Fetch(event, -1)) event.What = evNothing;
+        // Nothing waits: the idle step, then the screen; then the views' work a step at a
+        // time, as long as no input comes, and a blocking wait once none is left.
+        bool arrived = false;
+        for (;;) {
+            Idle();
+            if (Screen.Dirty || !Presented) RepaintScreen();
+            if (!IdleStep()) break;
+            if ((arrived = Queue.Fetch(event, 0))) break;
+        }
+        if (!arrived) {
+            if (Screen.Dirty) RepaintScreen();
+            if (!Queue.Fetch(event, -1)) event.What = evNothing;
+        }
     }
     if (event.What == evScreenResized) {
         Relayout();
@@ -184,6 +193,10 @@ void TProgram::Idle() {
         CommandSetChanged = false;
         Message(this, evBroadcast, cmCommandSetChanged, nullptr);
     }
+}
+
+bool TProgram::IdleStep() {
+    return Message(this, evBroadcast, cmIdleStep, nullptr) != nullptr;
 }
 
 void TProgram::Run() {

@@ -46,7 +46,9 @@ class TProgram : public TGroup {
     static TDeskTop* InitDeskTop(TRect r);
 
     // Event fetch: the pending event, else the next input (Idle runs, and the screen is
-    // presented, whenever nothing waits). Key presses go to the status line first.
+    // presented, whenever nothing waits; then the views get idle steps, one at a time while
+    // no input comes, and the wait blocks once none has work). Key presses go to the status
+    // line first.
     void GetEvent(TEvent& event) override;
     void PutEvent(const TEvent& event) override;
     const TPalette& GetPalette() const override;
@@ -54,6 +56,9 @@ class TProgram : public TGroup {
     TProgram* AsProgram() const override { return const_cast<TProgram*>(this); }
     // Idle step: broadcasts cmCommandSetChanged after the command set changed.
     virtual void Idle();
+    // Gives one step of their work to the views that have some (the broadcast cmIdleStep);
+    // true while one has more to do.
+    bool IdleStep();
     void Run();
 
     // Switches the palette, the shadow width and the number of rows, then lays out again.

@@ -4,6 +4,7 @@
 
 #include "core/body/body.h"
 #include "framework/base/keys.h"
+#include "framework/views/commands.h"
 #include "framework/views/drawbuffer.h"
 #include "framework/views/program.h"
 #include "reader/articles/findcommands.h"
@@ -14,37 +15,99 @@ using namespace core;
 using namespace fw;
 
 TArticleViewer::TArticleViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
-                               const TBodyRef& body)
+                               const TBodyRef& body, const TLazyLoad& lazy)
     : TScroller(bounds, hScrollBar, vScrollBar) {
     GrowMode = gfGrowHiX | gfGrowHiY;
-    LoadText(body);
+    LoadText(body, lazy);
 }
 
-void TArticleViewer::LoadText(const TBodyRef& body) {
+void TArticleViewer::LoadText(const TBodyRef& body, const TLazyLoad& lazy) {
+    Load.reset();
     // The window keeps the decoded block itself, its lines found in place.
     TBodyText text;
-    const TBodyOutcome outcome = ReadArticleBody(body, text);
-    auto lines = outcome == BodyOk ? std::make_unique<TLineCollection>(std::move(text))
-                                   : std::make_unique<TLineCollection>();
-    int limitX = 0, limitY = 0;
+    if (body.Length <= lazy.Threshold) {
+        const TBodyOutcome outcome = ReadArticleBody(body, text);
+        TakeText(outcome,
+                 outcome == BodyOk ? std::make_unique<TLineCollection>(std::move(text)) : nullptr);
+        return;
+    }
+    // A long body: its outcome is known before any text is shown, and the window opens
+    // on its first lines while the rest is decoded when the program is idle.
+    auto load = std::make_unique<TArticleBodyLoad>();
+    const TBodyOutcome outcome = load->Start(body, text, lazy.Chunk);
+    if (outcome != BodyOk) {
+        TakeText(outcome, nullptr);
+        return;
+    }
+    Text = std::make_unique<TLineCollection>(std::move(text), load->TextSize());
+    Load = std::move(load);
+    StepSize = lazy.Step;
+    if (LoadStep(lazy.First)) {
+        while (Text->GetCount() <= MinFirstLines && LoadStep(lazy.Step)) {
+        }
+    }
+    if (Load != nullptr) SetTextLimit();
+}
+
+bool TArticleViewer::LoadStep(size_t stored) {
+    Load->Step(Text->Block(), stored);
+    if (Load->Done()) {
+        EndLoad();
+        return false;
+    }
+    Text->SplitEnded(Load->Decoded());
+    return true;
+}
+
+void TArticleViewer::EndLoad() {
+    const TBodyOutcome outcome = Load->Outcome();
+    if (outcome == BodyOk) {
+        // A body read whole again (its file changed) is split anew.
+        if (Load->Reread())
+            Text = std::make_unique<TLineCollection>(std::move(Text->Block()));
+        else
+            Text->SplitLast();
+    }
+    Load.reset();
+    TakeText(outcome, outcome == BodyOk ? std::move(Text) : nullptr);
+    DrawView();
+}
+
+void TArticleViewer::FinishLoad() {
+    while (Load != nullptr && LoadStep(SIZE_MAX)) {
+    }
+}
+
+const TLineCollection& TArticleViewer::Lines() {
+    FinishLoad();
+    return *Text;
+}
+
+void TArticleViewer::TakeText(TBodyOutcome outcome, std::unique_ptr<TLineCollection> text) {
+    Text = outcome == BodyOk ? std::move(text) : std::make_unique<TLineCollection>();
     switch (outcome) {
     case BodyOk:
-        // Every character of the longest line can be scrolled into view; a text without
-        // lines has nothing to scroll.
-        limitY = lines->GetCount();
-        limitX = limitY > 0 ? std::max(MinTextWidth, lines->LongestLength()) : 0;
         break;
     case BodyChecksumFailed:
-        lines->Append(ChecksumErrorLine);
+        Text->Append(ChecksumErrorLine);
         break;
     case BodyDamaged:
-        lines->Append(DamagedArticleLine);
+        Text->Append(DamagedArticleLine);
         break;
     case BodyReadFailed:
         break;
     }
-    Lines = std::move(lines);
-    SetLimit(limitX, limitY);
+    if (outcome == BodyOk)
+        SetTextLimit();
+    else
+        SetLimit(0, 0);
+}
+
+void TArticleViewer::SetTextLimit() {
+    // Every character of the longest line can be scrolled into view; a text without lines
+    // has nothing to scroll. While the text loads, the lines so far.
+    const int limitY = Text->GetCount();
+    SetLimit(limitY > 0 ? std::max(MinTextWidth, Text->LongestLength()) : 0, limitY);
 }
 
 void TArticleViewer::Draw() {
@@ -59,8 +122,8 @@ void TArticleViewer::Draw() {
         TCell* row = Block.data() + static_cast<size_t>(y) * width;
         size_t filled = 0;
         const int line = Delta.Y + y;
-        if (Lines != nullptr && line < Lines->GetCount()) {
-            const std::string_view text = Lines->LineAt(line);
+        if (line < Text->GetCount()) {
+            const std::string_view text = Text->LineAt(line);
             if (static_cast<size_t>(Delta.X) < text.size()) {
                 const std::string_view shown = text.substr(static_cast<size_t>(Delta.X), width);
                 TextCells(row, shown, color);
@@ -87,7 +150,20 @@ const TPalette& TArticleViewer::GetPalette() const {
 }
 
 void TArticleViewer::HandleEvent(TEvent& event) {
+    // No key or click acts on part of the text (in a window the load has been finished
+    // before the bars saw it; the find commands finish it themselves).
+    if (event.What & (evMouse | evKeyboard)) FinishLoad();
     TScroller::HandleEvent(event);
+    if (event.What == evBroadcast && event.Message.Command == cmIdleStep) {
+        if (Load == nullptr) return;
+        const int shown = Text->GetCount();
+        if (LoadStep(StepSize)) {
+            ClearEvent(event);
+            // Rows that had no line yet get theirs.
+            if (shown < Delta.Y + Size.Y) DrawView();
+        }
+        return;
+    }
     enum { None, Next, Previous, Dialog } action = None;
     if (event.What == evKeyDown) {
         const uint16_t key = event.KeyDown.KeyCode;
@@ -119,14 +195,13 @@ void TArticleViewer::HandleEvent(TEvent& event) {
 
 void TArticleViewer::SetPhrase(std::string_view typed) {
     TArticleFind find;
-    if (Lines != nullptr) find.SetPhrase(typed, *Lines);
+    find.SetPhrase(typed, Lines());
     TakeFind(std::move(find));
 }
 
 bool TArticleViewer::FindPhrase(std::string_view typed) {
-    if (Lines == nullptr) return false;
     TArticleFind find;
-    find.SetPhrase(typed, *Lines);
+    find.SetPhrase(typed, Lines());
     if (find.MatchLines().empty()) return false;
     TakeFind(std::move(find));
     MoveToMatch(Find.AtOrAfter(Delta.Y));
@@ -147,14 +222,17 @@ int TArticleViewer::FindStart() const {
 }
 
 void TArticleViewer::FindNext() {
+    FinishLoad();
     MoveToMatch(Find.After(FindStart()));
 }
 
 void TArticleViewer::FindPrevious() {
+    FinishLoad();
     MoveToMatch(Find.Before(FindStart()));
 }
 
 void TArticleViewer::MoveToFirstMatch() {
+    FinishLoad();
     if (Find.MatchLines().empty()) return;
     MatchLine = Find.MatchLines().front();
     ScrollTo(Delta.X, MatchLine);

@@ -2,11 +2,13 @@
 // when it is built, keeps the text as lines and draws the part its scroll offset shows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/body/body.h"
 #include "core/catalogue/bodyref.h"
 #include "framework/views/scroller.h"
 #include "reader/articles/articlefind.h"
@@ -22,14 +24,35 @@ inline constexpr int MinTextWidth = 80;
 inline constexpr char ChecksumErrorLine[] = "Checksum error while reading article";
 inline constexpr char DamagedArticleLine[] = "This article is damaged and cannot be shown";
 
+// How a long body is read: one stored longer than Threshold bytes is measured first (its
+// outcome and size), its first part is decoded before the window is shown, and the rest a
+// step at a time while the program is idle. Sizes are of stored bytes.
+struct TLazyLoad {
+    size_t Threshold = size_t{1} << 20;
+    size_t First = size_t{256} << 10;
+    size_t Step = size_t{1} << 20;
+    size_t Chunk = StreamChunk;
+};
+
+// Lines decoded before the first frame unless the text ends sooner: more than any screen
+// shows, so the bars look as they will with the whole text.
+inline constexpr int MinFirstLines = 512;
+
 class TArticleViewer : public TScroller {
   public:
     // Throws TRunError when the data file cannot be opened or read (nothing is kept then).
     TArticleViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
-                   const TBodyRef& body);
+                   const TBodyRef& body, const TLazyLoad& lazy = {});
 
-    // Fills Lines from the body and sets the scroll limit.
-    void LoadText(const TBodyRef& body);
+    // Fills the lines from the body and sets the scroll limit; a long body's lines are
+    // partly there until the load finishes.
+    void LoadText(const TBodyRef& body, const TLazyLoad& lazy = {});
+    // Whether part of the text is still to be decoded.
+    bool Loading() const { return Load != nullptr; }
+    // Decodes the rest of the text now and sets the scroll limit to the whole text.
+    void FinishLoad();
+    // Every line of the text (the load is finished first).
+    const TLineCollection& Lines();
 
     void Draw() override;
     // n or F3 and N or Shift-F3 move between matches, / or Ctrl-F opens the Find dialog;
@@ -52,10 +75,15 @@ class TArticleViewer : public TScroller {
     // The first line holding a match to the top (as far as the text scrolls), quietly.
     void MoveToFirstMatch();
 
-    std::unique_ptr<TLineCollection> Lines;
     TArticleFind Find;
 
   private:
+    // One step of the load; false once it has ended.
+    bool LoadStep(size_t stored);
+    void EndLoad();
+    // Keeps the lines of this outcome (the text's on BodyOk) and sets the scroll limit.
+    void TakeText(TBodyOutcome outcome, std::unique_ptr<TLineCollection> text);
+    void SetTextLimit();
     void TakeFind(TArticleFind find);
     void MoveToMatch(TFindStep step);
     // The line the next move starts from: the top line, or the match moved to last when the
@@ -63,6 +91,9 @@ class TArticleViewer : public TScroller {
     int FindStart() const;
     void DrawMarks(TCell* row, int line, std::string_view text, size_t width, uint8_t color);
 
+    std::unique_ptr<TLineCollection> Text;
+    std::unique_ptr<TArticleBodyLoad> Load; // while a long body is decoded
+    size_t StepSize = 0;
     std::vector<TCell> Block; // the text area's rows, composed for one write
     int MatchLine = -1;       // the line of the match moved to last
 };

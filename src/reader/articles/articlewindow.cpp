@@ -22,7 +22,7 @@ TRect DeskTopExtent(const TProgram& app) {
 } // namespace
 
 TArticleWindow::TArticleWindow(TWindowSlots& slots, const TRect& bounds, const TBodyRef& body,
-                               const std::string& title)
+                               const std::string& title, const TLazyLoad& lazy)
     : TWindow(bounds, title, slots.AllocateWindowSlot(title)), Slots(slots) {
     SlotNumber = static_cast<int16_t>(Number);
     if (SlotNumber == 0) return;
@@ -32,7 +32,7 @@ TArticleWindow::TArticleWindow(TWindowSlots& slots, const TRect& bounds, const T
     TScrollBar* h = StandardScrollBar(sbHorizontal | sbHandleKeyboard);
     TScrollBar* v = StandardScrollBar(sbVertical | sbHandleKeyboard);
     try {
-        Viewer = new TArticleViewer(r, h, v, body);
+        Viewer = new TArticleViewer(r, h, v, body, lazy);
     } catch (...) {
         // No window comes of it: the slot goes back before the error travels on.
         Slots.ReleaseWindowSlot(SlotNumber);
@@ -45,16 +45,26 @@ TArticleWindow::~TArticleWindow() {
     Slots.ReleaseWindowSlot(SlotNumber);
 }
 
+void TArticleWindow::HandleEvent(TEvent& event) {
+    // Before the inherited handling: the bars take the scrolling keys themselves. Closing
+    // needs no text.
+    const bool closing = event.What == evCommand && event.Message.Command == cmClose;
+    if (Viewer != nullptr && (event.What & (evMouse | evKeyboard | evCommand)) && !closing)
+        Viewer->FinishLoad();
+    TWindow::HandleEvent(event);
+}
+
 const TPalette& TArticleWindow::GetPalette() const {
     static const TPalette p("\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x40");
     return p;
 }
 
-TArticleWindow* TArticleWindow::Open(TProgram& app, TWindowSlots& slots, const TArticle& article) {
+TArticleWindow* TArticleWindow::Open(TProgram& app, TWindowSlots& slots, const TArticle& article,
+                                     const TLazyLoad& lazy) {
     std::unique_ptr<TArticleWindow> window;
     try {
         window = std::make_unique<TArticleWindow>(slots, DeskTopExtent(app), article.Body,
-                                                  article.Title.str());
+                                                  article.Title.str(), lazy);
     } catch (const TRunError& error) {
         if (error.Code == 203) throw; // heap exhausted stops the program
         ErrorBox(app, "Cannot open " + article.Body.FileName + ": " + RunErrorReason(error) + ".");

@@ -27,8 +27,12 @@ class TArticleWindow : public TWindow {
     // SlotNumber 0 and must not be inserted. Throws TRunError when the data file cannot be
     // opened or read; the slot is free again then. The table outlives the window.
     TArticleWindow(TWindowSlots& slots, const TRect& bounds, const TBodyRef& body,
-                   const std::string& title);
+                   const std::string& title, const TLazyLoad& lazy = {});
     ~TArticleWindow() override;
+
+    // A key, a click or a command finds the whole text: the viewer's load is finished
+    // before the scroll bars or the viewer act on it.
+    void HandleEvent(TEvent& event) override;
 
     // The blue window's colours and one more: entry 9, the marks of a found phrase.
     const TPalette& GetPalette() const override;
@@ -37,7 +41,8 @@ class TArticleWindow : public TWindow {
     // null when no slot is free (the bell sounds), or when the data file cannot be opened:
     // then the error box "Cannot open <file>: <reason>." has been shown and the program goes
     // on.
-    static TArticleWindow* Open(TProgram& app, TWindowSlots& slots, const TArticle& article);
+    static TArticleWindow* Open(TProgram& app, TWindowSlots& slots, const TArticle& article,
+                                const TLazyLoad& lazy = {});
 
     TWindowSlots& Slots;
     int16_t SlotNumber = 0;

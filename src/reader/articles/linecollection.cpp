@@ -15,12 +15,34 @@ static_assert(MaxExpandedLength <= UINT32_MAX);
 
 constexpr size_t TypicalLineLength = 32;
 
-TLineCollection::TLineCollection(TBodyText text) : Text(std::move(text)) {
+TLineCollection::TLineCollection(TBodyText text) : Text(std::move(text)), TextSize(Text.Size()) {
+    ReserveLines();
+    SplitLast();
+}
+
+TLineCollection::TLineCollection(TBodyText block, size_t size)
+    : Text(std::move(block)), TextSize(size) {
+    ReserveLines();
+}
+
+void TLineCollection::ReserveLines() {
     // Room for lines of a typical length at once, so a long text is not copied as the
     // table grows; what is not filled is never touched.
-    Lines.reserve(Text.Size() / TypicalLineLength + 1);
-    ForEachLineInPlace(Text.Data(), Text.Size(),
-                       [this](size_t offset, size_t length) { AddSpan(offset, length); });
+    Lines.reserve(TextSize / TypicalLineLength + 1);
+}
+
+void TLineCollection::SplitEnded(size_t decoded) {
+    SplitTo =
+        ForEachEndedLineInPlace(Text.Data(), SplitTo, std::min(decoded, TextSize),
+                                [this](size_t offset, size_t length) { AddSpan(offset, length); });
+}
+
+void TLineCollection::SplitLast() {
+    SplitEnded(TextSize);
+    LastLineInPlace(Text.Data(), SplitTo, TextSize,
+                    [this](size_t offset, size_t length) { AddSpan(offset, length); });
+    SplitTo = TextSize;
+    if (Text.Size() != TextSize) Text.Resize(TextSize);
 }
 
 void TLineCollection::AddSpan(size_t offset, size_t length) {
@@ -32,6 +54,7 @@ void TLineCollection::Append(std::string_view line) {
     const size_t offset = Text.Size();
     if (line.size() > UINT32_MAX - offset) throw std::length_error("line collection");
     Text.Resize(offset + line.size());
+    TextSize = SplitTo = Text.Size();
     if (!line.empty()) std::memcpy(Text.Data() + offset, line.data(), line.size());
     AddSpan(offset, line.size());
 }

@@ -16,6 +16,9 @@ class TLineCollection {
     TLineCollection() = default;
     // The lines of a decoded body, found in place; the collection keeps its bytes.
     explicit TLineCollection(TBodyText text);
+    // No lines yet, over a block a text of `size` bytes is still being decoded into: they
+    // are added by SplitEnded as it is decoded, and by SplitLast once it all is.
+    TLineCollection(TBodyText block, size_t size);
     TLineCollection(const TLineCollection&) = delete;
     TLineCollection& operator=(const TLineCollection&) = delete;
 
@@ -27,13 +30,23 @@ class TLineCollection {
     // The length of the longest line.
     int LongestLength() const { return Longest; }
 
+    // The block the text is decoded into.
+    TBodyText& Block() { return Text; }
+    // Adds the lines a CR ends in the first `decoded` bytes of the text, after those added.
+    void SplitEnded(size_t decoded);
+    // Adds the text's last line (after its last CR) and cuts the block to the text.
+    void SplitLast();
+
   private:
     struct TLineSpan {
         uint32_t Offset, Length;
     };
     void AddSpan(size_t offset, size_t length);
+    void ReserveLines();
 
     TBodyText Text;
+    size_t TextSize = 0;
+    size_t SplitTo = 0; // where the first line not yet added starts
     std::vector<TLineSpan> Lines;
     int Longest = 0;
 };

@@ -1,4 +1,5 @@
 #include "core/body/body.h"
+#include "core/body/linesplit.h"
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/loader.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 using namespace core;
 
@@ -602,5 +604,297 @@ TEST(StreamArticleBody, FailuresAreThoseOfTheWholeBlockAndLeaveNoText) {
         TBodyText text;
         EXPECT_EQ(StreamArticleBody(body, ReadFrom(*c.Stored, c.ShortAt), text, 1024), c.Outcome);
         EXPECT_EQ(text.Size(), 0u);
+    }
+}
+
+namespace {
+
+// A text's lines as the whole-text split finds them in place.
+std::vector<std::string> LinesInPlace(std::string text) {
+    std::vector<std::string> lines;
+    ForEachLineInPlace(text.data(), text.size(), [&](size_t offset, size_t length) {
+        lines.push_back(text.substr(offset, length));
+    });
+    return lines;
+}
+
+} // namespace
+
+// A text split as it grows, up to its last CR at every cut and the last line at the end,
+// gives the lines of the whole text: CR LF and LF CR pairs cut in two, lines of LFs, the
+// end mark, the text after the last CR.
+TEST(ForEachEndedLineInPlace, SplitAsItGrowsGivesTheWholeTextsLines) {
+    const std::string texts[] = {
+        "one\r\ntwo\r\n",   "one\r\ntwo",         "\r\r",      "a\nb\r",   "\n",
+        "ab\n\rcd\r\n\n",   "x\r\n\x1A",          "x\r\x1A\n", "\n\n\x1A", "\r\n\n\nq\nr\r\nz",
+        "no CR at all\n\n", "\x1A\x1A\r\n\x1A\r", "",
+    };
+    for (const std::string& text : texts) {
+        const std::vector<std::string> whole = LinesInPlace(text);
+        for (size_t cut = 0; cut <= text.size(); ++cut) {
+            SCOPED_TRACE(testing::Message() << testing::PrintToString(text) << " cut at " << cut);
+            std::string bytes = text;
+            std::vector<std::string> lines;
+            auto deliver = [&](size_t offset, size_t length) {
+                lines.push_back(bytes.substr(offset, length));
+            };
+            size_t start = ForEachEndedLineInPlace(bytes.data(), 0, cut, deliver);
+            start = ForEachEndedLineInPlace(bytes.data(), start, bytes.size(), deliver);
+            LastLineInPlace(bytes.data(), start, bytes.size(), deliver);
+            EXPECT_EQ(lines, whole);
+        }
+    }
+}
+
+namespace {
+
+// The stored form of a text: packed or not, then scrambled or not.
+std::vector<uint8_t> Stored(const std::string& text, bool packed, bool scrambled) {
+    std::vector<uint8_t> stored = packed ? PackRuns(Bytes(text)) : Bytes(text);
+    if (scrambled) Descramble(stored.data(), stored.size());
+    return stored;
+}
+
+// CR LF lines of 1 to 300 characters, with runs in them for the packer.
+std::string VariedLines(size_t bytes) {
+    std::string text;
+    for (size_t n = 0; text.size() < bytes; ++n) {
+        const size_t length = (n * 37) % 300 + 1;
+        for (size_t i = 0; i < length; ++i)
+            text += i % 50 < 20 ? '-' : static_cast<char>('a' + (n + i) % 26);
+        text += "\r\n";
+    }
+    return text;
+}
+
+struct TLoadResult {
+    TBodyOutcome Outcome;
+    std::string Text;
+};
+
+// The two passes over `stored`, pass 2 in steps of `step` stored bytes; every step must agree
+// and add to the decoded text, which must begin as `expected` does.
+TLoadResult LoadInSteps(const TBodyRef& body, const std::vector<uint8_t>& stored, size_t chunk,
+                        size_t step, const std::string& expected) {
+    TBodyLoad load;
+    TBodyText text;
+    const TBodyOutcome outcome = load.Measure(body, ReadFrom(stored), text, chunk);
+    if (outcome != BodyOk) {
+        EXPECT_EQ(text.Size(), 0u);
+        return {outcome, ""};
+    }
+    EXPECT_EQ(load.TextSize(), expected.size());
+    EXPECT_EQ(load.Decoded(), 0u);
+    size_t decoded = 0;
+    for (int steps = 0; !load.Done(); ++steps) {
+        if (!load.Step(ReadFrom(stored), text, step)) {
+            ADD_FAILURE() << "step " << steps << " disagrees with the first pass";
+            break;
+        }
+        EXPECT_GE(load.Decoded(), decoded);
+        decoded = load.Decoded();
+        EXPECT_LE(decoded, load.TextSize());
+        EXPECT_TRUE(text.View().substr(0, decoded) == std::string_view(expected).substr(0, decoded))
+            << "after step " << steps;
+    }
+    return {outcome, std::string(text.View().substr(0, load.TextSize()))};
+}
+
+} // namespace
+
+// Read in two passes, the second in steps, a body gives the outcome and the text of the
+// one-pass stream, for every stored form: packets, keys and CR LF pairs cut at every chunk
+// and step, the checksum tested over all stored bytes before the expansion's limit.
+TEST(TBodyLoad, GivesWhatTheOnePassStreamGives) {
+    const std::string varied = VariedLines(60000);
+    const std::vector<uint8_t> over = RunsOf(MaxExpandedLength + 1);
+    struct Case {
+        std::string Name;
+        std::vector<uint8_t> Stored;
+        bool Packed, Scrambled, HasChecksum;
+        int SumOff; // added to the stored bytes' sum to give the checksum
+        size_t ShortAt = SIZE_MAX;
+    } cases[] = {
+        {"plain", Stored(varied, false, false), false, false, false, 0},
+        {"plain, tested", Stored(varied, false, false), false, false, true, 0},
+        {"scrambled", Stored(varied, false, true), false, true, true, 0},
+        {"packed", Stored(varied, true, false), true, false, false, 0},
+        {"packed and scrambled", Stored(varied, true, true), true, true, true, 0},
+        {"ending in the end mark", Stored(varied + "\x1A", true, true), true, true, true, 0},
+        {"ending without a CR", Stored(varied + "last", true, true), true, true, true, 0},
+        {"empty", {}, true, true, true, 0},
+        {"checksum", Stored(varied, true, true), true, true, true, 1},
+        {"checksum of a plain body", Stored(varied, false, true), false, true, true, -1},
+        {"last packet names more than remain",
+         LiteralsOf(300) + Bytes("\x7F"
+                                 "abc"),
+         true, false, true, 0},
+        {"past 16 MiB", over, true, false, false, 0},
+        {"past 16 MiB with a wrong checksum", over, true, false, true, 1},
+        {"exactly 16 MiB", RunsOf(MaxExpandedLength), true, false, true, 0},
+        {"short read", Stored(varied, true, true), true, true, true, 0, 30000},
+        {"short read of a plain body", Stored(varied, false, false), false, false, false, 0, 30000},
+    };
+    const size_t chunks[] = {ScrambleKeyLength, 7 * ScrambleKeyLength, StreamChunk};
+    const size_t steps[] = {1, 5000, SIZE_MAX};
+    for (const Case& c : cases) {
+        TBodyRef body{.FileName = "",
+                      .Length = static_cast<uint32_t>(c.Stored.size()),
+                      .Checksum = SumOf(c.Stored) + static_cast<uint32_t>(c.SumOff),
+                      .Packed = c.Packed,
+                      .Scrambled = c.Scrambled,
+                      .HasChecksum = c.HasChecksum};
+        TBodyText streamed;
+        const TBodyOutcome expected =
+            StreamArticleBody(body, ReadFrom(c.Stored, c.ShortAt), streamed);
+        const std::string text(streamed.View());
+        for (const size_t chunk : chunks) {
+            for (const size_t step : steps) {
+                if (c.Stored.size() > 1000000 && (step == 1 || chunk != StreamChunk)) continue;
+                SCOPED_TRACE(testing::Message()
+                             << c.Name << ", chunks of " << chunk << ", steps of " << step);
+                if (c.ShortAt != SIZE_MAX) {
+                    // A plain body without a sum is not read by pass 1 (its text is as long
+                    // as it is stored; a data file's size is tested before): pass 2 finds it.
+                    TBodyLoad load;
+                    TBodyText measured;
+                    const TStoredRead read = ReadFrom(c.Stored, c.ShortAt);
+                    const bool unread = !c.Packed && !c.HasChecksum;
+                    EXPECT_EQ(load.Measure(body, read, measured, chunk),
+                              unread ? BodyOk : expected);
+                    EXPECT_EQ(measured.Size(), unread ? c.Stored.size() : 0u);
+                    if (unread) {
+                        while (!load.Done() && load.Step(read, measured, step)) {
+                        }
+                        EXPECT_FALSE(load.Done());
+                    }
+                    continue;
+                }
+                const TLoadResult result = LoadInSteps(body, c.Stored, chunk, step, text);
+                EXPECT_EQ(result.Outcome, expected);
+                EXPECT_TRUE(result.Text == text)
+                    << result.Text.size() << " bytes, not " << text.size();
+            }
+        }
+    }
+}
+
+// Stored bytes that change between the passes make pass 2 disagree, never write past the
+// measured text: other bytes of the same sum and size are taken as they are, another sum,
+// a longer or shorter expansion and a short read are not.
+TEST(TBodyLoad, StoredBytesChangedBetweenThePassesDisagree) {
+    const std::string text = VariedLines(40000);
+    const std::vector<uint8_t> first = Stored(text, true, true);
+    std::vector<uint8_t> swapped = Bytes(text);
+    std::swap(swapped[0], swapped[1]); // same bytes, same sum
+    std::vector<uint8_t> otherSum = first;
+    otherSum[100] ^= 1;
+    std::vector<uint8_t> longer = first, shorter = first;
+    longer.back() = 0xFF; // the last run's byte becomes a run header without its byte:
+    shorter.pop_back();   // ... or the stream is one byte short
+    struct Case {
+        std::string Name;
+        std::vector<uint8_t> Second;
+        bool Packed, HasChecksum;
+        size_t ShortAt;
+        bool Agrees;
+    } cases[] = {
+        {"the same bytes", first, true, true, SIZE_MAX, true},
+        {"other bytes, same sum", Stored(std::string(swapped.begin(), swapped.end()), false, true),
+         false, true, SIZE_MAX, true},
+        {"another sum", otherSum, true, true, SIZE_MAX, false},
+        {"a longer text", RunsOf(text.size() + 5000), true, false, SIZE_MAX, false},
+        {"a shorter text", RunsOf(text.size() - 5000), true, false, SIZE_MAX, false},
+        {"a short read", first, true, true, 20000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<uint8_t> stored = c.Packed ? first : Stored(text, false, true);
+        std::vector<uint8_t> second = c.Second;
+        second.resize(std::max(second.size(), stored.size()));
+        const TBodyRef body{.FileName = "",
+                            .Length = static_cast<uint32_t>(stored.size()),
+                            .Checksum = SumOf(stored),
+                            .Packed = c.Packed,
+                            .Scrambled = true,
+                            .HasChecksum = c.HasChecksum};
+        TBodyLoad load;
+        TBodyText block;
+        ASSERT_EQ(load.Measure(body, ReadFrom(stored), block, 1024), BodyOk);
+        const size_t room = block.Size();
+        bool agrees = true;
+        while (agrees && !load.Done())
+            agrees = load.Step(ReadFrom(second, c.ShortAt), block, 3000);
+        EXPECT_EQ(agrees, c.Agrees);
+        EXPECT_EQ(load.Done(), c.Agrees);
+        EXPECT_LE(load.Decoded(), load.TextSize());
+        EXPECT_EQ(block.Size(), room);
+    }
+}
+
+// Over a data file, a file changed after the first pass ends the body as reading it whole
+// then gives: the new text, the checksum failure, a short read, no file.
+TEST(TArticleBodyLoad, AFileChangedBetweenThePassesIsReadWholeAgain) {
+    TTempDir dir;
+    const std::string path = dir / "DATA.QWI";
+    const std::string text = VariedLines(50000), other = VariedLines(30000) + "other\r\n";
+    const std::vector<uint8_t> stored = Stored(text, true, true);
+    // Another text in the same stored length: its packets, then empty ones.
+    std::vector<uint8_t> rewritten = PackRuns(Bytes(other));
+    ASSERT_LT(rewritten.size(), stored.size());
+    rewritten.resize(stored.size(), 0);
+    Descramble(rewritten.data(), rewritten.size());
+    // A change in the part already decoded is not seen: the text is the one read.
+    std::vector<uint8_t> broken = stored;
+    broken[stored.size() - 10] ^= 0x40;
+    const std::vector<uint8_t> cut(stored.begin(), stored.begin() + 20000);
+    const std::vector<uint8_t> gap(100, 'g');
+    struct Case {
+        std::string Name;
+        const std::vector<uint8_t>* Now; // null: the file is removed
+        bool HasChecksum;
+        TBodyOutcome Outcome;
+        bool Reread;
+    } cases[] = {
+        {"unchanged", &stored, true, BodyOk, false},
+        {"another text", &rewritten, false, BodyOk, true},
+        {"a broken sum", &broken, true, BodyChecksumFailed, true},
+        {"cut short", &cut, true, BodyReadFailed, true},
+        {"removed", nullptr, true, BodyReadFailed, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dir.Write("DATA.QWI", gap + stored);
+        const TBodyRef body{.FileName = path,
+                            .Offset = 100,
+                            .Length = static_cast<uint32_t>(stored.size()),
+                            .Checksum = SumOf(stored),
+                            .Packed = true,
+                            .Scrambled = true,
+                            .HasChecksum = c.HasChecksum};
+        TArticleBodyLoad load;
+        TBodyText block;
+        ASSERT_EQ(load.Start(body, block, 2048), BodyOk);
+        load.Step(block, 4096);
+        ASSERT_FALSE(load.Done());
+        TBodyText whole;
+        if (c.Now == nullptr) {
+            std::filesystem::remove(path);
+        } else {
+            dir.Write("DATA.QWI", gap + *c.Now);
+            EXPECT_EQ(ReadArticleBody(body, whole), c.Outcome);
+        }
+        while (!load.Done())
+            load.Step(block, 4096);
+        EXPECT_EQ(load.Reread(), c.Reread);
+        EXPECT_EQ(load.Outcome(), c.Outcome);
+        if (c.Outcome != BodyOk) {
+            EXPECT_EQ(block.Size(), 0u);
+            continue;
+        }
+        const std::string_view got =
+            c.Reread ? block.View() : block.View().substr(0, load.TextSize());
+        EXPECT_TRUE(got == whole.View()) << got.size() << " bytes, not " << whole.Size();
+        EXPECT_TRUE(got == (c.Reread ? other : text));
     }
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "core/common/runerror.h"
@@ -554,6 +557,113 @@ TEST(View, DeletingAnInsertedViewRemovesItFromItsOwner) {
     delete w;
     EXPECT_EQ(h.Program->DeskTop->Children().size(), 1u);
     EXPECT_NE(h.Program->DeskTop->Current, w);
+}
+
+// A view with work to do: each idle step does one piece and records it, as does each key it
+// sees; it clears the step while it has more.
+class TWorker : public TView {
+  public:
+    TWorker(int steps, std::vector<std::string>& log)
+        : TView(TRect(0, 0, 1, 1)), Left(steps), Log(log) {
+        EventMask |= evBroadcast;
+    }
+    void HandleEvent(TEvent& e) override {
+        TView::HandleEvent(e);
+        if (e.What == evBroadcast && e.Message.Command == cmIdleStep && Left > 0) {
+            Log.push_back("step " + std::to_string(Left--));
+            if (OnStep) OnStep(Left);
+            if (Left > 0) ClearEvent(e);
+        } else if (e.What == evKeyDown) {
+            Log.push_back("key " + std::string(1, static_cast<char>(e.KeyDown.CharCode())));
+        }
+    }
+    int Left;
+    std::vector<std::string>& Log;
+    std::function<void(int left)> OnStep;
+};
+
+// The steps come without any input, after the screen is presented, each after a poll; the
+// wait blocks (no timed wake-ups) once no view has any left, and an idle program without
+// work waits as it did.
+TEST(Program, ViewsGetIdleStepsUntilTheirWorkIsDone) {
+    TUiHarness h;
+    h.MakeBareProgram();
+    std::vector<std::string> log;
+    auto* one = new TWorker(3, log);
+    auto* two = new TWorker(2, log);
+    int presentedAtFirstStep = -1;
+    one->OnStep = [&](int) {
+        if (presentedAtFirstStep < 0) presentedAtFirstStep = h.Backend.PresentCount;
+    };
+    h.Program->DeskTop->Insert(one);
+    h.Program->DeskTop->Insert(two);
+    h.StartProgram();
+    EXPECT_GT(presentedAtFirstStep, 0);
+    std::vector<std::string> steps = log;
+    std::sort(steps.begin(), steps.end());
+    EXPECT_EQ(steps, (std::vector<std::string>{"step 1", "step 1", "step 2", "step 2", "step 3"}));
+    EXPECT_EQ(one->Left, 0);
+    EXPECT_EQ(two->Left, 0);
+    for (int t : h.Backend.WaitTimeouts)
+        EXPECT_LE(t, 0);
+    EXPECT_EQ(h.Backend.WaitTimeouts.back(), -1);
+    // Nothing more to do: after the next input, one poll and the blocking wait, as without
+    // any work.
+    const size_t waits = h.Backend.WaitTimeouts.size();
+    h.Text("a");
+    h.RunUntilIdle();
+    EXPECT_EQ(log.size(), 5u);
+    EXPECT_EQ(std::vector<int>(h.Backend.WaitTimeouts.begin() + static_cast<long>(waits),
+                               h.Backend.WaitTimeouts.end()),
+              (std::vector<int>{0, -1}));
+    h.Command(cmQuit);
+    h.ExpectFinished();
+}
+
+// Input that comes while a view works is handled before its next step.
+TEST(Program, InputBetweenIdleStepsComesFirst) {
+    TUiHarness h;
+    h.MakeBareProgram();
+    std::vector<std::string> log;
+    auto* worker = new TWorker(4, log);
+    worker->Options |= ofSelectable;
+    // A key arrives during the second step.
+    worker->OnStep = [&](int left) {
+        if (left != 2) return;
+        TEvent key;
+        key.What = evKeyDown;
+        key.KeyDown.KeyCode = KeyCodeOfChar('x');
+        h.Backend.Queue(key);
+    };
+    h.Program->DeskTop->Insert(worker);
+    ASSERT_EQ(h.Program->DeskTop->Current, worker);
+    h.StartProgram();
+    EXPECT_EQ(log, (std::vector<std::string>{"step 4", "step 3", "key x", "step 2", "step 1"}));
+    h.Command(cmQuit);
+    h.ExpectFinished();
+}
+
+// A modal dialog's loop fetches through the program: the work goes on under it.
+TEST(Program, IdleStepsGoOnUnderADialog) {
+    TUiHarness h;
+    h.MakeBareProgram();
+    std::vector<std::string> log;
+    auto* worker = new TWorker(3, log);
+    h.Program->DeskTop->Insert(worker);
+    uint16_t ended = 0;
+    h.Start([&h, &ended] {
+        auto* d = new TDialog(TRect(0, 0, 30, 8), "Modal");
+        d->Insert(new TButton(TRect(2, 2, 12, 4), "~O~K", cmOK, bfDefault));
+        ended = h.Program->DeskTop->ExecView(d);
+        delete d;
+    });
+    EXPECT_FALSE(h.Finished());
+    EXPECT_TRUE(h.Contains("Modal"));
+    EXPECT_EQ(worker->Left, 0);
+    EXPECT_EQ(log.size(), 3u);
+    h.Key(kbEnter);
+    h.ExpectFinished();
+    EXPECT_EQ(ended, cmOK);
 }
 
 } // namespace

@@ -81,9 +81,8 @@ TEST_F(ArticleWindowTest, CoversTheDeskTopWithItsSlotNumberAndText) {
     EXPECT_TRUE(App->WindowSlots.WindowSlot(1).InUse);
     EXPECT_EQ(App->WindowSlots.WindowSlot(1).SlotTitle, "Hello");
 
-    ASSERT_NE(w->Viewer->Lines, nullptr);
-    ASSERT_EQ(w->Viewer->Lines->GetCount(), 3);
-    EXPECT_EQ(w->Viewer->Lines->LineAt(1), "");
+    ASSERT_EQ(w->Viewer->Lines().GetCount(), 3);
+    EXPECT_EQ(w->Viewer->Lines().LineAt(1), "");
     EXPECT_EQ(ViewerRow(0), "First line" + Blank(ViewerWidth - 10));
     EXPECT_EQ(ViewerRow(1), Blank(ViewerWidth));
     EXPECT_EQ(ViewerRow(2), "Third line" + Blank(ViewerWidth - 10));
@@ -153,8 +152,8 @@ TEST_F(ArticleWindowTest, TheSameArticleTwiceGivesTwoIndependentWindows) {
     EXPECT_NE(first, second);
     EXPECT_EQ(first->SlotNumber, 1);
     EXPECT_EQ(second->SlotNumber, 2);
-    EXPECT_NE(first->Viewer->Lines.get(), second->Viewer->Lines.get());
-    EXPECT_EQ(second->Viewer->Lines->GetCount(), 50);
+    EXPECT_NE(&first->Viewer->Lines(), &second->Viewer->Lines());
+    EXPECT_EQ(second->Viewer->Lines().GetCount(), 50);
 
     H.Key(kbDown); // the front window, the second, scrolls
     H.Key(kbDown);
@@ -213,10 +212,9 @@ TEST_F(ArticleWindowTest, BodiesThatCannotBeShownOpenAWindowThatDoesNotScroll) {
         if (c.Change) c.Change(article);
         TArticleWindow* w = Open(article);
         ASSERT_NE(w, nullptr);
-        ASSERT_NE(w->Viewer->Lines, nullptr);
-        ASSERT_EQ(w->Viewer->Lines->GetCount(), static_cast<int>(c.Lines.size()));
+        ASSERT_EQ(w->Viewer->Lines().GetCount(), static_cast<int>(c.Lines.size()));
         for (size_t i = 0; i < c.Lines.size(); ++i) {
-            EXPECT_EQ(w->Viewer->Lines->LineAt(static_cast<int>(i)), c.Lines[i]);
+            EXPECT_EQ(w->Viewer->Lines().LineAt(static_cast<int>(i)), c.Lines[i]);
             EXPECT_EQ(ViewerRow(static_cast<int>(i)),
                       c.Lines[i] + Blank(ViewerWidth - static_cast<int>(c.Lines[i].size())));
         }
