@@ -1,7 +1,9 @@
-// Cost of opening an article window (read, decode, split, store the lines) and of
-// scrolling a long article by pages, also with a phrase found and marked.
+// Cost of opening an article window (read, decode, split, store the lines; a long one up to
+// its first frame and to its whole text) and of scrolling a long article by pages, also with
+// a phrase found and marked.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +118,31 @@ void BM_OpenArticleWindowAtMatch(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(magazine.Bytes));
 }
 BENCHMARK(BM_OpenArticleWindowAtMatch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A window on the 16 MB article up to its first frame: read whole (0), read in two passes
+// up to the first frame (1), and in two passes with every idle step after it (2).
+void BM_OpenLongArticle(benchmark::State& state) {
+    TBenchMagazine magazine(LongLines);
+    TMemoryBackend backend({80, 25});
+    TWindowSlots slots;
+    const int64_t kind = state.range(0);
+    const TLazyLoad lazy = kind == 0 ? TLazyLoad{.Threshold = SIZE_MAX} : TLazyLoad{};
+    {
+        TProgram program(&backend);
+        for (auto _ : state) {
+            TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article, lazy);
+            program.RepaintScreen();
+            if (kind == 2) {
+                while (program.IdleStep()) {
+                }
+            }
+            benchmark::DoNotOptimize(backend.Cells().data());
+            program.DeskTop->Destroy(w);
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(magazine.Bytes));
+}
+BENCHMARK(BM_OpenLongArticle)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The scan alone, as the Find dialog runs it on an open window.
 void BM_MarkPhrase(benchmark::State& state) {

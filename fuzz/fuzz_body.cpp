@@ -1,7 +1,8 @@
 // Bytes as a stored article body: one flag byte (packed, scrambled, checksum tested), four
-// checksum bytes, then the stored block, through the whole pipeline after the read, whole
-// and in chunks.
+// checksum bytes, then the stored block, through the whole pipeline after the read, whole,
+// in chunks and in two passes.
 #include "core/body/body.h"
+#include "core/body/linesplit.h"
 #include "core/catalogue/indexwriter.h"
 #include "fuzzcheck.h"
 
@@ -37,6 +38,54 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         },
         streamed, ScrambleKeyLength);
 
+    // Read in two passes, the second in steps of sizes the first stored byte chooses, it
+    // must give the same again; a second pass over other bytes must stay in its block.
+    const size_t step =
+        ScrambleKeyLength * (1 + (storedSize > 0 ? static_cast<uint8_t>(original[0]) % 4u : 0u));
+    TBodyLoad load;
+    TBodyText loaded;
+    const TBodyOutcome inPasses = load.Measure(
+        body,
+        [&original](char* into, size_t offset, size_t count) {
+            std::memcpy(into, original.data() + offset, count);
+            return count;
+        },
+        loaded, ScrambleKeyLength);
+    // A plain body without a sum is not read by the first pass (its length is its text's).
+    Check(inPasses == inChunks || (!packed && !tested));
+    const std::string other = [&original] {
+        std::string bytes = original;
+        if (!bytes.empty()) bytes[bytes.size() / 2] = static_cast<char>(~bytes[bytes.size() / 2]);
+        return bytes;
+    }();
+    for (const std::string* second : {&original, &other}) {
+        if (inPasses != BodyOk) break;
+        TBodyLoad again;
+        TBodyText block;
+        again.Measure(
+            body,
+            [&original](char* into, size_t offset, size_t count) {
+                std::memcpy(into, original.data() + offset, count);
+                return count;
+            },
+            block, ScrambleKeyLength);
+        const size_t room = block.Size();
+        bool agrees = true;
+        while (agrees && !again.Done()) {
+            agrees = again.Step(
+                [second](char* into, size_t offset, size_t count) {
+                    std::memcpy(into, second->data() + offset, count);
+                    return count;
+                },
+                block, step);
+            Check(again.Decoded() <= again.TextSize() && block.Size() == room);
+        }
+        if (second == &original) {
+            Check(agrees && again.TextSize() == streamed.Size());
+            Check(block.View().substr(0, again.TextSize()) == streamed.View());
+        }
+    }
+
     std::string text;
     TBodyOutcome outcome = DecodeArticleBody(stored, body, text);
     Check(inChunks == outcome);
@@ -61,6 +110,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         after = offset + length;
     });
     Check(line == expected.size());
+
+    // Split as it is decoded, up to the last CR of a part cut where the second stored byte
+    // says and then the rest, the lines are the same.
+    if (storedSize > 1) {
+        std::string bytes = text;
+        const size_t cut = text.empty() ? 0 : static_cast<uint8_t>(original[1]) * 131 % text.size();
+        std::vector<std::string> grown;
+        auto deliver = [&](size_t offset, size_t length) {
+            grown.push_back(bytes.substr(offset, length));
+        };
+        size_t start = ForEachEndedLineInPlace(bytes.data(), 0, cut, deliver);
+        start = ForEachEndedLineInPlace(bytes.data(), start, bytes.size(), deliver);
+        LastLineInPlace(bytes.data(), start, bytes.size(), deliver);
+        Check(grown == expected);
+    }
 
     // The writer's packing must expand back to the text it was given.
     if (text.size() <= 1 << 20) {
