@@ -10,7 +10,8 @@ same article's plain text in less, alternating the two programs run by run. The 
 article (--long-size bytes) is a magazine of its own; the reader goes to its end and top
 with Ctrl-PgDn and Ctrl-PgUp, less with End and Home. The window's memory is the growth of
 the reader's resident set over opening it, and its peak the high-water mark (reset just
-before) over the same base.
+before) over the same base, both taken once the reader has stopped using the CPU (a long
+text's rest is decoded while the reader is idle, after the first frame).
 
 A response is timed from the moment its key is written to the end of the output burst it
 causes (the last byte before the terminal stays quiet for --quiet-ms).
@@ -216,6 +217,25 @@ def memory_kb(pid, field):
     raise KeyError(field)
 
 
+def cpu_ns(pid):
+    with open("/proc/%d/schedstat" % pid) as stat:
+        return int(stat.read().split()[0])
+
+
+def settle(pid, still_s=0.01, timeout_s=1.0):
+    """Waits until the process has used no CPU for still_s: a long article's window decodes
+    its text's rest while idle, after its first frame."""
+    deadline = time.perf_counter() + timeout_s
+    last, since = cpu_ns(pid), time.perf_counter()
+    while time.perf_counter() < deadline:
+        time.sleep(0.002)
+        now = cpu_ns(pid)
+        if now != last:
+            last, since = now, time.perf_counter()
+        elif time.perf_counter() - since >= still_s:
+            return
+
+
 def reset_peak(pid):
     """Makes the high-water mark of the resident set its present size."""
     with open("/proc/%d/clear_refs" % pid, "w") as refs:
@@ -249,6 +269,7 @@ def run_reader_long(results, env, magazine, first_line, quiet_s):
         base = memory_kb(s.pid, "VmRSS")
         reset_peak(s.pid)
         results["long-open"].append(s.press("Enter", quiet_s, until=lambda t: want in t))
+        settle(s.pid)
         results["resident"].append((memory_kb(s.pid, "VmRSS") - base) * 1024)
         results["peak"].append((memory_kb(s.pid, "VmHWM") - base) * 1024)
         long_keys(results, s, quiet_s, ("Ctrl-PgDn", "Ctrl-PgUp"))
@@ -276,6 +297,7 @@ def run_windows(env, magazine, first_line, quiet_s):
         base = memory_kb(s.pid, "VmRSS")
         for _ in range(ARGS.windows):
             open_first_article(s, quiet_s, want)
+        settle(s.pid)
         return (memory_kb(s.pid, "VmRSS") - base) * 1024
     finally:
         s.close(["Alt-X"])
