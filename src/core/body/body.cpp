@@ -43,82 +43,16 @@ bool ChecksumMatches(const uint8_t* bytes, size_t count, uint32_t storedSum) {
 
 namespace {
 
-// Bytes a stream expands to, counting only what the source really holds; stops counting
-// once past the limit so a hostile stream cannot overflow the count.
-size_t MeasureExpansion(const uint8_t* source, size_t sourceLength) {
-    size_t produced = 0, position = 0;
-    while (position < sourceLength && produced <= MaxExpandedLength) {
-        unsigned k = source[position++];
-        if (k <= 128) {
-            size_t take = std::min<size_t>(k, sourceLength - position);
-            produced += take;
-            position += take;
-        } else if (position < sourceLength) {
-            produced += k - 128;
-            ++position;
-        }
-    }
-    return produced;
-}
-
 // Each packet is copied as one block of the largest packet's size, which the compiler turns
 // into a few wide moves instead of a call; so `out` needs Block bytes past the text.
 constexpr size_t Block = 128;
 
-void ExpandPackets(const uint8_t* source, size_t sourceLength, char* out) {
-    size_t position = 0;
-    while (position < sourceLength) {
-        unsigned k = source[position++];
-        if (k <= 128) {
-            const size_t left = sourceLength - position;
-            const size_t take = std::min<size_t>(k, left);
-            if (left >= Block)
-                std::memcpy(out, source + position, Block);
-            else
-                std::memcpy(out, source + position, take);
-            out += take;
-            position += take;
-        } else if (position < sourceLength) {
-            std::memset(out, source[position++], Block);
-            out += k - 128;
-        }
-    }
-}
-
-} // namespace
-
-bool ExpandRuns(const uint8_t* source, size_t sourceLength, std::string& text) {
-    const size_t total = MeasureExpansion(source, sourceLength);
-    text.clear();
-    if (total > MaxExpandedLength) return false;
-    text.resize(total + Block);
-    ExpandPackets(source, sourceLength, text.data());
-    text.resize(total);
-    return true;
-}
-
-TBodyOutcome DecodeArticleBody(std::string& stored, const TBodyRef& body, std::string& text) {
-    auto* bytes = reinterpret_cast<uint8_t*>(stored.data());
-    if (body.HasChecksum && !ChecksumMatches(bytes, stored.size(), body.Checksum))
-        return BodyChecksumFailed;
-    if (body.Scrambled) Descramble(bytes, stored.size());
-    if (!body.Packed) {
-        text = std::move(stored);
-        return BodyOk;
-    }
-    std::string expanded;
-    if (!ExpandRuns(bytes, stored.size(), expanded)) return BodyDamaged;
-    text = std::move(expanded);
-    return BodyOk;
-}
-
-namespace {
-
 // Expands the packets of source[0, length) that it holds whole (with `last`, also a final
-// one cut short, as ExpandPackets does) at out + produced; returns the bytes used, and
-// false in `fits` once the text would pass `limit`. `out` has Block bytes of room past
-// `limit`, so each packet is copied as one block as ExpandPackets does. Without Write only
-// the text's size is counted and `out` is not used.
+// one cut short: a literal naming more bytes than remain copies those, a run without its
+// byte gives nothing) at out + produced; returns the bytes used, and false in `fits` once
+// the text would pass `limit` (counting only what the source holds, so a hostile stream
+// cannot overflow the count). `out` has Block bytes of room past `limit`. Without Write
+// only the text's size is counted and `out` is not used.
 template <bool Write>
 size_t ExpandWholePackets(const uint8_t* source, size_t length, bool last, char* out, size_t limit,
                           size_t& produced, bool& fits) {
@@ -154,6 +88,34 @@ size_t ExpandWholePackets(const uint8_t* source, size_t length, bool last, char*
 }
 
 } // namespace
+
+bool ExpandRuns(const uint8_t* source, size_t sourceLength, std::string& text) {
+    size_t total = 0;
+    bool fits = true;
+    ExpandWholePackets<false>(source, sourceLength, true, nullptr, MaxExpandedLength, total, fits);
+    text.clear();
+    if (!fits) return false;
+    text.resize(total + Block);
+    size_t produced = 0;
+    ExpandWholePackets<true>(source, sourceLength, true, text.data(), total, produced, fits);
+    text.resize(total);
+    return true;
+}
+
+TBodyOutcome DecodeArticleBody(std::string& stored, const TBodyRef& body, std::string& text) {
+    auto* bytes = reinterpret_cast<uint8_t*>(stored.data());
+    if (body.HasChecksum && !ChecksumMatches(bytes, stored.size(), body.Checksum))
+        return BodyChecksumFailed;
+    if (body.Scrambled) Descramble(bytes, stored.size());
+    if (!body.Packed) {
+        text = std::move(stored);
+        return BodyOk;
+    }
+    std::string expanded;
+    if (!ExpandRuns(bytes, stored.size(), expanded)) return BodyDamaged;
+    text = std::move(expanded);
+    return BodyOk;
+}
 
 // The packets of a stream read in chunks: a packet cut at a chunk's end (at most 128 bytes
 // and its header) is held in front of the next chunk.
