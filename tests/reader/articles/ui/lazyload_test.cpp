@@ -202,7 +202,7 @@ TEST_F(LazyLoadTest, InputWhileLoadingFindsTheWholeText) {
         ASSERT_NE(Opened, nullptr);
         EXPECT_TRUE(loading);
         EXPECT_EQ(Opened->Viewer->Delta, c.Delta);
-        EXPECT_EQ(Opened->Viewer->Limit, TPoint(306, count));
+        EXPECT_EQ(Opened->Viewer->Limit, (TPoint{306, count}));
         H.Key(kbAltF3);
         H.RunUntilIdle();
     }
@@ -288,7 +288,7 @@ TEST_F(LazyLoadTest, AFileChangedWhileLoadingEndsAsAWholeReadOfItThen) {
                                                                     : c.Lines;
         EXPECT_EQ(LinesOf(*w->Viewer), expected);
         if (expected.size() <= 1) {
-            EXPECT_EQ(w->Viewer->Limit, TPoint(0, 0));
+            EXPECT_EQ(w->Viewer->Limit, (TPoint{0, 0}));
             EXPECT_EQ(ViewerRow(0), Padded(expected.empty() ? "" : expected[0],
                                            static_cast<size_t>(ViewerWidth)));
         }
