@@ -227,7 +227,21 @@ TFrameWriter TTerminfoBackend::MakeFrameWriter() const {
 }
 
 void TTerminfoBackend::WriteFrame(const std::string& bytes) {
+    if (!TakeOverUnwritten.empty()) {
+        TakeOverUnwritten += bytes;
+        WriteAll(Fd, TakeOverUnwritten.data(), TakeOverUnwritten.size());
+        TakeOverUnwritten.clear();
+        // Now there is a screen of ours for a restore to leave.
+        const TTerminalSignalsHeld held;
+        ArmTerminalRestore(Fd, SavedModes, ResetSequence(), TakeBackSequence());
+        return;
+    }
     if (!bytes.empty()) WriteAll(Fd, bytes.data(), bytes.size());
+}
+
+// Before waiting for input without a frame shown: the mouse reports only once asked for.
+void TTerminfoBackend::FlushTakeOver() {
+    if (!TakeOverUnwritten.empty()) WriteFrame(std::string());
 }
 
 TTerminfoBackend::TTerminfoBackend(const TTerminfoOptions& options) {
@@ -257,7 +271,6 @@ TTerminfoBackend::TTerminfoBackend(const TTerminfoOptions& options) {
         if (OwnFd) ::close(Fd);
         throw std::runtime_error("cannot set up the resize signal");
     }
-    InstallTerminalSignals(WakePipe[1]);
 
     Size = StartSizeOf(Fd);
     Mouse = !Capability("kmous").empty();
@@ -273,15 +286,17 @@ TTerminfoBackend::TTerminfoBackend(const TTerminfoOptions& options) {
         Colors = colours >= 16 && pairs >= 256 ? 16 : colours >= 8 ? 8 : 0;
     }
     ProgramModes = ProgramModesFrom(SavedModes);
-    ArmTerminalRestore(Fd, SavedModes, ResetSequence(), TakeBackSequence());
-    tcsetattr(Fd, TCSADRAIN, &ProgramModes);
     Writer = std::make_unique<TFrameWriter>(MakeFrameWriter());
     BellText = Capability("bel");
     if (BellText.empty()) BellText = Capability("flash");
 
+    InstallTerminalSignals(WakePipe[1]);
+    // Until the first frame is written a restore has only the modes to put back.
+    ArmTerminalRestore(Fd, SavedModes, {}, TakeBackSequence());
+    tcsetattr(Fd, TCSADRAIN, &ProgramModes);
     // No blank screen first: the first frame writes every cell.
     Active = true;
-    WriteRaw(TakeOverText());
+    TakeOverUnwritten = TakeOverText();
     OriginalSize = GetSize();
 }
 
@@ -380,6 +395,7 @@ bool TTerminfoBackend::TakeResize() {
 }
 
 bool TTerminfoBackend::WaitInput(TEvent& event, int timeoutMs) {
+    FlushTakeOver();
     const uint64_t start = NowMs();
     for (;;) {
         const uint64_t now = NowMs();
@@ -446,7 +462,7 @@ bool TTerminfoBackend::RequestRows(int rows) {
 
 // Padding is written as NUL bytes: the text goes by its length, not to its first NUL.
 void TTerminfoBackend::WriteRaw(const std::string& text) {
-    WriteAll(Fd, text.data(), text.size());
+    WriteFrame(text);
 }
 
 void TTerminfoBackend::Suspend() {

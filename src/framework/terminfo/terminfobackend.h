@@ -23,9 +23,10 @@ struct TTerminfoOptions {
 
 class TTerminfoBackend : public TBackend {
   public:
-    // Takes the terminal over: alternate screen, raw input, mouse reporting. Throws
-    // std::runtime_error, with the terminal untouched, when there is no terminal, TERM is not
-    // set, its type is unknown or it cannot position the cursor.
+    // Takes the terminal over: raw input at once; the alternate screen and mouse reporting
+    // in the first frame's write. Throws std::runtime_error, with the terminal untouched, when
+    // there is no terminal, TERM is not set, its type is unknown or it cannot position the
+    // cursor.
     explicit TTerminfoBackend(const TTerminfoOptions& options = {});
     ~TTerminfoBackend() override;
     TTerminfoBackend(const TTerminfoBackend&) = delete;
@@ -53,6 +54,7 @@ class TTerminfoBackend : public TBackend {
   private:
     TFrameWriter MakeFrameWriter() const;
     void WriteFrame(const std::string& bytes);
+    void FlushTakeOver();
     bool TakeResize();
     void DrainWake();
     void WriteRaw(const std::string& text);
@@ -68,6 +70,8 @@ class TTerminfoBackend : public TBackend {
     TPoint Size; // the screen's size as the program lays it out
     termios SavedModes{};
     bool Active = false;
+    // What takes the screen over, not yet written: it goes out with the first frame.
+    std::string TakeOverUnwritten;
     bool Unicode = false;
     bool Mouse = false;
     bool Meta = false;      // Alt is asked to send ESC before the key

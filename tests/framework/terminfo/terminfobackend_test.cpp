@@ -469,7 +469,7 @@ class TerminfoOnPty : public testing::Test {
     int Master = -1;
     int Slave = -1;
     std::unique_ptr<TTerminfoBackend> Backend;
-    std::string Started; // what taking the terminal over wrote
+    std::string Started; // what construction wrote
 };
 
 TEST_F(TerminfoOnPty, AnUnchangedFrameWritesNothing) {
@@ -504,7 +504,10 @@ TEST_F(TerminfoOnPty, TakesRawModesAndTheSizeAndGivesBothBack) {
         EXPECT_FALSE(modes.c_iflag & (ICRNL | IXON));
         EXPECT_FALSE(modes.c_oflag & ONLCR);
         EXPECT_EQ(modes.c_cc[VMIN], 1);
-        EXPECT_NE(Started.find(EnterAlternate), std::string::npos);
+        // Nothing goes out before the first frame, whose write takes the screen first.
+        EXPECT_EQ(Started, "");
+        const std::string first = Show(Frame());
+        EXPECT_EQ(first.rfind(EnterAlternate, 0), 0u) << first;
         Close();
         ASSERT_EQ(tcgetattr(Slave, &modes), 0);
         EXPECT_TRUE(modes.c_lflag & ICANON);
@@ -712,10 +715,11 @@ TEST_F(TerminfoOnPty, AltIsAskedToSendEscWheneverTheTerminalHasAMetaKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Term);
         Open(c.Term);
+        const std::string first = Show(Frame());
         const std::string end = Close();
-        EXPECT_EQ(Started.find(MouseOn) != std::string::npos, c.Mouse);
+        EXPECT_EQ(first.find(MouseOn) != std::string::npos, c.Mouse);
         EXPECT_EQ(end.find(MouseOff) != std::string::npos, c.Mouse);
-        EXPECT_EQ(Started.find(metaOn) != std::string::npos, c.Meta);
+        EXPECT_EQ(first.find(metaOn) != std::string::npos, c.Meta);
         EXPECT_EQ(end.find(metaOff) != std::string::npos, c.Meta);
         TearDown();
     }
