@@ -139,6 +139,20 @@ TPoint StartSizeOf(int fd) {
     return size;
 }
 
+// Whether characters go to the terminal as UTF-8: the locale the environment chooses for them.
+// A name that says UTF-8 is taken at its word, which spares loading the locale's tables (a
+// good part of start-up); any other is loaded and asked.
+bool LocaleIsUtf8() {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* name = std::getenv(variable);
+        if (name == nullptr || *name == '\0') continue;
+        if (NamesUtf8Codeset(name)) return true;
+        break;
+    }
+    std::setlocale(LC_CTYPE, "");
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
 // Raw input, no echo, no translation of CR and NL, no flush on an interrupt key.
 termios ProgramModesFrom(termios modes) {
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
@@ -151,6 +165,22 @@ termios ProgramModesFrom(termios modes) {
 }
 
 } // namespace
+
+bool NamesUtf8Codeset(const char* locale) {
+    const char* at = std::strchr(locale, '.');
+    if (at == nullptr) return false;
+    std::string codeset;
+    for (++at; *at != '\0' && *at != '@' && codeset.size() < 8; ++at) {
+        const char c = *at;
+        if (c >= 'A' && c <= 'Z')
+            codeset += static_cast<char>(c - 'A' + 'a');
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            codeset += c;
+        else if (c != '-' && c != '_')
+            return false;
+    }
+    return codeset == "utf8" && (*at == '\0' || *at == '@');
+}
 
 TFrameWriter TTerminfoBackend::MakeFrameWriter() const {
     TTermCaps caps;
@@ -262,8 +292,7 @@ TTerminfoBackend::TTerminfoBackend(const TTerminfoOptions& options) {
         if (OwnFd) ::close(Fd);
         throw;
     }
-    std::setlocale(LC_CTYPE, "");
-    Unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    Unicode = LocaleIsUtf8();
     Decoder = TInputDecoder(Unicode, EscDelayFrom(std::getenv("ESCDELAY")));
 
     if (pipe2(WakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {

@@ -21,6 +21,10 @@ struct TTerminfoOptions {
     const char* Term = nullptr; // terminal type; nullptr: TERM from the environment
 };
 
+// Whether a locale name ("C.UTF-8", "de_DE.utf8@euro") names the UTF-8 codeset, spelt in any
+// of the ways the C library takes (letter case, '-' and '_' left out).
+bool NamesUtf8Codeset(const char* locale);
+
 class TTerminfoBackend : public TBackend {
   public:
     // Takes the terminal over: raw input at once; the alternate screen and mouse reporting

@@ -433,6 +433,34 @@ TEST(TerminfoBackend, AnIdleWaitUsesNoCpu) {
     child.Finish();
 }
 
+TEST(LocaleNames, OnlyTheUtf8CodesetCountsHoweverItIsSpelt) {
+    struct Case {
+        const char* Name;
+        bool Utf8;
+    };
+    const Case cases[] = {
+        {"C.UTF-8", true},
+        {"en_US.utf8", true},
+        {"de_DE.Utf-8@euro", true},
+        {"sr_RS.UTF_8@latin", true},
+        {"C", false},
+        {"POSIX", false},
+        {"en_US", false},
+        {"en_US.ISO-8859-1", false},
+        {"ja_JP.eucJP", false},
+        {"xx.UTF-80", false},
+        {"xx.UTF-8x", false},
+        {"xx.UTF-8.1", false},
+        {"UTF-8", false},
+        {"", false},
+        {"xx.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(NamesUtf8Codeset(c.Name), c.Utf8);
+    }
+}
+
 // The backend in this process on a pty pair, to see every byte it writes.
 class TerminfoOnPty : public testing::Test {
   protected:
@@ -556,6 +584,39 @@ std::string WithoutAttributes(const std::string& out) {
 
 // ╔═╗≡░▄▀: a frame, the menu's sign, the desktop pattern and a button's shadow.
 const std::vector<uint8_t> NarrowText = {0xC9, 0xCD, 0xBB, 0xF0, 0xB0, 0xDC, 0xDF};
+
+TEST_F(TerminfoOnPty, TheLocaleForCharactersChoosesUnicodeAsTheCLibraryWould) {
+    struct Case {
+        const char* All; // "" for set but empty, which counts as unset
+        const char* Ctype;
+        const char* Lang;
+        bool Unicode;
+    };
+    const Case cases[] = {
+        {"C.UTF-8", nullptr, nullptr, true}, {"C", nullptr, "C.UTF-8", false},
+        {"", "C.UTF-8", "C", true},          {"", "", "C.utf8", true},
+        {"", "POSIX", "C.UTF-8", false},     {"", nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.All) + "/" + (c.Ctype ? c.Ctype : "-") + "/" +
+                     (c.Lang ? c.Lang : "-"));
+        const auto put = [](const char* name, const char* value) {
+            if (value != nullptr)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
+        };
+        const char* lang = std::getenv("LANG");
+        const std::string savedLang = lang != nullptr ? lang : "";
+        put("LC_CTYPE", c.Ctype);
+        put("LANG", c.Lang);
+        Open("xterm-256color", c.All);
+        EXPECT_EQ(Backend->DrawsUnicode(), c.Unicode);
+        TearDown();
+        unsetenv("LC_CTYPE");
+        put("LANG", lang != nullptr ? savedLang.c_str() : nullptr);
+    }
+}
 
 TEST_F(TerminfoOnPty, WithoutUtf8LinesAreDrawnWithTheTerminalsLineDrawingSet) {
     Open("xterm-256color", "C");
