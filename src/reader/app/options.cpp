@@ -1,5 +1,9 @@
 #include "reader/app/options.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
 
 #include "core/common/filewriter.h"
@@ -76,6 +80,8 @@ void RetrieveOptions(TProgram& app) {
 }
 
 void RetrieveOptionsAtStartup(TProgram& app) {
+    // Most magazines have none: knowing that costs one call, not a failed open's error report.
+    if (::faccessat(AT_FDCWD, OptionsFileName, F_OK, AT_EACCESS) != 0 && errno == ENOENT) return;
     const TOptionsRead read = ReadOptionsFile(OptionsFileName);
     if (read.Status != TOptionsStatus::Missing) RetrieveOptionsFrom(app, read);
 }
