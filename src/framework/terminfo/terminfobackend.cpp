@@ -15,6 +15,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
@@ -81,6 +82,25 @@ std::string AnsiPair(int a, int b, char final) {
     at = PutNumber(at, static_cast<unsigned>(b + 1));
     *at++ = final;
     return std::string(text, at);
+}
+
+// A colour of setaf or setab (background): the ANSI forms of the common terminal types written
+// directly, any other through the capability. Expanding all 32 colours through it costs more
+// than the rest of making the frame writer.
+std::string ColourText(const std::string& capability, bool background, int colour) {
+    constexpr std::string_view Ansi16[] = {
+        "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m",
+        "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m"};
+    constexpr std::string_view Ansi8[] = {"\x1b[3%p1%dm", "\x1b[4%p1%dm"};
+    const size_t which = background ? 1 : 0;
+    const char digit = static_cast<char>('0' + colour % 8);
+    if (capability == Ansi16[which] && colour >= 0 && colour < 16) {
+        if (colour < 8) return {'\x1b', '[', background ? '4' : '3', digit, 'm'};
+        return std::string(background ? "\x1b[10" : "\x1b[9") + digit + 'm';
+    }
+    if (capability == Ansi8[which] && colour >= 0 && colour < 8)
+        return {'\x1b', '[', background ? '4' : '3', digit, 'm'};
+    return Expanded(tiparm(capability.c_str(), colour));
 }
 
 // The window operation asking the terminal for height rows of width cells (ESC [ 8 ; h ; w t).
@@ -195,8 +215,8 @@ TFrameWriter TTerminfoBackend::MakeFrameWriter() const {
     const std::string setaf = Capability("setaf");
     const std::string setab = Capability("setab");
     for (int c = 0; c < Colors; ++c) {
-        caps.Foreground[static_cast<size_t>(c)] = Expanded(tiparm(setaf.c_str(), c));
-        caps.Background[static_cast<size_t>(c)] = Expanded(tiparm(setab.c_str(), c));
+        caps.Foreground[static_cast<size_t>(c)] = ColourText(setaf, false, c);
+        caps.Background[static_cast<size_t>(c)] = ColourText(setab, true, c);
     }
     const std::string cup = Capability("cup");
     // The common ANSI forms are written directly: expanding a parameterised capability costs
