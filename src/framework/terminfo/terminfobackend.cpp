@@ -279,11 +279,12 @@ TFrameWriter TTerminfoBackend::MakeFrameWriter() const {
 void TTerminfoBackend::WriteFrame(const std::string& bytes) {
     if (!TakeOverUnwritten.empty()) {
         TakeOverUnwritten += bytes;
-        WriteAll(Fd, TakeOverUnwritten.data(), TakeOverUnwritten.size());
-        TakeOverUnwritten.clear();
-        // Now there is a screen of ours for a restore to leave.
+        // From this write on there is a screen of ours for a restore to leave: a signal waits
+        // until both the restore knows it and the write is done.
         const TTerminalSignalsHeld held;
         ArmTerminalRestore(Fd, SavedModes, ResetSequence(), TakeBackSequence());
+        WriteAll(Fd, TakeOverUnwritten.data(), TakeOverUnwritten.size());
+        TakeOverUnwritten.clear();
         return;
     }
     if (!bytes.empty()) WriteAll(Fd, bytes.data(), bytes.size());
