@@ -223,6 +223,45 @@ void TCatalogueLoader::ReadIndexFile(const std::string& directory, const std::st
     }
 }
 
+std::vector<TCheckedIndexFile> TCatalogueLoader::CheckIndexFiles(const std::string& directory) {
+    std::vector<TCheckedIndexFile> files;
+    for (const std::string& name : IndexFileNames(directory)) {
+        TCheckedIndexFile checked;
+        checked.ReportName = ReportName(directory, name);
+        try {
+            checked.File = std::make_unique<TBinaryFile>(checked.ReportName, checked.ReportName);
+            uint8_t count[2];
+            if (checked.File->Read(count, sizeof count) < 2) RunError(100, checked.ReportName);
+            checked.Count = static_cast<size_t>(count[0] | (count[1] << 8));
+            // Skipped as ReadIndexFile skips it.
+            if (checked.Count > static_cast<size_t>(MaxIndexEntries)) continue;
+            if (checked.File->Size() < 2 + IndexEntrySize * checked.Count)
+                RunError(100, checked.ReportName);
+            checked.Name = name;
+            files.push_back(std::move(checked));
+        } catch (const std::bad_alloc&) {
+            RunError(203, checked.ReportName);
+        }
+    }
+    return files;
+}
+
+void TCatalogueLoader::FileCheckedIndexFiles(std::vector<TCheckedIndexFile>& files) {
+    for (TCheckedIndexFile& checked : files) {
+        try {
+            TRecordBuffer buffer;
+            const size_t length = IndexEntrySize * checked.Count;
+            if (checked.File->ReadAt(buffer.data(), length, 2) < length)
+                RunError(100, checked.ReportName);
+            checked.File.reset();
+            FileTable(buffer.data(), checked.Count, checked.Name);
+        } catch (const std::bad_alloc&) {
+            RunError(203, checked.ReportName);
+        }
+    }
+    files.clear();
+}
+
 void TCatalogueLoader::ReadIndexImage(std::span<const uint8_t> file, const std::string& name) {
     try {
         if (file.size() < 2) RunError(100, name);

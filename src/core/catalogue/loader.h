@@ -2,16 +2,28 @@
 #pragma once
 
 #include "core/catalogue/catalogue.h"
+#include "core/common/binaryfile.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace core {
+
+// An index file opened and found sound (its count and the length of its table), its records
+// not read yet: start-up checks every file before it takes the screen and files the records
+// after the first frame.
+struct TCheckedIndexFile {
+    std::unique_ptr<TBinaryFile> File;
+    std::string Name;       // as the directory lists it
+    std::string ReportName; // as it was opened and is reported
+    size_t Count = 0;
+};
 
 struct TLoadReport {
     int SkippedForDepartments = 0; // records that would have needed a 26th department
@@ -38,6 +50,12 @@ class TCatalogueLoader {
 
     // Orders every department: the last step of a load.
     void SortDepartments();
+
+    // ScanIndexFiles in two steps, each file opened once: the first fails as ScanIndexFiles
+    // would, before any record is filed; the second reads and files the records (TRunError
+    // 100 for a file that has become shorter since) and closes the files.
+    std::vector<TCheckedIndexFile> CheckIndexFiles(const std::string& directory);
+    void FileCheckedIndexFiles(std::vector<TCheckedIndexFile>& files);
 
     TLoadReport Report;
 

@@ -79,10 +79,13 @@ int Main(int argc, char** argv) {
         ActOnCommandLine(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
     if (ended >= 0) return ended;
 
-    TLoadReport report;
+    // Every index file is opened and checked before the terminal is touched, so that a bad
+    // magazine is reported on the plain console; their records are filed after the first frame.
     TCatalogue catalogue;
+    TCatalogueLoader loader(catalogue);
+    std::vector<TCheckedIndexFile> indexFiles;
     try {
-        catalogue = LoadCatalogue(".", report);
+        indexFiles = loader.CheckIndexFiles(".");
     } catch (const TRunError& error) {
         return ReportLoadError(error);
     } catch (const std::bad_alloc&) {
@@ -102,7 +105,11 @@ int Main(int argc, char** argv) {
     std::unique_ptr<TReaderApp> app;
     try {
         app = std::make_unique<TReaderApp>(backend.get(), catalogue);
-        AfterStartup(*app, report);
+        AfterStartup(*app, [&] {
+            loader.FileCheckedIndexFiles(indexFiles);
+            loader.SortDepartments();
+            return loader.Report;
+        });
         app->Run();
     } catch (const TRunError& error) {
         ShowRunningError(app.get(), *backend, error);

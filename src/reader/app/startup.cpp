@@ -5,6 +5,7 @@
 #include "core/catalogue/catalogue.h"
 #include "core/common/text.h"
 #include "framework/views/msgbox.h"
+#include "framework/views/program.h"
 #include "reader/app/options.h"
 #include "reader/articles/windowslots.h"
 
@@ -28,8 +29,13 @@ std::string SkippedRecordsText(const TLoadReport& report) {
 }
 
 void AfterStartup(TProgram& app, const TLoadReport& report) {
+    AfterStartup(app, [&report] { return report; });
+}
+
+void AfterStartup(TProgram& app, const std::function<TLoadReport()>& finishLoading) {
     RetrieveOptionsAtStartup(app);
-    const std::string text = SkippedRecordsText(report);
+    app.RepaintScreen();
+    const std::string text = SkippedRecordsText(finishLoading());
     if (!text.empty()) MessageBox(app, text, mfInformation | mfOKButton);
 }
 

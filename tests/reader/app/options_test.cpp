@@ -526,4 +526,28 @@ TEST_F(OptionsTest, StartUpAppliesAValidFileAndReportsAnInvalidOneThenGoesOn) {
     }
 }
 
+TEST_F(OptionsTest, TheLoadEndsAfterTheFirstFrameShowsWithTheOptionsAppliedAndItsReportIsTold) {
+    WriteOptionsFile({0x03, 0x01, 12, 0, 1});
+    TUiHarness h;
+    auto& app = h.MakeProgram<TReaderApp>(Catalogue);
+    int presentedBefore = -1, finished = 0;
+    uint16_t modeBefore = 0;
+    h.Start([&] {
+        AfterStartup(app, [&] {
+            presentedBefore = h.Backend.PresentCount;
+            modeBefore = app.ScreenMode;
+            ++finished;
+            TLoadReport report;
+            report.SkippedForDepartments = 1;
+            return report;
+        });
+    });
+    EXPECT_TRUE(h.Contains("1 article could")) << h.Screen();
+    h.Key(kbEnter);
+    h.ExpectFinished();
+    EXPECT_EQ(finished, 1);
+    EXPECT_GT(presentedBefore, 0);
+    EXPECT_EQ(modeBefore, 0x0103);
+}
+
 } // namespace
