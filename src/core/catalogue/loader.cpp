@@ -235,7 +235,7 @@ std::vector<TCheckedIndexFile> TCatalogueLoader::CheckIndexFiles(const std::stri
             checked.Count = static_cast<size_t>(count[0] | (count[1] << 8));
             // Skipped as ReadIndexFile skips it.
             if (checked.Count > static_cast<size_t>(MaxIndexEntries)) continue;
-            if (checked.File->Size() < 2 + IndexEntrySize * checked.Count)
+            if (checked.File->OpenedSize() < 2 + IndexEntrySize * checked.Count)
                 RunError(100, checked.ReportName);
             checked.Name = name;
             files.push_back(std::move(checked));

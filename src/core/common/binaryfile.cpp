@@ -32,6 +32,7 @@ TBinaryFile::TBinaryFile(const std::string& path, const std::string& reportName)
         Handle = -1;
         RunErrorFromErrno(err, ReportName);
     }
+    SizeAtOpen = static_cast<uint64_t>(info.st_size);
 }
 
 TBinaryFile::~TBinaryFile() {

@@ -23,10 +23,13 @@ class TBinaryFile {
     size_t ReadAt(void* buffer, size_t count, uint64_t offset) const;
     // Size of the file in bytes; throws TRunError when it cannot be asked.
     uint64_t Size() const;
+    // Its size as opening found it, without asking again.
+    uint64_t OpenedSize() const { return SizeAtOpen; }
 
   private:
     int Handle = -1;
     std::string ReportName;
+    uint64_t SizeAtOpen = 0;
 };
 
 } // namespace core

@@ -32,8 +32,7 @@ std::vector<std::string> Listing(const TCatalogue& catalogue) {
 
 size_t OpenFiles() {
     size_t count = 0;
-    for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator("/proc/self/fd"))
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
         ++count;
     return count;
 }
@@ -58,7 +57,8 @@ void WriteMagazine(const TTempDir& dir) {
             sources.push_back(Article("Title " + std::to_string(n), "Dept " + std::to_string(n),
                                       "Author " + std::to_string(n % 4), "Text\r\n",
                                       static_cast<uint16_t>(9 - r)));
-            sources.push_back(Article("Other " + std::to_string(n), "Dept " + std::to_string(n % 3)));
+            sources.push_back(
+                Article("Other " + std::to_string(n), "Dept " + std::to_string(n % 3)));
         }
         dir.Write(f == 0 ? "DOFIRST.QWI" : "ISSUE" + std::to_string(f) + ".QWI",
                   BuildIndexFile(sources));

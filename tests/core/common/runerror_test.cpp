@@ -110,3 +110,12 @@ TEST(BinaryFile, ReadsStopAtTheEnd) {
     EXPECT_EQ(buffer[0], 5);
     EXPECT_EQ(file.ReadAt(buffer, 8, 9), 0u);
 }
+
+TEST(BinaryFile, KeepsTheSizeItWasOpenedWithWhileSizeAsksAgain) {
+    TTempDir dir;
+    dir.Write("five", {1, 2, 3, 4, 5});
+    TBinaryFile file(dir.File("five"), "five");
+    dir.Write("five", {1, 2, 3, 4, 5, 6, 7});
+    EXPECT_EQ(file.OpenedSize(), 5u);
+    EXPECT_EQ(file.Size(), 7u);
+}
