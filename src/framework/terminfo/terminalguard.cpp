@@ -16,7 +16,8 @@ struct TText {
     size_t Length = 0;
     void Set(std::string_view text) {
         Length = text.size() < sizeof Bytes ? text.size() : sizeof Bytes - 1;
-        std::memcpy(Bytes, text.data(), Length);
+        // An empty view may have no bytes at all to point to.
+        if (Length > 0) std::memcpy(Bytes, text.data(), Length);
     }
 };
 
