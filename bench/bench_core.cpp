@@ -61,6 +61,23 @@ void BM_LoadMaximalCatalogue(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMaximalCatalogue)->Unit(benchmark::kMillisecond);
 
+// What the reader does before it takes the terminal: every index file opened and checked.
+void BM_CheckMaximalIndexFiles(benchmark::State& state) {
+    TMaximalMagazine magazine;
+    const std::string directory = magazine.Dir.Path.string();
+    for (auto _ : state) {
+        TCatalogue catalogue;
+        TCatalogueLoader loader(catalogue);
+        std::vector<TCheckedIndexFile> files = loader.CheckIndexFiles(directory);
+        if (files.size() != MaximalFiles) {
+            state.SkipWithError("not every file checked");
+            break;
+        }
+        benchmark::DoNotOptimize(files);
+    }
+}
+BENCHMARK(BM_CheckMaximalIndexFiles)->Unit(benchmark::kMillisecond);
+
 struct TLongArticle {
     TTempDir Dir;
     std::string Text = ArticleText(60 * 1024);
