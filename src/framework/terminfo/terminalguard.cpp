@@ -12,7 +12,7 @@ namespace fw {
 namespace {
 
 struct TText {
-    char Bytes[512];
+    char Bytes[512]{};
     size_t Length = 0;
     void Set(std::string_view text) {
         Length = text.size() < sizeof Bytes ? text.size() : sizeof Bytes - 1;
@@ -26,28 +26,30 @@ static_assert(std::atomic<TSignalCleanup>::is_always_lock_free,
 
 // A signal handler can reach only namespace-scope data, so what the handlers read, and what
 // puts the actions back, is this one object, set up before a handler can run. Keep it to
-// that: everything else belongs to the objects that own it.
+// that: everything else belongs to the objects that own it. It starts all zero, so it needs
+// no code before main and lies in pages nothing touches until the signals are taken over;
+// the small fields come first, the stack last.
 struct TGuardState {
     volatile sig_atomic_t Armed = 0;
     volatile sig_atomic_t Stopped = 0;   // given back for a stop, to be taken again
     volatile sig_atomic_t Continued = 0; // went on after a stop; the screen is to be drawn anew
-    int TtyFd = -1;
-    termios SavedModes{};
-    TText ResetText;
-    TText RetakeText;
-    int WakeFd = -1;
+    int TtyFd = 0;                       // read only while Armed
+    int WakeFd = 0;                      // written to only while Installed
     std::atomic<TSignalCleanup> Cleanup{nullptr};
     bool AtExitDone = false;
-    struct sigaction Previous[NSIG];
-    bool Caught[NSIG];
     bool Installed = false;
-    sigset_t HandlerMask; // what waits while a handler runs: every signal caught here
+    bool OwnAltStack = false; // the thread had none, so this one was put in
+    sigset_t HandlerMask{};   // what waits while a handler runs: every signal caught here
+    termios SavedModes{};
+    bool Caught[NSIG]{};
+    struct sigaction Previous[NSIG] {};
+    TText ResetText;
+    TText RetakeText;
     // Room for the ending handlers when the stack is used up. Restoring the terminal needs
     // little; the sanitizers' interceptors on the way want more than the minimum.
-    alignas(16) char AltStack[64 * 1024];
-    bool OwnAltStack = false; // the thread had none, so this one was put in
+    alignas(16) char AltStack[64 * 1024]{};
 };
-TGuardState Guard;
+constinit TGuardState Guard;
 
 // Default action: the program ends.
 constexpr int PlainEndSignals[] = {
@@ -64,7 +66,7 @@ constexpr int CoreSignals[] = {SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
                                SIGFPE,  SIGSEGV, SIGSYS,  SIGXCPU, SIGXFSZ};
 
 void WakeUp() {
-    if (Guard.WakeFd >= 0) {
+    if (Guard.Installed && Guard.WakeFd >= 0) {
         const char byte = 'w';
         [[maybe_unused]] ssize_t n = ::write(Guard.WakeFd, &byte, 1);
     }
