@@ -202,7 +202,7 @@ bool NamesUtf8Codeset(const char* locale) {
     return codeset == "utf8" && (*at == '\0' || *at == '@');
 }
 
-TFrameWriter TTerminfoBackend::MakeFrameWriter() const {
+std::unique_ptr<TFrameWriter> TTerminfoBackend::MakeFrameWriter() const {
     TTermCaps caps;
     caps.Reset = Capability("sgr0") + Capability("op");
     caps.Bold = Capability("bold");
@@ -273,7 +273,7 @@ TFrameWriter TTerminfoBackend::MakeFrameWriter() const {
         glyphs.Text[ch] = std::string(1, c >= 0x20 && c < 0x7F ? c : '?');
         glyphs.LineDrawing[ch] = narrow.LineDrawing;
     }
-    return TFrameWriter(std::move(caps), styles, glyphs);
+    return std::make_unique<TFrameWriter>(std::move(caps), styles, std::move(glyphs));
 }
 
 void TTerminfoBackend::WriteFrame(const std::string& bytes) {
@@ -336,7 +336,7 @@ TTerminfoBackend::TTerminfoBackend(const TTerminfoOptions& options) {
         Colors = colours >= 16 && pairs >= 256 ? 16 : colours >= 8 ? 8 : 0;
     }
     ProgramModes = ProgramModesFrom(SavedModes);
-    Writer = std::make_unique<TFrameWriter>(MakeFrameWriter());
+    Writer = MakeFrameWriter();
     BellText = Capability("bel");
     if (BellText.empty()) BellText = Capability("flash");
 

@@ -56,7 +56,9 @@ class TTerminfoBackend : public TBackend {
     int ColorCount() const { return Colors; }
 
   private:
-    TFrameWriter MakeFrameWriter() const;
+    // Built in place on the heap: the writer and its tables would otherwise pass through a
+    // temporary of 13 KB, fresh stack pages at start-up.
+    std::unique_ptr<TFrameWriter> MakeFrameWriter() const;
     void WriteFrame(const std::string& bytes);
     void FlushTakeOver();
     bool TakeResize();
