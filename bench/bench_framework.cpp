@@ -1,4 +1,5 @@
-// Redraw cost of a busy desktop, and how often the event loop wakes up.
+// Redraw cost of a busy desktop, one key press in a full-screen text window, and how often
+// the event loop wakes up.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -6,6 +7,8 @@
 #include "framework/base/keys.h"
 #include "framework/memory/memorybackend.h"
 #include "framework/views/desktop.h"
+#include "framework/views/menubar.h"
+#include "framework/views/menuitem.h"
 #include "framework/views/program.h"
 #include "framework/views/scrollbar.h"
 #include "framework/views/scroller.h"
@@ -61,6 +64,62 @@ void BM_RedrawDesktopWithFiveWindows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RedrawDesktopWithFiveWindows)->Unit(benchmark::kMicrosecond);
+
+// The memory backend without the test-only check that the views which asked are drawn as
+// a whole repaint would draw them (that check repaints everything each frame).
+class TUncheckedBackend : public TMemoryBackend {
+  public:
+    using TMemoryBackend::TMemoryBackend;
+    bool ChecksFrames() const override { return false; }
+};
+
+// One turn of the event loop for a key press with a menu bar of four menus and a zoomed
+// text window: the fetch (the status line sees the key first), the handling (pre-process,
+// the scroll bar, post-process with the menu bar's hot keys), the idle step and the
+// repaint. The memory backend stands in for the terminal, so the frame writer is left out.
+void BM_DownInFullScreenWindow(benchmark::State& state) {
+    TUncheckedBackend backend({80, 25});
+    {
+        TProgInit init = TProgram::DefaultInit();
+        init.CreateMenuBar = [](TRect r) {
+            r.B.Y = r.A.Y + 1;
+            std::vector<TMenuEntry> menus;
+            for (int m = 0; m < 4; ++m) {
+                std::vector<TMenuEntry> items;
+                for (int i = 0; i < 8; ++i)
+                    items.push_back({"~I~tem " + std::to_string(i), "", kbNoKey,
+                                     static_cast<uint16_t>(200 + m * 10 + i)});
+                menus.push_back({"~M~enu " + std::to_string(m), kbNoKey, items});
+            }
+            return new TMenuBar(r, NewMenu(menus));
+        };
+        TProgram program(&backend, init);
+        auto* w = new TWindow(program.DeskTop->GetExtent(), "Article", 1);
+        TScrollBar* h = w->StandardScrollBar(sbHorizontal | sbHandleKeyboard);
+        TScrollBar* v = w->StandardScrollBar(sbVertical | sbHandleKeyboard);
+        auto* pane = new TTextPane(TRect(1, 1, 79, 22), h, v);
+        pane->SetLimit(80, 1000000);
+        w->Insert(pane);
+        program.DeskTop->Insert(w);
+        program.RepaintScreen();
+        TEvent key;
+        key.What = evKeyDown;
+        int presses = 0;
+        for (auto _ : state) {
+            // Down to the end of a long stretch, then up again.
+            key.KeyDown.KeyCode = (presses++ / 500) % 2 == 0 ? kbDown : kbUp;
+            program.PutEvent(key);
+            TEvent e;
+            program.GetEvent(e);
+            program.HandleEvent(e);
+            program.Idle();
+            program.RepaintScreen();
+            program.IdleStep();
+        }
+        state.counters["presents"] = backend.PresentCount;
+    }
+}
+BENCHMARK(BM_DownInFullScreenWindow)->Unit(benchmark::kMicrosecond);
 
 // Runs the event loop over a script; counts the waits that could wake the program.
 void BM_IdleWakeUps(benchmark::State& state) {

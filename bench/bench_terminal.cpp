@@ -105,6 +105,63 @@ void BM_MenuHighlightMove(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuHighlightMove)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
+// A zoomed article window scrolled to line `top` of a long text: the frame's sides, the
+// text rows and the scroll bar with its thumb where that line puts it.
+std::vector<TCell> ArticleScreen(int top) {
+    std::vector<TCell> cells(Width * Height, TCell{' ', 0x1F});
+    Put(cells, 0, 0, std::string(Width, ' '), 0x70);
+    Put(cells, 2, 0, " Read QW  Statistics  Window  Options ", 0x70);
+    Put(cells, 0, 1, "\xC9" + std::string(Width - 2, '\xCD') + "\xBB", 0x1F);
+    const char* words[] = {"the",      "reader", "shows", "every",  "article", "of",
+                           "magazine", "in",     "a",     "window", "disk",    "issue"};
+    const int rows = Height - 4, lines = 2000;
+    const int thumb = 1 + top * (rows - 3) / lines;
+    for (int y = 0; y < rows; ++y) {
+        const int n = top + y;
+        std::string text;
+        if (n % 17 == 0)
+            text = std::string(60, '\xC4');
+        else
+            for (int w = 0; w < 11; ++w)
+                text += std::string(words[(n * 7 + w * 3) % 12]) + " ";
+        Put(cells, 0, 2 + y, "\xBA", 0x1F);
+        Put(cells, 1, 2 + y, text, 0x1E);
+        const uint8_t bar = y == 0 ? 0x1E : y == rows - 1 ? 0x1F : y == thumb ? 0xFE : 0xB1;
+        Put(cells, Width - 1, 2 + y, std::string(1, static_cast<char>(bar)), 0x31);
+    }
+    Put(cells, 0, Height - 2, "\xC8" + std::string(Width - 2, '\xCD') + "\xBC", 0x1F);
+    Put(cells, 0, Height - 1, std::string(Width, ' '), 0x70);
+    Put(cells, 1, Height - 1, "Alt-X Exit  F10 Menu", 0x70);
+    return cells;
+}
+
+// Down in an article window: the rows move up by one (the terminal scrolls them), a row
+// comes in, and the scroll bar column is repaired.
+void BM_ArticleDownByALine(benchmark::State& state) {
+    TPtyBackend pty;
+    std::vector<std::vector<TCell>> frames;
+    for (int top = 0; top < 400; ++top)
+        frames.push_back(ArticleScreen(top));
+    pty.Show(frames[0]);
+    size_t bytes = 0, presses = 0, at = 0;
+    for (auto _ : state) {
+        at = (at + 1) % frames.size();
+        if (at == 0) {
+            state.PauseTiming();
+            pty.Show(frames[0]);
+            state.ResumeTiming();
+            continue;
+        }
+        pty.Backend->Present(frames[at].data(), {Width, Height}, {0, 0}, false);
+        state.PauseTiming();
+        bytes += DrainBytes(pty.Master);
+        ++presses;
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_press"] = static_cast<double>(bytes) / static_cast<double>(presses);
+}
+BENCHMARK(BM_ArticleDownByALine)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
 // Presenting the same frame again.
 void BM_UnchangedFrame(benchmark::State& state) {
     TPtyBackend pty;

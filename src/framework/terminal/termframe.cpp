@@ -114,11 +114,11 @@ void TFrameWriter::Scroll(const TCell* cells, int stride, std::string& out) {
     auto oldRow = [&](int y) {
         return Shown.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
     };
-    // Cells that differ, four at a time where they are equal.
-    auto differing = [&](int newY, int oldY) {
+    // Cells that differ, four at a time where they are equal; counting stops once past
+    // `bound`, where the caller's choice is made.
+    auto differing = [&](int newY, int oldY, int bound) {
         const TCell* a = newRow(newY);
         const TCell* b = oldRow(oldY);
-        if (SameRow(a, b, width)) return 0;
         int count = 0;
         int x = 0;
         for (; x + 4 <= width; x += 4) {
@@ -128,6 +128,7 @@ void TFrameWriter::Scroll(const TCell* cells, int stride, std::string& out) {
             if (p == q) continue;
             for (int i = x; i < x + 4; ++i)
                 count += a[i] == b[i] ? 0 : 1;
+            if (count > bound) return count;
         }
         for (; x < width; ++x)
             count += a[x] == b[x] ? 0 : 1;
@@ -148,7 +149,7 @@ void TFrameWriter::Scroll(const TCell* cells, int stride, std::string& out) {
         if (cost >= best) continue; // a longer shift can only cost more
         for (int y = top; y <= bottom && cost < best; ++y) {
             const int from = y + shift;
-            if (from >= top && from <= bottom) cost += differing(y, from);
+            if (from >= top && from <= bottom) cost += differing(y, from, best - cost);
         }
         if (cost < best) {
             best = cost;
@@ -161,7 +162,7 @@ void TFrameWriter::Scroll(const TCell* cells, int stride, std::string& out) {
     const int limit = best + 24;
     int inPlace = 0;
     for (int y = top; y <= bottom && inPlace <= limit; ++y)
-        inPlace += differing(y, y);
+        inPlace += differing(y, y, limit - inPlace);
     if (inPlace <= limit) return;
 
     const int lines = bestShift > 0 ? bestShift : -bestShift;

@@ -1,6 +1,7 @@
 #include "framework/views/group.h"
 
 #include <algorithm>
+#include <array>
 
 #include "framework/views/program.h"
 
@@ -267,6 +268,27 @@ void TGroup::DrawChildren() {
     }
 }
 
+namespace {
+// The children front to back as they were when an event came (a handler may insert or
+// remove views), on the stack for the usual handful: every key press walks a few groups.
+class TFrontToBack {
+  public:
+    explicit TFrontToBack(const std::vector<TView*>& views) : Count(views.size()) {
+        if (Count <= Fixed.size())
+            std::reverse_copy(views.begin(), views.end(), Fixed.begin());
+        else
+            Spilled.assign(views.rbegin(), views.rend());
+    }
+    TView* const* begin() const { return Count <= Fixed.size() ? Fixed.data() : Spilled.data(); }
+    TView* const* end() const { return begin() + Count; }
+
+  private:
+    size_t Count;
+    std::array<TView*, 16> Fixed{};
+    std::vector<TView*> Spilled;
+};
+} // namespace
+
 void TGroup::DoHandleEvent(TView* view, TEvent& event) {
     if (view == nullptr) return;
     if ((view->State & sfDisabled) && (event.What & (evMouse | evKeyboard | evCommand))) return;
@@ -287,14 +309,14 @@ void TGroup::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     if (event.What & (evKeyboard | evCommand)) {
         Phase = phPreProcess;
-        for (TView* v : std::vector<TView*>(Views.rbegin(), Views.rend())) {
+        for (TView* v : TFrontToBack(Views)) {
             if (event.What == evNothing) break;
             if (IndexOf(v) >= 0) DoHandleEvent(v, event);
         }
         Phase = phFocused;
         if (event.What != evNothing) DoHandleEvent(Current, event);
         Phase = phPostProcess;
-        for (TView* v : std::vector<TView*>(Views.rbegin(), Views.rend())) {
+        for (TView* v : TFrontToBack(Views)) {
             if (event.What == evNothing) break;
             if (IndexOf(v) >= 0) DoHandleEvent(v, event);
         }
@@ -304,7 +326,7 @@ void TGroup::HandleEvent(TEvent& event) {
         DoHandleEvent(FirstThat([&](TView* v) { return v->ContainsMouse(event); }), event);
     } else if (event.What != evNothing) {
         Phase = phFocused;
-        for (TView* v : std::vector<TView*>(Views.rbegin(), Views.rend())) {
+        for (TView* v : TFrontToBack(Views)) {
             if (event.What == evNothing) break;
             if (IndexOf(v) >= 0) DoHandleEvent(v, event);
         }

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "framework/base/keys.h"
+#include "framework/views/commands.h"
 #include "framework/views/desktop.h"
 #include "framework/views/group.h"
 #include "framework/views/window.h"
@@ -163,6 +166,65 @@ TEST(Group, MessageReturnsTheViewThatHandledTheEvent) {
     EXPECT_EQ(Message(h.Program->DeskTop, evCommand, cmZoom, nullptr), w);
     EXPECT_EQ(Message(h.Program->DeskTop, evCommand, 250, nullptr), nullptr);
     EXPECT_EQ(Message(nullptr, evCommand, cmZoom, nullptr), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A view that logs each broadcast reaching it, and may take a sibling out of the group or put
+// a new one in while the broadcast goes round.
+class TBroadcastProbe : public TView {
+  public:
+    TBroadcastProbe(std::vector<int>& log, int id) : TView(TRect(0, 0, 1, 1)), Log(log), Id(id) {
+        EventMask |= evBroadcast;
+    }
+    void HandleEvent(TEvent& event) override {
+        TView::HandleEvent(event);
+        if (event.What != evBroadcast) return;
+        Log.push_back(Id);
+        if (Takes != nullptr) Owner->Remove(std::exchange(Takes, nullptr));
+        if (Adds != nullptr) Owner->Insert(std::exchange(Adds, nullptr));
+    }
+    std::vector<int>& Log;
+    int Id;
+    TView* Takes = nullptr;
+    TView* Adds = nullptr;
+};
+
+TEST(Group, BroadcastsGoFrontToBackOverTheChildrenTheyFound) {
+    // Few children and many: the order, a child taken out before its turn, one put in late.
+    for (int count : {1, 3, 16, 17, 40}) {
+        SCOPED_TRACE(count);
+        std::vector<int> log;
+        TGroup group(TRect(0, 0, 10, 10));
+        TBroadcastProbe* back = nullptr;
+        TBroadcastProbe* front = nullptr; // the last inserted
+        for (int i = 0; i < count; ++i) {
+            front = new TBroadcastProbe(log, i);
+            if (back == nullptr) back = front;
+            group.Insert(front);
+        }
+        ASSERT_NE(front, nullptr);
+        // The front child takes the backmost out and puts a new one in.
+        std::unique_ptr<TView> taken;
+        if (count > 1) {
+            front->Takes = back;
+            taken.reset(back);
+        }
+        front->Adds = new TBroadcastProbe(log, 99);
+
+        TEvent e;
+        e.What = evBroadcast;
+        e.Message.Command = cmCommandSetChanged;
+        group.HandleEvent(e);
+
+        std::vector<int> expected;
+        for (int i = count - 1; i >= (count > 1 ? 1 : 0); --i)
+            expected.push_back(i);
+        EXPECT_EQ(log, expected);
+        EXPECT_EQ(static_cast<int>(group.Children().size()), count > 1 ? count : 2);
+    }
 }
 
 } // namespace
