@@ -73,6 +73,23 @@ e2e_wait_gone() {
     return 1
 }
 
+# e2e_pack_issue QWI SOURCE: packs the article source SOURCE into ISSUE1.QWI in the current
+# directory and removes SOURCE; the scenario ends when qwi fails.
+e2e_pack_issue() {
+    "$1" pack -o ISSUE1.QWI "$2" >/dev/null || {
+        echo "FAIL: qwi pack" >&2
+        exit 1
+    }
+    rm "$2"
+}
+
+# e2e_expect_first_row TEXT: waits until the first text row of a window covering the desktop
+# (screen line 3) shows TEXT.
+e2e_first_row_has() { e2e_screen | sed -n 3p | grep -qF -- "$1"; }
+e2e_expect_first_row() {
+    e2e_poll 5 e2e_first_row_has "$1" || e2e_fail_showing "the window's first row is not '$1'"
+}
+
 # e2e_expect_absent TEXT: fails when TEXT is on the screen now.
 e2e_expect_absent() {
     e2e_lacks "$1" || e2e_fail_showing "'$1' should not be on the screen"

@@ -20,15 +20,7 @@ cd "$work/mag"
         esac
     done
 } >signs.txt
-"$QWI" pack -o ISSUE1.QWI signs.txt >/dev/null || {
-    echo "FAIL: qwi pack" >&2
-    exit 1
-}
-rm signs.txt
-
-# The window's first text row is screen line 3.
-first_row_has() { e2e_screen | sed -n 3p | grep -qF -- "$1"; }
-expect_first_row() { e2e_poll 5 first_row_has "$1" || e2e_fail_showing "the window's first row is not '$1'"; }
+e2e_pack_issue "$QWI" signs.txt
 
 e2e_start "$work/mag" "$MAGVIEW"
 e2e_wait_for "Alt-X Exit"
@@ -41,17 +33,17 @@ e2e_wait_for "═ Located Articles ═"
 e2e_wait_for "the zebra crossing comes first"
 e2e_keys Enter
 e2e_wait_gone "═ Located Articles ═"
-expect_first_row "the zebra crossing comes first"
+e2e_expect_first_row "the zebra crossing comes first"
 e2e_wait_for "F3 Next"
 
 e2e_keys n
-expect_first_row "a yak and a Zebra"
+e2e_expect_first_row "a yak and a Zebra"
 
 e2e_keys /
 e2e_wait_for "═ Find ═"
 e2e_keys BSpace walrus Enter
 e2e_wait_gone "═ Find ═"
-expect_first_row "walrus ahead"
+e2e_expect_first_row "walrus ahead"
 
 e2e_keys M-x
 e2e_wait_for "EXIT=0"

@@ -19,15 +19,7 @@ cd "$work/mag"
             else printf "Letter row %05d of the collected letters, kept for the archive\n", i;
         print "The very last row of the letters" }'
 } >letters.txt
-"$QWI" pack -o ISSUE1.QWI letters.txt >/dev/null || {
-    echo "FAIL: qwi pack" >&2
-    exit 1
-}
-rm letters.txt
-
-# The window's first text row is screen line 3.
-first_row_has() { e2e_screen | sed -n 3p | grep -qF -- "$1"; }
-expect_first_row() { e2e_poll 5 first_row_has "$1" || e2e_fail_showing "the window's first row is not '$1'"; }
+e2e_pack_issue "$QWI" letters.txt
 
 e2e_start "$work/mag" "$MAGVIEW"
 e2e_wait_for "Alt-X Exit"
@@ -37,18 +29,18 @@ e2e_keys b
 e2e_wait_for "Collected Letters"
 e2e_keys Enter
 e2e_wait_gone "Browse Index"
-expect_first_row "Letter row 00000 of the collected letters"
+e2e_expect_first_row "Letter row 00000 of the collected letters"
 
 e2e_keys C-PageDown
 e2e_wait_for "The very last row of the letters"
 e2e_keys C-PageUp
-expect_first_row "Letter row 00000 of the collected letters"
+e2e_expect_first_row "Letter row 00000 of the collected letters"
 
 e2e_keys /
 e2e_wait_for "═ Find ═"
 e2e_keys walrus Enter
 e2e_wait_gone "═ Find ═"
-expect_first_row "the walrus letter is here"
+e2e_expect_first_row "the walrus letter is here"
 
 e2e_keys M-x
 e2e_wait_for "EXIT=0"
