@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace core {
 
@@ -77,6 +78,17 @@ const std::string* FindEntry(const std::vector<std::string>& entries, const std:
 }
 
 using TRecordBuffer = std::array<uint8_t, 2 + IndexEntrySize * MaxIndexEntries>;
+
+// The record count an index file starts with, `size` being all the bytes the file has (or
+// those read of it): none for a count past MaxIndexEntries, whose file is skipped; run-time
+// error 100 for a file too short for its count.
+std::optional<size_t> RecordCount(const uint8_t* file, uint64_t size, const std::string& name) {
+    if (size < 2) RunError(100, name);
+    const size_t count = static_cast<size_t>(file[0] | (file[1] << 8));
+    if (count > static_cast<size_t>(MaxIndexEntries)) return std::nullopt;
+    if (size - 2 < IndexEntrySize * count) RunError(100, name);
+    return count;
+}
 
 // A department name's hint slot comes from its length and last two bytes, case folded.
 size_t HintHash(std::string_view name) {
@@ -213,11 +225,8 @@ void TCatalogueLoader::ReadIndexFile(const std::string& directory, const std::st
             TBinaryFile file(reportName, reportName);
             got = file.Read(buffer.data(), buffer.size());
         }
-        if (got < 2) RunError(100, reportName);
-        const size_t count = static_cast<size_t>(buffer[0] | (buffer[1] << 8));
-        if (count > static_cast<size_t>(MaxIndexEntries)) return;
-        if (got < 2 + IndexEntrySize * count) RunError(100, reportName);
-        FileTable(buffer.data() + 2, count, name);
+        const std::optional<size_t> count = RecordCount(buffer.data(), got, reportName);
+        if (count) FileTable(buffer.data() + 2, *count, name);
     } catch (const std::bad_alloc&) {
         RunError(203, reportName);
     }
@@ -230,13 +239,12 @@ std::vector<TCheckedIndexFile> TCatalogueLoader::CheckIndexFiles(const std::stri
         checked.ReportName = ReportName(directory, name);
         try {
             checked.File = std::make_unique<TBinaryFile>(checked.ReportName, checked.ReportName);
-            uint8_t count[2];
-            if (checked.File->Read(count, sizeof count) < 2) RunError(100, checked.ReportName);
-            checked.Count = static_cast<size_t>(count[0] | (count[1] << 8));
-            // Skipped as ReadIndexFile skips it.
-            if (checked.Count > static_cast<size_t>(MaxIndexEntries)) continue;
-            if (checked.File->OpenedSize() < 2 + IndexEntrySize * checked.Count)
-                RunError(100, checked.ReportName);
+            uint8_t head[2];
+            const size_t got = checked.File->Read(head, sizeof head);
+            const std::optional<size_t> count = RecordCount(
+                head, got < sizeof head ? got : checked.File->OpenedSize(), checked.ReportName);
+            if (!count) continue;
+            checked.Count = *count;
             checked.Name = name;
             files.push_back(std::move(checked));
         } catch (const std::bad_alloc&) {
@@ -264,13 +272,11 @@ void TCatalogueLoader::FileCheckedIndexFiles(std::vector<TCheckedIndexFile>& fil
 
 void TCatalogueLoader::ReadIndexImage(std::span<const uint8_t> file, const std::string& name) {
     try {
-        if (file.size() < 2) RunError(100, name);
-        const size_t count = static_cast<size_t>(file[0] | (file[1] << 8));
-        if (count > static_cast<size_t>(MaxIndexEntries)) return;
-        if (file.size() - 2 < IndexEntrySize * count) RunError(100, name);
+        const std::optional<size_t> count = RecordCount(file.data(), file.size(), name);
+        if (!count) return;
         TRecordBuffer buffer;
-        std::memcpy(buffer.data(), file.data() + 2, IndexEntrySize * count);
-        FileTable(buffer.data(), count, name);
+        std::memcpy(buffer.data(), file.data() + 2, IndexEntrySize * *count);
+        FileTable(buffer.data(), *count, name);
     } catch (const std::bad_alloc&) {
         RunError(203, name);
     }
