@@ -150,9 +150,7 @@ const TPalette& TArticleViewer::GetPalette() const {
 }
 
 void TArticleViewer::HandleEvent(TEvent& event) {
-    // No key or click acts on part of the text (in a window the load has been finished
-    // before the bars saw it; the find commands finish it themselves).
-    if (event.What & (evMouse | evKeyboard)) FinishLoad();
+    // No key or click reaches the viewer before its window has finished the load.
     TScroller::HandleEvent(event);
     if (event.What == evBroadcast && event.Message.Command == cmIdleStep) {
         if (Load == nullptr) return;
