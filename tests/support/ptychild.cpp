@@ -105,3 +105,29 @@ void ReportLine(int fd, const std::string& line) {
     const std::string text = line + "\n";
     [[maybe_unused]] ssize_t n = write(fd, text.data(), text.size());
 }
+
+int RunForegroundJob(int report, const std::function<void()>& job,
+                     const std::function<void()>& parent) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        signal(SIGTTOU, SIG_IGN);
+        tcsetpgrp(STDIN_FILENO, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        ReportLine(report, "job " + std::to_string(getpid()));
+        job();
+        _exit(0);
+    }
+    if (parent) parent();
+    setpgid(pid, pid);
+    int status = 0;
+    if (waitpid(pid, &status, WUNTRACED) != pid) return 4;
+    ReportLine(report, WIFSTOPPED(status) ? "stopped" : "ended");
+    if (waitpid(pid, &status, 0) != pid) return 4;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 5;
+}
+
+pid_t ReportedJob(TPtyChild& child) {
+    if (!child.WaitReported("job ")) return -1;
+    return std::atoi(child.Reported.c_str() + child.Reported.find("job ") + 4);
+}

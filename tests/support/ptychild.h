@@ -41,3 +41,12 @@ class TPtyChild {
 
 // Writes one line to a report pipe.
 void ReportLine(int fd, const std::string& line);
+
+// In a TPtyChild's body, plays a job-control shell: `job` runs in a process of its own, the
+// terminal's foreground job (so that a stop stops it), after reporting "job PID"; it must end
+// with _exit. `parent` runs in the shell once the job is forked. Reports "stopped" or "ended"
+// at the job's first stop or end, and returns the job's exit status (4 or 5: no proper end).
+int RunForegroundJob(int report, const std::function<void()>& job,
+                     const std::function<void()>& parent = {});
+// The job's process id, once RunForegroundJob has reported it; -1 when it did not within 5 s.
+pid_t ReportedJob(TPtyChild& child);

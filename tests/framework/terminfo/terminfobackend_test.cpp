@@ -243,15 +243,9 @@ TEST(TerminfoBackend, ASignalIgnoredBeforeStaysIgnored) {
 // foreground, so that a stop stops it, and the test lets it go on as "fg" would.
 TEST(TerminfoBackend, AStopGivesTheTerminalBackAndGoingOnTakesItAndRedraws) {
     TPtyChild child([](int report) {
-        const pid_t job = fork();
-        if (job == 0) {
-            setpgid(0, 0);
-            signal(SIGTTOU, SIG_IGN);
-            tcsetpgrp(STDIN_FILENO, getpid());
-            signal(SIGTTOU, SIG_DFL);
+        return RunForegroundJob(report, [report] {
             TTerminfoBackend backend;
             ShowGlyphs(backend);
-            ReportLine(report, "job " + std::to_string(getpid()));
             for (;;) {
                 TEvent ev;
                 if (!backend.WaitInput(ev, 5000)) _exit(3);
@@ -259,16 +253,10 @@ TEST(TerminfoBackend, AStopGivesTheTerminalBackAndGoingOnTakesItAndRedraws) {
                 if (ev.What == evScreenResized) ShowGlyphs(backend);
                 if (ev.What == evKeyDown && (ev.KeyDown.KeyCode & 0xFF) == 'q') _exit(0);
             }
-        }
-        setpgid(job, job);
-        int status = 0;
-        if (waitpid(job, &status, WUNTRACED) != job) return 4;
-        ReportLine(report, WIFSTOPPED(status) ? "stopped" : "ended");
-        if (waitpid(job, &status, 0) != job) return 4;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 5;
+        });
     });
-    ASSERT_TRUE(child.WaitReported("job "));
-    const pid_t job = std::atoi(child.Reported.c_str() + child.Reported.find("job ") + 4);
+    const pid_t job = ReportedJob(child);
+    ASSERT_GT(job, 0);
     ASSERT_TRUE(child.WaitFor(GlyphUtf8[0]));
     const size_t shown = child.Output.size();
     kill(job, SIGTSTP);

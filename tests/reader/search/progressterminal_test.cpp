@@ -33,18 +33,12 @@ TEST(SearchProgressOnATerminal, GoingOnAfterAStopDrawsTheWholeScreenBeforeTheSea
     int hold[2];
     ASSERT_EQ(pipe(hold), 0);
     TPtyChild child([&hold](int report) {
-        const pid_t job = fork();
-        if (job == 0) {
+        const auto job = [&] {
             close(hold[1]);
-            setpgid(0, 0);
-            signal(SIGTTOU, SIG_IGN);
-            tcsetpgrp(STDIN_FILENO, getpid());
-            signal(SIGTTOU, SIG_DFL);
             TTerminfoBackend backend;
             TProgram app(&backend);
             TSearchProgressBox box;
             app.DeskTop->Insert(&box);
-            ReportLine(report, "job " + std::to_string(getpid()));
             unsigned article = 0;
             for (;;) {
                 pollfd p{hold[0], POLLIN, 0};
@@ -57,19 +51,15 @@ TEST(SearchProgressOnATerminal, GoingOnAfterAStopDrawsTheWholeScreenBeforeTheSea
             ReportLine(report, "search ended");
             app.DeskTop->Remove(&box);
             _exit(0);
-        }
-        close(hold[0]);
-        close(hold[1]);
-        setpgid(job, job);
-        int status = 0;
-        if (waitpid(job, &status, WUNTRACED) != job) return 4;
-        ReportLine(report, WIFSTOPPED(status) ? "stopped" : "ended");
-        if (waitpid(job, &status, 0) != job) return 4;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 5;
+        };
+        return RunForegroundJob(report, job, [&hold] {
+            close(hold[0]);
+            close(hold[1]);
+        });
     });
     close(hold[0]);
-    ASSERT_TRUE(child.WaitReported("job "));
-    const pid_t job = std::atoi(child.Reported.c_str() + child.Reported.find("job ") + 4);
+    const pid_t job = ReportedJob(child);
+    ASSERT_GT(job, 0);
     ASSERT_TRUE(child.WaitFor("Searching...")) << child.Output;
     ASSERT_TRUE(child.WaitFor(" Topic: "));
     const size_t shown = child.Output.size();
