@@ -79,9 +79,10 @@ char* TSearchBodies::StoredBuffer(size_t size) {
     return Stored.get();
 }
 
-bool TSearchBodies::Read(const TBodyRef& body, std::string_view& text, std::string& problem) {
+template <class TUse>
+bool TSearchBodies::UseBodyFile(const TBodyRef& body, std::string& problem, TUse&& use) {
     // The path is only for messages: built when one is needed, not for every body.
-    const auto path = [&] { return Directory + body.FileName; };
+    const auto path = [&] { return Path(body.FileName); };
     bool opened = false;
     try {
         const TFileAt file = Open(body.FileName);
@@ -94,20 +95,7 @@ bool TSearchBodies::Read(const TBodyRef& body, std::string_view& text, std::stri
         // Only what the file holds is read: a length past its end is a short read.
         const uint64_t available =
             body.Offset < file.Size ? std::min<uint64_t>(body.Length, file.Size - body.Offset) : 0;
-        char* stored = StoredBuffer(static_cast<size_t>(available));
-        const size_t got = file.File->ReadAt(stored, static_cast<size_t>(available), body.Offset);
-        auto* bytes = reinterpret_cast<uint8_t*>(stored);
-        if (body.Scrambled) Descramble(bytes, got);
-        if (!body.Packed) {
-            text = std::string_view(stored, got);
-            return true;
-        }
-        if (!ExpandRuns(bytes, got, Expanded)) {
-            problem = DamagedText(path());
-            return false;
-        }
-        text = Expanded;
-        return true;
+        return use(*file.File, static_cast<size_t>(available));
     } catch (const TRunError& error) {
         problem = (opened ? "Cannot read " : "Cannot open ") + path() + ": " +
                   RunErrorReason(error) + ".";
@@ -121,38 +109,39 @@ bool TSearchBodies::Read(const TBodyRef& body, std::string_view& text, std::stri
     return false;
 }
 
-bool TSearchBodies::Start(const TBodyRef& body, std::string& problem) {
-    Body = nullptr;
-    File = nullptr;
-    bool opened = false;
-    try {
-        const TFileAt file = Open(body.FileName);
-        opened = true;
-        if (body.Length > MaxStoredLength) {
+bool TSearchBodies::Read(const TBodyRef& body, std::string_view& text, std::string& problem) {
+    return UseBodyFile(body, problem, [&](const TBinaryFile& file, size_t available) {
+        char* stored = StoredBuffer(available);
+        const size_t got = file.ReadAt(stored, available, body.Offset);
+        auto* bytes = reinterpret_cast<uint8_t*>(stored);
+        if (body.Scrambled) Descramble(bytes, got);
+        if (!body.Packed) {
+            text = std::string_view(stored, got);
+            return true;
+        }
+        if (!ExpandRuns(bytes, got, Expanded)) {
             problem = DamagedText(Path(body.FileName));
             return false;
         }
+        text = Expanded;
+        return true;
+    });
+}
+
+bool TSearchBodies::Start(const TBodyRef& body, std::string& problem) {
+    Body = nullptr;
+    File = nullptr;
+    return UseBodyFile(body, problem, [&](const TBinaryFile& file, size_t available) {
         if (body.Packed) StoredBuffer(StoredPiece);
         Body = &body;
-        File = file.File;
+        File = &file;
         Key = body.Scrambled ? KeyRun.data() : NoKeyRun.data();
         StoredNext = body.Offset;
-        // Only what the file holds is read: a length past its end is a short read.
-        StoredLeft =
-            body.Offset < file.Size ? std::min<uint64_t>(body.Length, file.Size - body.Offset) : 0;
+        StoredLeft = available;
         Given = InPos = InEnd = Literal = Run = RunAwaitingByte = 0;
         StoredWant = FirstStoredPiece;
         return true;
-    } catch (const TRunError& error) {
-        problem = (opened ? "Cannot read " : "Cannot open ") + Path(body.FileName) + ": " +
-                  RunErrorReason(error) + ".";
-        std::erase_if(Files, [&](const TOpenFile& f) { return f.Name == body.FileName; });
-    } catch (const TNotRegular&) {
-        problem = NotRegularText(Path(body.FileName));
-    } catch (const std::bad_alloc&) {
-        problem = "Not enough memory to search an article of " + Path(body.FileName) + ".";
-    }
-    return false;
+    });
 }
 
 // The next stored bytes of a packed body; false at the end of the block.

@@ -56,6 +56,10 @@ class TSearchBodies : public TPieceSource {
     TFileAt Open(const std::string& name);
     char* StoredBuffer(size_t size);
     std::string Path(const std::string& name) const { return Directory + name; }
+    // Calls use(file, available) with the body's data file open and the body within the
+    // longest stored length (available: the stored bytes the file holds of it). A file that
+    // does not open or read, or a longer body, puts its message in problem: false.
+    template <class TUse> bool UseBodyFile(const TBodyRef& body, std::string& problem, TUse&& use);
     bool Refill();
     size_t Expand(char* out, size_t capacity);
 
@@ -63,13 +67,13 @@ class TSearchBodies : public TPieceSource {
     const TSearchFiles* Shared;
     std::vector<TOpenFile> Files; // the most recently opened last
     std::unique_ptr<char[]> Stored;
-    // The key from each of its positions on for a packet's length, so that a packed body is
-    // descrambled as it is expanded, in one pass; and the key of a body that is not scrambled.
     // Stored bytes of a packed body read at once. The first read of a body is small, so that a
     // match near the start does not pay for reading far past it.
     static constexpr size_t StoredPiece = TPieceScanBuffer::Piece;
     static constexpr size_t FirstStoredPiece = TPieceScanBuffer::FirstPiece;
     size_t StoredWant = FirstStoredPiece;
+    // The key from each of its positions on for a packet's length, so that a packed body is
+    // descrambled as it is expanded, in one pass; and the key of a body that is not scrambled.
     static constexpr size_t KeyRunLength = ScrambleKeyLength + 128;
     std::array<uint8_t, KeyRunLength> KeyRun{}, NoKeyRun{};
     const uint8_t* Key = nullptr;
