@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace core;
 using namespace qwi;
 
 namespace {
