@@ -7,6 +7,7 @@
 #include <cstring>
 
 namespace qwi {
+using core::VisibleName;
 
 bool WantsHelp(const TArguments& args) {
     for (const std::string& arg : args) {
