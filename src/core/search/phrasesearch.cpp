@@ -278,9 +278,9 @@ class TParallelSearch {
 
 } // namespace
 
-TResults SearchCatalogues(std::span<const TMagazineSearch> magazines,
-                          std::string_view upperPhrase, uint16_t searchIn,
-                          const TArchiveProgress& progress, const TSearchOptions& options) {
+TResults SearchCatalogues(std::span<const TMagazineSearch> magazines, std::string_view upperPhrase,
+                          uint16_t searchIn, const TArchiveProgress& progress,
+                          const TSearchOptions& options) {
     TSearchJob job{upperPhrase, searchIn, TPhraseScanner(upperPhrase), {}};
     std::vector<TItem> items;
     uint64_t bodyBytes = 0;

@@ -34,9 +34,9 @@ std::vector<TArticleSource> IssueArticles(int issue, int count = 40) {
             if (line == (k * 13) % lines && k % 5 != 0) body += " with the Needle in it";
             body += k % 3 == 0 ? "\r" : "\r\n";
         }
-        TArticleSource s = Article("Article " + std::to_string(k), departments[k % 4],
-                                   "Author " + std::to_string(k % 9), body,
-                                   static_cast<uint16_t>(k));
+        TArticleSource s =
+            Article("Article " + std::to_string(k), departments[k % 4],
+                    "Author " + std::to_string(k % 9), body, static_cast<uint16_t>(k));
         s.Keywords = k % 11 == 0 ? "needle" : "hay";
         s.Scramble = k % 2 == 0;
         s.Pack = k % 4 < 2;
@@ -171,7 +171,7 @@ TEST_F(ArchiveSearchTest, EveryMagazineGetsWhatItsOwnSearchGives) {
     struct Case {
         const char* Phrase;
         uint16_t SearchIn;
-    } cases[] = {{"needle", siAll}, {"needle", siBody}, {"of article 3", siBody},
+    } cases[] = {{"needle", siAll}, {"needle", siBody},  {"of article 3", siBody},
                  {"quux", siAll},   {"author 4", siAll}, {"", siBody}};
     for (const Case& c : cases) {
         std::vector<TSearchResult> alone;
@@ -208,14 +208,14 @@ TEST_F(ArchiveSearchTest, ProgressGoesThroughTheMagazinesInOrderOnTheCallingThre
         std::vector<uint32_t> found;
         bool elsewhere = false;
         const std::thread::id caller = std::this_thread::get_id();
-        const std::vector<TSearchResult> all = SearchCatalogues(
-            magazines, SearchPhrase("needle"), siBody,
-            [&](size_t m, uint8_t d, uint8_t a, uint32_t f) {
-                elsewhere = elsewhere || std::this_thread::get_id() != caller;
-                seen.emplace_back(m, d, a);
-                found.push_back(f);
-            },
-            {.Threads = threads});
+        const std::vector<TSearchResult> all =
+            SearchCatalogues(magazines, SearchPhrase("needle"), siBody,
+                             [&](size_t m, uint8_t d, uint8_t a, uint32_t f) {
+                                 elsewhere = elsewhere || std::this_thread::get_id() != caller;
+                                 seen.emplace_back(m, d, a);
+                                 found.push_back(f);
+                             },
+                             {.Threads = threads});
         EXPECT_FALSE(elsewhere);
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen.front(), (std::tuple<size_t, int, int>{0, 1, 1}));
