@@ -9,24 +9,20 @@
 #include <string_view>
 #include <vector>
 
-namespace core {
-class TCatalogue;
-} // namespace core
-
 namespace qwi {
-using namespace core;
 
 // Loads the catalogue of directory into `catalogue`. On a failure that stops the reader, says
 // on stderr which file and why ("qwi <command>: ...") and returns ExitUsage when the directory
 // itself cannot be read, ExitFailure otherwise. Else returns 0, and first says on stderr how
 // many records the catalogue's limits left out.
-int LoadCatalogueFor(std::string_view command, const std::string& directory, TCatalogue& catalogue);
+int LoadCatalogueFor(std::string_view command, const std::string& directory,
+                     core::TCatalogue& catalogue);
 
 // A magazine of the command line: its directory as given, and its catalogue in parts (one
 // part, the reader's own catalogue, unless every record was asked for).
 struct TLoadedMagazine {
     std::string Directory;
-    std::vector<TCataloguePart> Parts;
+    std::vector<core::TCataloguePart> Parts;
 };
 
 // What the magazines of a command line gave: those that loaded, in the order given, and the
@@ -47,15 +43,15 @@ TLoadedMagazines LoadMagazines(std::string_view command,
 struct TNumberedArticle {
     uint32_t Department = 0, Article = 0;
     const std::string* DepartmentName = nullptr;
-    const TArticle* Entry = nullptr;
+    const core::TArticle* Entry = nullptr;
 };
 
 // Calls visit(TNumberedArticle) for every article of the magazine in catalogue order.
 template <class TVisit> void ForEachArticle(const TLoadedMagazine& magazine, TVisit&& visit) {
-    for (const TCataloguePart& part : magazine.Parts) {
+    for (const core::TCataloguePart& part : magazine.Parts) {
         for (int d = 1; d <= part.Catalogue.Count(); ++d) {
-            const TDepartment& department = part.Catalogue.Department(d);
-            const TPartDepartment& at = part.Departments[static_cast<size_t>(d - 1)];
+            const core::TDepartment& department = part.Catalogue.Department(d);
+            const core::TPartDepartment& at = part.Departments[static_cast<size_t>(d - 1)];
             for (int a = 1; a <= department.Count; ++a)
                 visit(TNumberedArticle{at.Department, at.ArticlesBefore + static_cast<uint32_t>(a),
                                        &department.Name, &department.Article(a)});

@@ -94,7 +94,7 @@ struct TMagazineHits {
 void PrintHits(const TSearchRequest& request, const TMagazineHits& found) {
     const TLoadedMagazine& magazine = *found.Magazine;
     const std::string first =
-        request.Directories.size() > 1 ? FileNameText(magazine.Directory) + '\t' : std::string();
+        request.Directories.size() > 1 ? VisibleName(magazine.Directory) + '\t' : std::string();
     std::string out;
     for (size_t p = 0; p < found.Parts.size(); ++p) {
         const TCataloguePart& part = magazine.Parts[p];
@@ -105,7 +105,7 @@ void PrintHits(const TSearchRequest& request, const TMagazineHits& found) {
         for (const TUnsearched& u : found.Parts[p].Unsearched) {
             const auto [d, a] = number(u.Department, u.Article);
             Complain("qwi search: article " + std::to_string(d) + "." + std::to_string(a) +
-                     " not searched: " + FileNameText(u.Problem));
+                     " not searched: " + VisibleName(u.Problem));
         }
         for (const THitRecord& hit : found.Parts[p].Hits) {
             const TArticle& article =
