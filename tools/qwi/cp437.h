@@ -9,7 +9,6 @@
 #include <string_view>
 
 namespace qwi {
-using namespace core;
 
 // How bytes 0-31 and 127 turn into UTF-8.
 enum class TControlBytes {

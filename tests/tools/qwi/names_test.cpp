@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace core;
 using namespace qwi;
 
 namespace {
