@@ -17,7 +17,6 @@ using namespace core;
 
 namespace {
 
-
 constexpr char Help[] =
     "usage: qwi <command> [arguments]\n"
     "       qwi -h | --help | -V | --version\n"
