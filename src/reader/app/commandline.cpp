@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "build_settings.h"
-#include "core/common/runerror.h"
+#include "core/common/visiblename.h"
 
 namespace reader {
 using namespace core;
