@@ -58,7 +58,7 @@ int ActOnCommandLine(const TCommandLine& line) {
     case TStartAction::ShowHelp:
         return PrintAnswer(UsageText());
     case TStartAction::ShowVersion:
-        return PrintAnswer(std::string(VersionLine) + "\n");
+        return PrintAnswer(VersionText());
     case TStartAction::UsageError:
         std::fprintf(stderr, "magview: %s\n%s", line.Problem.c_str(), UsageText().c_str());
         return 2;
