@@ -54,6 +54,9 @@ class TTerminfoBackend : public TBackend {
     int EscDelayMs() const { return Decoder.EscDelayMs(); }
     // Colours in use: 16, 8 or 0 (reverse/bold only).
     int ColorCount() const { return Colors; }
+    // The frame writer as made for this terminal, for a check that copies it and plays its
+    // frames through an emulator instead of the terminal.
+    const TFrameWriter& FrameWriter() const { return *Writer; }
 
   private:
     // Built in place on the heap: the writer and its tables would otherwise pass through a
