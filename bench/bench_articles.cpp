@@ -45,8 +45,8 @@ class TBenchMagazine {
         std::ofstream(Dir / "BENCH.QWI", std::ios::binary)
             .write(reinterpret_cast<const char*>(file.data()),
                    static_cast<std::streamsize>(file.size()));
-        Article = LoadCatalogue(Dir.string()).Department(1).Article(1);
-        Article.Body.FileName = (Dir / Article.Body.FileName).string();
+        Catalogue = LoadCatalogue(Dir.string());
+        Article = Catalogue.Department(1).Article(1);
         Bytes = source.Body.size();
     }
     ~TBenchMagazine() {
@@ -54,6 +54,7 @@ class TBenchMagazine {
         std::filesystem::remove_all(Dir, ignored);
     }
     std::filesystem::path Dir;
+    TCatalogue Catalogue;
     TArticle Article;
     size_t Bytes = 0;
 };
@@ -65,7 +66,8 @@ void BM_OpenArticleWindow(benchmark::State& state) {
     {
         TProgram program(&backend);
         for (auto _ : state) {
-            TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+            TArticleWindow* w =
+                TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
             benchmark::DoNotOptimize(w);
             program.DeskTop->Destroy(w);
         }
@@ -80,7 +82,8 @@ void BM_PageThroughArticle(benchmark::State& state) {
     TWindowSlots slots;
     {
         TProgram program(&backend);
-        TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+        TArticleWindow* w =
+            TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
         int top = 0;
         for (auto _ : state) {
             top = (top + 20) % 99000;
@@ -107,7 +110,8 @@ void BM_OpenArticleWindowAtMatch(benchmark::State& state) {
     {
         TProgram program(&backend);
         for (auto _ : state) {
-            TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+            TArticleWindow* w =
+                TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
             w->Viewer->SetPhrase(PhraseOf(state.range(0)));
             w->Viewer->MoveToFirstMatch();
             program.RepaintScreen();
@@ -130,7 +134,8 @@ void BM_OpenLongArticle(benchmark::State& state) {
     {
         TProgram program(&backend);
         for (auto _ : state) {
-            TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article, lazy);
+            TArticleWindow* w =
+                TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article, lazy);
             program.RepaintScreen();
             if (kind == 2) {
                 while (program.IdleStep()) {
@@ -151,7 +156,8 @@ void BM_MarkPhrase(benchmark::State& state) {
     TWindowSlots slots;
     {
         TProgram program(&backend);
-        TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+        TArticleWindow* w =
+            TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
         for (auto _ : state) {
             w->Viewer->SetPhrase(PhraseOf(state.range(0)));
             benchmark::DoNotOptimize(w->Viewer->Find.MatchLines().data());
@@ -168,7 +174,8 @@ void BM_PageThroughMarkedArticle(benchmark::State& state) {
     TWindowSlots slots;
     {
         TProgram program(&backend);
-        TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+        TArticleWindow* w =
+            TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
         w->Viewer->SetPhrase(PhraseOf(0));
         int top = 0;
         for (auto _ : state) {
