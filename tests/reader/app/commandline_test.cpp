@@ -117,6 +117,8 @@ int RunOnTerminal(int report, const std::vector<std::string>& args, const TStrea
 
 TEST(MagviewProgram, RequestsThatEndAtOnceLeaveTheTerminalAlone) {
     const std::string usage = "usage: magview [DIR]\n";
+    // The program's name and version as other command-line tools give them, then the licence.
+    const std::string version = "magview 1.20\n" + std::string(LicenceLine) + "\n";
     struct Case {
         std::vector<std::string> Args;
         int Status;
@@ -137,9 +139,9 @@ TEST(MagviewProgram, RequestsThatEndAtOnceLeaveTheTerminalAlone) {
     std::ofstream(cut + "/" + hostile + ".QWI") << "x"; // ends inside its record count
     const Case cases[] = {
         {{"--help"}, 0, usage, ""},
-        {{"--version"}, 0, std::string(VersionLine) + "\n", ""},
+        {{"--version"}, 0, version, ""},
         {{"-h"}, 0, usage, ""},
-        {{"-V"}, 0, std::string(VersionLine) + "\n", ""},
+        {{"-V"}, 0, version, ""},
         {{"--colour"}, 2, "", "magview: unknown option '--colour'\n" + usage},
         {{"one", "two"}, 2, "", "magview: more than one directory given\n" + usage},
         {{dir.File("missing")},
