@@ -158,11 +158,11 @@ void TArticleViewer::HandleEvent(TEvent& event) {
     if (event.What == evBroadcast && event.Message.Command == cmIdleStep) {
         if (Load == nullptr) return;
         const int shown = Text->GetCount();
-        if (LoadStep(StepSize)) {
-            ClearEvent(event);
-            // Rows that had no line yet get theirs.
-            if (shown < Delta.Y + Size.Y) DrawView();
-        }
+        // Also the last step counts as work done, so that the program's idle turn comes once
+        // more and what tells of the text (the line count) learns its end.
+        ClearEvent(event);
+        // Rows that had no line yet get theirs.
+        if (LoadStep(StepSize) && shown < Delta.Y + Size.Y) DrawView();
         return;
     }
     enum { None, Next, Previous, Dialog, GoToDialog, PageDown, PageUp, Top, End } action = None;

@@ -28,9 +28,7 @@ std::optional<int> ParseLineNumber(std::string_view typed, int count) {
     typed = typed.substr(first, typed.find_last_not_of(' ') + 1 - first);
     long long number = 0;
     const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), number);
-    // Digits only: from_chars would take a sign.
-    if (error != std::errc() || end != typed.data() + typed.size() || typed.front() == '-')
-        return std::nullopt;
+    if (error != std::errc() || end != typed.data() + typed.size()) return std::nullopt;
     if (number < 1 || number > count) return std::nullopt;
     return static_cast<int>(number);
 }

@@ -51,30 +51,10 @@ class ArticleFindTest : public TReaderFixture {
                    Article("Fans", "Home", "Cy Ford", CrLfLines({"Air moves."}))});
     }
 
-    template <class T> T* Front() const { return dynamic_cast<T*>(App->DeskTop->Current); }
-
-    // Searches for phrase (the bodies only, when bodyOnly) and reads the hit of this title.
+    // Reads the hit of Stoves unless another title is given.
     TArticleWindow* SearchAndRead(const std::string& phrase, const std::string& title = "Stoves",
                                   bool bodyOnly = true) {
-        H.Command(cmSearch);
-        H.RunUntilIdle();
-        if (Front<TSearchDialog>() == nullptr) return nullptr;
-        H.Text(phrase);
-        if (bodyOnly)
-            for (uint16_t k : {kbAltK, kbAltA, kbAltT})
-                H.Key(k);
-        H.Key(kbEnter);
-        H.RunUntilIdle();
-        TLocatedDialog* located = Front<TLocatedDialog>();
-        if (located == nullptr) return nullptr;
-        for (int i = 0; i < located->List->Range; ++i) {
-            if (located->List->GetText(located->List->Focused, 255) == title) break;
-            H.Key(kbDown);
-            H.RunUntilIdle();
-        }
-        H.Key(kbEnter);
-        H.RunUntilIdle();
-        return Front<TArticleWindow>();
+        return TReaderFixture::SearchAndRead(phrase, title, bodyOnly);
     }
     int Top(const TArticleWindow* w) const { return w->Viewer->Delta.Y; }
     // The attribute of column x of text line `line` while the window's top line is top.
