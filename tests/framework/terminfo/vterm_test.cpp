@@ -19,7 +19,7 @@
 
 #include <vterm.h>
 
-#include "core/common/pcchars.h"
+#include "charset/pcchars.h"
 #include "framework/terminal/pcattr.h"
 
 using namespace fw;
@@ -130,7 +130,7 @@ class TVtermTerminal {
 
 // What a cell of the frame must look like on the emulator; empty when it does.
 std::string Mismatch(const VTermScreenCell& got, TCell want, int colors) {
-    const uint32_t glyph = core::PcGlyph(want.Ch);
+    const uint32_t glyph = charset::PcGlyph(want.Ch);
     const uint32_t shown = got.chars[0] == 0 ? U' ' : got.chars[0];
     std::string text;
     char line[160];
