@@ -20,13 +20,14 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
-#include "core/common/utf8.h"
+#include "charset/utf8.h"
 #include "framework/terminal/pcattr.h"
 #include "framework/terminal/pcglyphs.h"
 #include "framework/terminfo/terminalguard.h"
 
 namespace fw {
-using namespace core;
+using charset::AppendUtf8;
+using charset::PcGlyph;
 
 namespace {
 

@@ -32,10 +32,10 @@ int ReportLoadError(const TRunError& error) {
     return error.Code;
 }
 
-// The running phase's report: through the application when it exists (terminal restored
-// first), else straight from the backend.
+// The running phase's report: through the application's exit when it exists (terminal
+// restored first), else straight from the backend.
 [[noreturn]] void ShowRunningError(TProgram* app, TBackend& backend, const TRunError& error) {
-    if (app != nullptr) app->ShowRunError(error);
+    if (app != nullptr) app->ExitWithLine(RunErrorLine(error), error.Code);
     backend.Suspend();
     std::_Exit(ReportLoadError(error));
 }

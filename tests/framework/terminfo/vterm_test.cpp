@@ -19,7 +19,7 @@
 
 #include <vterm.h>
 
-#include "core/common/pcchars.h"
+#include "charset/pcchars.h"
 #include "framework/terminal/pcattr.h"
 #include "support/shownstyle.h"
 #include "support/xtermscreen.h"
@@ -152,7 +152,8 @@ TShownCell Shown(const VTermScreenCell& got) {
 
 // The cell of the frame as the backend must show it.
 TShownCell Wanted(const TTerminfoBackend& backend, TCell want) {
-    return WantedCell(core::PcGlyph(want.Ch), want.Attr, backend.ColorCount(), backend.ColourMode());
+    return WantedCell(charset::PcGlyph(want.Ch), want.Attr, backend.ColorCount(),
+                      backend.ColourMode());
 }
 
 // Compares the whole screen; reports the first few cells that differ.
@@ -279,9 +280,9 @@ TEST(PaletteColours, EachKindOfTerminalShowsThePcsColoursAsWellAsItCan) {
     for (size_t i = 0; i < frame.size(); ++i)
         frame[i] = TCell{static_cast<uint8_t>('A' + i % 26), static_cast<uint8_t>(i % 256)};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.Term << " COLORTERM=" << (c.ColorTerm ? c.ColorTerm : "")
-                                        << " STY=" << (c.Sty ? c.Sty : "")
-                                        << (c.TerminalColours ? " --terminal-colors" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << c.Term << " COLORTERM=" << (c.ColorTerm ? c.ColorTerm : "") << " STY="
+                     << (c.Sty ? c.Sty : "") << (c.TerminalColours ? " --terminal-colors" : ""));
         for (auto [name, value] : {std::pair{"COLORTERM", c.ColorTerm}, std::pair{"STY", c.Sty}}) {
             if (value)
                 setenv(name, value, 1);
