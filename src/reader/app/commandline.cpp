@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "core/common/runerror.h"
+#include "build_settings.h"
+#include "core/common/visiblename.h"
 
 namespace reader {
 using namespace core;
@@ -29,6 +30,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (operands == 1 && line.Dir.empty())
         return {TStartAction::UsageError, "", "the directory name is empty"};
     return line;
+}
+
+std::string VersionText() {
+    return std::string("magview ") + ProgramVersion + "\n" + LicenceLine + "\n";
 }
 
 std::string UsageText() {

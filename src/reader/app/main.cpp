@@ -58,7 +58,7 @@ int ActOnCommandLine(const TCommandLine& line) {
     case TStartAction::ShowHelp:
         return PrintAnswer(UsageText());
     case TStartAction::ShowVersion:
-        return PrintAnswer(std::string(VersionLine) + "\n");
+        return PrintAnswer(VersionText());
     case TStartAction::UsageError:
         std::fprintf(stderr, "magview: %s\n%s", line.Problem.c_str(), UsageText().c_str());
         return 2;
@@ -89,7 +89,7 @@ int Main(int argc, char** argv) {
     } catch (const TRunError& error) {
         return ReportLoadError(error);
     } catch (const std::bad_alloc&) {
-        return ReportLoadError(TRunError(203, ""));
+        return ReportLoadError(TRunError(reHeapExhausted, ""));
     }
 
     // A signal that ends the reader while it extracts takes the unfinished file along.
@@ -114,7 +114,7 @@ int Main(int argc, char** argv) {
     } catch (const TRunError& error) {
         ShowRunningError(app.get(), *backend, error);
     } catch (const std::bad_alloc&) {
-        ShowRunningError(app.get(), *backend, TRunError(203, ""));
+        ShowRunningError(app.get(), *backend, TRunError(reHeapExhausted, ""));
     }
     app.reset();
     backend.reset();

@@ -59,13 +59,13 @@ std::string MagazineName(const std::string& directory) {
         if (name.empty()) name = whole.lexically_normal().parent_path().filename().string();
     }
     if (name.empty()) name = "magazine";
-    return FileNameText(name);
+    return core::VisibleName(name);
 }
 
 std::string ArticlePlace(const TExportMagazine& magazine, int department, int article) {
     const TArticle& entry = magazine.Article(department, article);
     const uint16_t record = magazine.Record(department, article);
-    return FileNameText(PathIn(magazine.Directory, entry.Body.FileName)) +
+    return core::VisibleName(PathIn(magazine.Directory, entry.Body.FileName)) +
            (record != 0 ? " record " + std::to_string(record) : std::string()) + " (article " +
            std::to_string(department) + "." + std::to_string(article) + ", " +
            FieldText(entry.Title) + ")";
@@ -126,7 +126,7 @@ TArticleBody ReadExportBody(const TExportMagazine& magazine, const TArticle& art
     try {
         outcome = ReadArticleBody(body, text);
     } catch (const TRunError& error) {
-        result.Problem = "Cannot open " + FileNameText(article.Body.FileName) + ": " +
+        result.Problem = "Cannot open " + core::VisibleName(article.Body.FileName) + ": " +
                          RunErrorReason(error) + ".";
         return result;
     }
@@ -143,7 +143,7 @@ TArticleBody ReadExportBody(const TExportMagazine& magazine, const TArticle& art
         break;
     case BodyReadFailed:
         result.Problem =
-            "The article could not be read from " + FileNameText(article.Body.FileName) + ".";
+            "The article could not be read from " + core::VisibleName(article.Body.FileName) + ".";
         break;
     }
     return result;

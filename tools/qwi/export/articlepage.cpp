@@ -44,7 +44,7 @@ std::string ArticlePageHtml(const TExportMagazine& magazine, int department, int
     AddField(out, "Department",
              "<a href=\"index.html#d" + std::to_string(department) + "\">" + ShownTitle(d.Name) +
                  "</a>");
-    AddField(out, "Issue file", HtmlEscape(FileNameText(entry.Body.FileName)));
+    AddField(out, "Issue file", HtmlEscape(core::VisibleName(entry.Body.FileName)));
     const uint16_t record = magazine.Record(department, article);
     if (record != 0) AddField(out, "Record", std::to_string(record));
     out += "</dl>\n";

@@ -28,7 +28,7 @@ std::string IndexPageHtml(const TArchive& archive) {
         const TMiscTotals totals = CountMisc(magazine.Catalogue);
         std::string files;
         for (const std::string& name : IssueFiles(magazine.Catalogue))
-            files += (files.empty() ? "" : ", ") + HtmlEscape(FileNameText(name));
+            files += (files.empty() ? "" : ", ") + HtmlEscape(core::VisibleName(name));
         out += "<tr><td><a href=\"" + MagazineFolder(m) + "/" + IndexPage + "\">" +
                HtmlEscape(magazine.Name) + "</a></td><td>" + files + "</td><td class=\"num\">" +
                std::to_string(totals.Articles) + "</td><td class=\"num\">" + SumText(totals.Bytes) +

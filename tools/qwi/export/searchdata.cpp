@@ -55,7 +55,7 @@ void TChunkWriter::Add(int department, int article, const TArticle& entry,
               ScriptPcString(entry.Title) + "," + ScriptPcString(entry.Author) + "," +
               ScriptPcString(entry.Keywords) + ",";
     Script += body.Complete || !body.Text.empty() ? ScriptPcString(body.Text) : "null";
-    if (!body.Complete) Script += "," + ScriptText(FileNameText(body.Problem));
+    if (!body.Complete) Script += "," + ScriptText(core::VisibleName(body.Problem));
     Script += "]";
     if (Script.size() >= ChunkBytes) Flush();
 }

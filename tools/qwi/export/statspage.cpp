@@ -60,7 +60,7 @@ TStatsFigures MagazineFigures(const TExportMagazine& magazine) {
     figures.Reports.push_back(
         ReportOf(DeptStatsTitle, "Department", CountDepartments(catalogue), FieldText));
     figures.Reports.push_back(
-        ReportOf(IssueStatsTitle, "Issue file", CountIssues(catalogue), FileNameText));
+        ReportOf(IssueStatsTitle, "Issue file", CountIssues(catalogue), core::VisibleName));
     figures.Reports.push_back(
         ReportOf(AuthorStatsTitle, "Author", CountAuthors(catalogue), FieldText));
     return figures;
@@ -77,7 +77,7 @@ TStatsFigures ArchiveFigures(const TArchive& archive) {
         for (const TStatRow& row : departmentRows.All())
             departments.Add(UpperCopy(row.Label), FieldText(row.Label), row.Count, row.Bytes);
         for (const TStatRow& row : issueRows.All()) {
-            const std::string label = magazine.Name + " / " + FileNameText(row.Label);
+            const std::string label = magazine.Name + " / " + core::VisibleName(row.Label);
             issues.Add(label, label, row.Count, row.Bytes);
         }
         for (const TStatRow& row : authorRows.All())
