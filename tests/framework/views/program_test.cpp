@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/common/runerror.h"
 #include "framework/base/keys.h"
 #include "framework/views/button.h"
 #include "framework/views/desktop.h"
@@ -18,7 +17,6 @@
 #include "framework/views/window.h"
 #include "support/uiharness.h"
 
-using namespace core;
 using namespace fw;
 
 namespace {
@@ -483,14 +481,14 @@ class TSuspendWitness : public TMemoryBackend {
     }
 };
 
-void DieWithRunError() {
+void DieWithLine() {
     TSuspendWitness backend;
     TProgram p(&backend);
-    p.ShowRunError(TRunError(reFileNotFound, "DOFIRST.QWI"));
+    p.ExitWithLine("Runtime error 2: File not found (DOFIRST.QWI)", 2);
 }
 
-TEST(Program, RunErrorRestoresTheTerminalThenReportsAndExits) {
-    EXPECT_EXIT(DieWithRunError(), ::testing::ExitedWithCode(2),
+TEST(Program, ExitRestoresTheTerminalThenWritesTheLineAndEnds) {
+    EXPECT_EXIT(DieWithLine(), ::testing::ExitedWithCode(2),
                 "\\[terminal restored\\]\nRuntime error 2: File not found \\(DOFIRST.QWI\\)");
 }
 
