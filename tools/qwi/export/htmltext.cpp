@@ -1,7 +1,5 @@
 #include "export/htmltext.h"
 
-#include "core/common/pcchars.h"
-#include "core/common/utf8.h"
 #include "cp437.h"
 
 #include <cstdio>
@@ -79,7 +77,7 @@ std::string ScriptPcString(std::string_view pc) {
     for (char c : pc) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 128)
-            core::AppendUtf8(out, core::PcGlyph(byte));
+            charset::AppendUtf8(out, Cp437Glyph(byte));
         else if (byte >= 32 && byte != 127 && byte != '"' && byte != '\\')
             out += c;
         else
