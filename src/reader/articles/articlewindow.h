@@ -34,7 +34,8 @@ class TArticleWindow : public fw::TWindow {
     // before the scroll bars or the viewer act on it.
     void HandleEvent(fw::TEvent& event) override;
 
-    // The blue window's colours and one more: entry 9, the marks of a found phrase.
+    // The blue window's colours and two more: entry 9, the marks of a found phrase, and 10,
+    // the match moved to.
     const fw::TPalette& GetPalette() const override;
 
     // Builds the window for an article of the catalogue (its body found in the catalogue's
