@@ -201,7 +201,8 @@ void BM_PageDownFrame(benchmark::State& state) {
     const bool position = state.range(0) == 1;
     {
         TProgram program(&backend);
-        TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+        TArticleWindow* w =
+            TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
         w->Viewer->FinishLoad();
         program.RepaintScreen();
         for (auto _ : state) {
@@ -225,7 +226,8 @@ void BM_StatusLinePosition(benchmark::State& state) {
     TWindowSlots slots;
     {
         TProgram program(&backend);
-        TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+        TArticleWindow* w =
+            TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
         w->Viewer->FinishLoad();
         int top = 0;
         for (auto _ : state) {

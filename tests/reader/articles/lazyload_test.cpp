@@ -226,7 +226,7 @@ TEST_F(LazyLoadTest, InputWhileLoadingFindsTheWholeText) {
     }
     // The status line gives the top line alone until the count is known.
     Do([&] {
-        Opened = TArticleWindow::Open(*App, App->WindowSlots, article, Lazy);
+        Opened = TArticleWindow::Open(*App, App->WindowSlots, Catalogue, article, Lazy);
         ASSERT_TRUE(Opened->Viewer->Loading());
         ShowWindowPosition(*App->StatusLine, App->DeskTop->Current);
         EXPECT_EQ(App->StatusLine->ShownIndicator(), "Line 1");
