@@ -30,8 +30,8 @@ struct TWalked {
 };
 
 void PrintTo(const TWalked& w, std::ostream* out) {
-    *out << w.Department << "." << w.Article << " " << w.DepartmentName << " / " << w.Title
-         << " / " << w.File << " #" << w.Record;
+    *out << w.Department << "." << w.Article << " " << w.DepartmentName << " / " << w.Title << " / "
+         << w.File << " #" << w.Record;
 }
 
 std::vector<TWalked> Walk(const std::vector<TCataloguePart>& parts) {
@@ -63,7 +63,7 @@ std::vector<TWalked> Walk(TCatalogue catalogue) {
 TEST(LoadAllRecords, UnderTheLimitsItIsTheReadersCatalogue) {
     TTempDir dir;
     dir.Write("DOFIRST.QWI", BuildIndexFile({Article("b", "News", "x", "T\r\n", 2),
-                                              Article("a", "Games"), Article("c", "news")}));
+                                             Article("a", "Games"), Article("c", "news")}));
     dir.Write("B.QWI", BuildIndexFile({Article("A", "NEWS", "y", "T\r\n", 1)}));
     const std::vector<TCataloguePart> parts = LoadAllRecords(dir.Path.string());
     ASSERT_EQ(parts.size(), 1u);
@@ -124,8 +124,8 @@ TEST(LoadAllRecords, PastTheLimitsEveryRecordStandsOnceInItsDepartmentsOrder) {
         for (const TRecord& r : records)
             if (r.File == file) loaded.push_back(r);
     ASSERT_EQ(loaded.size(), records.size());
-    std::vector<std::string> names;                        // as first met
-    std::map<std::string, std::vector<TRecord>> byUpper;   // in loaded order
+    std::vector<std::string> names;                      // as first met
+    std::map<std::string, std::vector<TRecord>> byUpper; // in loaded order
     std::map<std::string, bool> byWeight;
     for (const TRecord& r : loaded) {
         const std::string upper = UpperCopy(r.Department);
