@@ -1,8 +1,8 @@
 // Bytes as a stored article body: one flag byte (packed, scrambled, checksum tested), four
 // checksum bytes, then the stored block, through the whole pipeline after the read, whole,
 // in chunks and in two passes.
-#include "core/body/body.h"
-#include "core/body/linesplit.h"
+#include "core/body/bodyread.h"
+#include "core/body/lines.h"
 #include "core/catalogue/indexwriter.h"
 #include "fuzzcheck.h"
 

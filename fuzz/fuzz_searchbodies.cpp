@@ -1,7 +1,7 @@
 // Bytes as a stored article body in a data file, read by the search piece by piece: one flag
 // byte (packed, scrambled), one byte that chooses the piece sizes, then the stored block.
 // The pieces must make the text the whole pipeline gives, and never more than was asked.
-#include "core/body/body.h"
+#include "core/body/bodyread.h"
 #include "core/search/searchbodies.h"
 #include "fuzzcheck.h"
 

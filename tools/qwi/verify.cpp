@@ -1,9 +1,9 @@
 // qwi verify FILE...: checks every record and reports each problem.
 #include "cli.h"
-#include "core/body/body.h"
+#include "core/body/bodyread.h"
+#include "core/body/packets.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/indexwriter.h"
-#include "core/catalogue/scramble.h"
 #include "cp437.h"
 #include "indexreader.h"
 #include "qwierror.h"
@@ -39,23 +39,25 @@ constexpr std::array<TStringField, 5> StringFields = {{
     {"department", 198, MaxDepartmentName},
 }};
 
-// Walks a packed stream without producing it: the problem found, or "" when sound.
-std::string CheckPackedStream(const std::vector<uint8_t>& stream) {
-    uint64_t produced = 0;
-    size_t pos = 0;
-    while (pos < stream.size()) {
-        const size_t start = pos;
-        const uint8_t k = stream[pos++];
-        const size_t needs = k <= 128 ? k : 1;
-        if (stream.size() - pos < needs)
+// Measures a packed stream (descrambled as it is read when `scrambled`) without producing
+// it: the problem found, or "" when sound.
+std::string CheckPackedStream(const std::vector<uint8_t>& stream, bool scrambled) {
+    TPacketExpander packets(scrambled);
+    uint64_t produced = packets.Measure(stream.data(), stream.size());
+    if (packets.InPacket()) {
+        // The last packet is cut short: what it gave does not count against the limit.
+        const uint64_t start = packets.PacketAt();
+        const uint8_t k = packets.PacketHeader();
+        const uint64_t remain = stream.size() - start - 1;
+        const uint64_t needs = k <= MaxLiteralPacket ? k : 1;
+        if (k <= MaxLiteralPacket) produced -= remain;
+        if (produced <= MaxExpandedLength)
             return "the packed stream ends inside the packet at byte " + std::to_string(start) +
                    " (it needs " + std::to_string(needs) + " more bytes, " +
-                   std::to_string(stream.size() - pos) + " remain)";
-        pos += needs;
-        produced += k <= 128 ? k : k - 128u;
-        if (produced > MaxExpandedLength)
-            return "the packed stream expands past " + std::to_string(MaxExpandedLength) + " bytes";
+                   std::to_string(remain) + " remain)";
     }
+    if (produced > MaxExpandedLength)
+        return "the packed stream expands past " + std::to_string(MaxExpandedLength) + " bytes";
     return "";
 }
 
@@ -118,8 +120,7 @@ std::vector<std::string> VerifyFile(const std::string& path) {
                                std::to_string(body.Checksum) + ", the stored bytes add up to " +
                                std::to_string(ByteSum(block)));
         if (body.Packed) {
-            if (body.Scrambled) Descramble(block.data(), block.size());
-            const std::string stream = CheckPackedStream(block);
+            const std::string stream = CheckPackedStream(block, body.Scrambled);
             if (!stream.empty()) problems.push_back(where + stream);
         }
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/body/body.h"
+#include "core/body/bodyread.h"
 #include "core/catalogue/scramble.h"
 #include "core/common/text.h"
 #include "core/search/bodyscan.h"

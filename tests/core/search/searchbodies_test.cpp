@@ -6,7 +6,7 @@
 
 #include <sys/resource.h>
 
-#include "core/body/body.h"
+#include "core/body/bodyread.h"
 #include "core/search/searchbodies.h"
 #include "support/tempdir.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/body/body.h"
+#include "core/body/lines.h"
 #include "reader/articles/linecollection.h"
 
 using namespace core;
@@ -20,6 +20,13 @@ TBodyText BlockOf(const std::string& text) {
     block.Resize(text.size());
     if (!text.empty()) std::memcpy(block.Data(), text.data(), text.size());
     return block;
+}
+
+// The lines as the extraction's split delivers them.
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    SplitArticleLines(text, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return lines;
 }
 
 std::vector<std::string> LinesOf(const TLineCollection& lines) {
@@ -47,7 +54,7 @@ TEST(LineCollection, HoldsTheLinesOfTheText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TLineCollection lines(BlockOf(c.Text));
-        EXPECT_EQ(LinesOf(lines), SplitArticleLines(c.Text));
+        EXPECT_EQ(LinesOf(lines), SplitLines(c.Text));
         EXPECT_EQ(lines.LongestLength(), c.Longest);
     }
 }

@@ -1,0 +1,16 @@
+#include "core/body/lines.h"
+
+#include <string>
+
+namespace core {
+
+void SplitArticleLines(std::string_view text,
+                       const std::function<void(std::string_view)>& deliver) {
+    // Found in a copy: the lines with an LF inside are closed up where they stand.
+    std::string copy(text);
+    ForEachLineInPlace(copy.data(), copy.size(), [&](size_t offset, size_t length) {
+        deliver(std::string_view(copy.data() + offset, length));
+    });
+}
+
+} // namespace core
