@@ -94,9 +94,9 @@ int SearchOne(const TSearchRequest& request, const std::string& directory, std::
                         {.Threads = request.Threads});
     for (const TUnsearched& u : result.Unsearched)
         Complain("qwi search: article " + std::to_string(u.Department) + "." +
-                 std::to_string(u.Article) + " not searched: " + FileNameText(u.Problem));
+                 std::to_string(u.Article) + " not searched: " + VisibleName(u.Problem));
     const std::string first =
-        request.Directories.size() > 1 ? FileNameText(directory) + '\t' : std::string();
+        request.Directories.size() > 1 ? VisibleName(directory) + '\t' : std::string();
     for (const THitRecord& hit : result.Hits) {
         const TArticle& article = catalogue.Department(hit.Department).Article(hit.Article);
         out += first + std::to_string(hit.Department) + '\t' + std::to_string(hit.Article) + '\t' +

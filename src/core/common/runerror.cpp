@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "core/common/visiblename.h"
+
 namespace core {
 
 namespace {
@@ -45,15 +47,6 @@ int DosCodeFor(int err) {
 }
 
 } // namespace
-
-std::string VisibleName(const std::string& fileName) {
-    std::string name = fileName;
-    for (char& c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte == 127) c = '?';
-    }
-    return name;
-}
 
 TRunError::TRunError(int code, std::string fileName)
     : std::runtime_error(WhatText(code, fileName)), Code(code), FileName(std::move(fileName)) {}

@@ -20,10 +20,6 @@ class TRunError : public std::runtime_error {
 [[noreturn]] void RunErrorFromErrno(int err, const std::string& fileName);
 [[noreturn]] void RunError(int code, const std::string& fileName);
 
-// A file name as it may go to the console: control bytes show as '?', so a name cannot
-// drive the terminal.
-std::string VisibleName(const std::string& fileName);
-
 // The meaning of a run-time error code ("File not found", "Read past end of file", ...).
 std::string RunErrorMeaning(int code);
 
@@ -31,8 +27,8 @@ std::string RunErrorMeaning(int code);
 // alone would mislead ("it is a directory", not "Access denied").
 std::string RunErrorReason(const TRunError& error);
 
-// "Runtime error N: <meaning> (<file name>)" - the one line written to stderr; control bytes
-// of the name show as '?'.
+// "Runtime error N: <meaning> (<file name>)" - the one line written to stderr; the name as
+// VisibleName shows it.
 std::string RunErrorLine(const TRunError& error);
 
 } // namespace core

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/common/runerror.h"
+#include "core/common/visiblename.h"
 
 namespace reader {
 using namespace core;

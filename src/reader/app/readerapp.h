@@ -16,26 +16,24 @@ class TCatalogue;
 } // namespace core
 
 namespace reader {
-using namespace core;
-using namespace fw;
 
-class TReaderApp : public TApplication {
+class TReaderApp : public fw::TApplication {
   public:
     // The catalogue belongs to whoever loaded it and outlives the application.
-    TReaderApp(TBackend* backend, const TCatalogue& catalogue);
+    TReaderApp(fw::TBackend* backend, const core::TCatalogue& catalogue);
     ~TReaderApp() override;
 
     // Drops mouse presses other than the left button alone, so that no view sees them.
-    void GetEvent(TEvent& event) override;
-    const TPalette& GetPalette() const override;
-    void HandleEvent(TEvent& event) override;
+    void GetEvent(fw::TEvent& event) override;
+    const fw::TPalette& GetPalette() const override;
+    void HandleEvent(fw::TEvent& event) override;
     // Tile and Cascade are enabled only while a tileable window is on the desktop.
     void Idle() override;
 
-    static TMenuBar* InitMenuBar(TRect r);
-    static TStatusLine* InitStatusLine(TRect r);
+    static fw::TMenuBar* InitMenuBar(fw::TRect r);
+    static fw::TStatusLine* InitStatusLine(fw::TRect r);
 
-    const TCatalogue& Catalogue;
+    const core::TCatalogue& Catalogue;
     TWindowSlots WindowSlots;
 };
 
@@ -44,9 +42,9 @@ class TReaderApp : public TApplication {
 void RunReaderCommand(TReaderApp& app, uint16_t command);
 
 // The application palettes with the reader's entry 64 (found text in article windows).
-const TPalette& ReaderPalette(uint16_t index);
+const fw::TPalette& ReaderPalette(uint16_t index);
 
-void TileWindows(TProgram& app);
-void CascadeWindows(TProgram& app);
+void TileWindows(fw::TProgram& app);
+void CascadeWindows(fw::TProgram& app);
 
 } // namespace reader

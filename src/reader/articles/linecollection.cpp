@@ -8,6 +8,8 @@
 #include "core/body/lines.h"
 #include "core/body/packets.h"
 
+using namespace core;
+
 namespace reader {
 
 // Offsets and lengths fit 32 bits: no body expands past MaxExpandedLength.
