@@ -4,7 +4,8 @@
 //
 // Usage: readfloor [-j THREADS] FILE...   (-j 0, the default: one thread per core it may use)
 // The files are handed out in spans of Span pieces (about one article body, as the search
-// hands out articles) from a shared counter, so every thread stays busy to the end. Prints the sum of the touched bytes, so the reads cannot be left out.
+// hands out articles) from a shared counter, so every thread stays busy to the end. Prints the sum
+// of the touched bytes, so the reads cannot be left out.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -74,8 +75,8 @@ int main(int argc, char** argv) {
         for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < spans.size();) {
             for (off_t offset = spans[i].Offset; offset < spans[i].End;
                  offset += static_cast<off_t>(Piece)) {
-                const size_t want = static_cast<size_t>(
-                    std::min(spans[i].End - offset, static_cast<off_t>(Piece)));
+                const size_t want =
+                    static_cast<size_t>(std::min(spans[i].End - offset, static_cast<off_t>(Piece)));
                 const ssize_t got = ::pread(spans[i].File, buffer.get(), want, offset);
                 for (ssize_t at = 0; at < got; at += static_cast<ssize_t>(Line))
                     sum += buffer[static_cast<size_t>(at)];

@@ -7,8 +7,8 @@
 #include "core/search/searchbodies.h"
 
 // Start, then Next to the end of the body: true with its text, or false with the reason.
-inline bool ReadInPieces(core::TSearchBodies& bodies, const core::TBodyRef& body,
-                         std::string& text, std::string& problem) {
+inline bool ReadInPieces(core::TSearchBodies& bodies, const core::TBodyRef& body, std::string& text,
+                         std::string& problem) {
     text.clear();
     if (!bodies.Start(body, problem)) return false;
     std::vector<char> piece(8192 + core::TPieceSource::PieceSlack);

@@ -39,24 +39,16 @@ constexpr std::array<TStringField, 5> StringFields = {{
     {"department", 198, MaxDepartmentName},
 }};
 
-// Measures a packed stream (descrambled as it is read when `scrambled`) without producing
-// it: the problem found, or "" when sound.
-std::string CheckPackedStream(const std::vector<uint8_t>& stream, bool scrambled) {
-    TPacketExpander packets(scrambled);
-    uint64_t produced = packets.Measure(stream.data(), stream.size());
-    if (packets.InPacket()) {
-        // The last packet is cut short: what it gave does not count against the limit.
-        const uint64_t start = packets.PacketAt();
-        const uint8_t k = packets.PacketHeader();
-        const uint64_t remain = stream.size() - start - 1;
-        const uint64_t needs = k <= MaxLiteralPacket ? k : 1;
-        if (k <= MaxLiteralPacket) produced -= remain;
-        if (produced <= MaxExpandedLength)
-            return "the packed stream ends inside the packet at byte " + std::to_string(start) +
-                   " (it needs " + std::to_string(needs) + " more bytes, " +
-                   std::to_string(remain) + " remain)";
-    }
-    if (produced > MaxExpandedLength)
+// The problem of a packed stream (descrambled as it is read when `scrambled`), or "" when
+// sound. A stream that ends inside its last packet is reported so unless the packets before
+// it already pass the limit.
+std::string PackedStreamProblem(const std::vector<uint8_t>& stream, bool scrambled) {
+    const TPacketCheck check = CheckPackedStream(stream.data(), stream.size(), scrambled);
+    if (check.Cut && check.TextBefore <= MaxExpandedLength)
+        return "the packed stream ends inside the packet at byte " + std::to_string(check.CutAt) +
+               " (it needs " + std::to_string(check.Needs) + " more bytes, " +
+               std::to_string(check.Remain) + " remain)";
+    if (check.Text > MaxExpandedLength)
         return "the packed stream expands past " + std::to_string(MaxExpandedLength) + " bytes";
     return "";
 }
@@ -120,7 +112,7 @@ std::vector<std::string> VerifyFile(const std::string& path) {
                                std::to_string(body.Checksum) + ", the stored bytes add up to " +
                                std::to_string(ByteSum(block)));
         if (body.Packed) {
-            const std::string stream = CheckPackedStream(block, body.Scrambled);
+            const std::string stream = PackedStreamProblem(block, body.Scrambled);
             if (!stream.empty()) problems.push_back(where + stream);
         }
     }

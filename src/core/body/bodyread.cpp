@@ -91,12 +91,11 @@ bool ExpandRuns(const uint8_t* source, size_t sourceLength, std::string& text) {
 
 TBodyOutcome DecodeArticleBody(std::string& stored, const TBodyRef& body, std::string& text) {
     auto* bytes = reinterpret_cast<uint8_t*>(stored.data());
-    if (!body.Packed) {
-        const TBodyOutcome outcome = DecodeStored(bytes, stored.size(), body, stored);
-        text = outcome == BodyOk ? std::move(stored) : std::string();
-        return outcome;
-    }
-    return DecodeStored(bytes, stored.size(), body, text);
+    std::string expanded;
+    const TBodyOutcome outcome =
+        DecodeStored(bytes, stored.size(), body, body.Packed ? expanded : stored);
+    if (outcome == BodyOk) text = std::move(body.Packed ? expanded : stored);
+    return outcome;
 }
 
 namespace {
@@ -125,7 +124,8 @@ TBodyOutcome TBodyLoad::Measure(const TBodyRef& body, const TStoredRead& read, T
     Packets.Reset(body.Scrambled);
     // Only a sum or a packed stream needs the stored bytes: a plain one's text is as long.
     if (body.HasChecksum || body.Packed) {
-        Buffer = std::make_unique_for_overwrite<uint8_t[]>(std::min(Chunk, std::max<size_t>(stored, 1)));
+        Buffer =
+            std::make_unique_for_overwrite<uint8_t[]>(std::min(Chunk, std::max<size_t>(stored, 1)));
         for (size_t done = 0; done < stored;) {
             const size_t want = std::min(Chunk, stored - done);
             if (read(reinterpret_cast<char*>(Buffer.get()), done, want) != want)
@@ -160,8 +160,7 @@ bool TBodyLoad::Step(const TStoredRead& read, TBodyText& text, size_t stored) {
         if (Body.Packed) {
             // No text past the measured size: the block holds that much.
             size_t used = 0;
-            Produced +=
-                Packets.Expand(at, count, used, text.Data() + Produced, Size - Produced);
+            Produced += Packets.Expand(at, count, used, text.Data() + Produced, Size - Produced);
             if (used < count && Packets.Measure(at + used, count - used) > 0) return Agrees = false;
         } else if (Body.Scrambled) {
             Descramble(at, count);
@@ -230,7 +229,10 @@ template <class TText> TBodyOutcome ReadWhole(const TBodyRef& body, TText& text)
 } // namespace
 
 TBodyOutcome ReadArticleBody(const TBodyRef& body, std::string& text) {
-    return ReadWhole(body, text);
+    std::string read;
+    const TBodyOutcome outcome = ReadWhole(body, read);
+    if (outcome == BodyOk) text = std::move(read);
+    return outcome;
 }
 
 TBodyOutcome ReadArticleBody(const TBodyRef& body, TBodyText& text) {

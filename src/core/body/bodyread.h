@@ -40,9 +40,9 @@ bool ExpandRuns(const uint8_t* source, size_t sourceLength, std::string& text);
 TBodyOutcome DecodeArticleBody(std::string& stored, const TBodyRef& body, std::string& text);
 
 // The whole pipeline, holding the stored block whole while the text, sized exactly, is
-// decoded from it. `text` receives the body on BodyOk, else it is left empty. A data file that
-// cannot be opened or positioned throws TRunError naming the file (callers in the running
-// phase show a box).
+// decoded from it. `text` receives the body on BodyOk; else a string is left as it was and a
+// block empty. A data file that cannot be opened or positioned throws TRunError naming the
+// file (callers in the running phase show a box).
 TBodyOutcome ReadArticleBody(const TBodyRef& body, std::string& text);
 TBodyOutcome ReadArticleBody(const TBodyRef& body, TBodyText& text);
 

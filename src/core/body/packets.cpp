@@ -163,4 +163,20 @@ uint64_t TPacketExpander::Measure(const uint8_t* in, size_t count) {
     return text;
 }
 
+TPacketCheck CheckPackedStream(const uint8_t* stream, size_t size, bool scrambled) {
+    TPacketExpander packets(scrambled);
+    TPacketCheck check;
+    check.Text = check.TextBefore = packets.Measure(stream, size);
+    if (packets.InPacket()) {
+        const uint8_t k = packets.PacketHeader();
+        check.Cut = true;
+        check.CutAt = packets.PacketAt();
+        check.Remain = size - check.CutAt - 1;
+        check.Needs = k <= MaxLiteralPacket ? k : 1;
+        // What the cut literal gave is not the packets' before it.
+        if (k <= MaxLiteralPacket) check.TextBefore -= check.Remain;
+    }
+    return check;
+}
+
 } // namespace core

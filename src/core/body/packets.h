@@ -57,4 +57,14 @@ class TPacketExpander {
 // A stream whose text is too long for any body: more than this is damaged.
 inline constexpr size_t MaxExpandedLength = 16u * 1024u * 1024u;
 
+// What a whole packed stream gives, measured without producing it.
+struct TPacketCheck {
+    uint64_t Text = 0; // the text's length, with what a last packet cut short gives
+    // The last packet when the stream ends inside it: where its header is, the bytes it needs
+    // after the header and those that remain, and the text of the packets before it.
+    bool Cut = false;
+    uint64_t CutAt = 0, Needs = 0, Remain = 0, TextBefore = 0;
+};
+TPacketCheck CheckPackedStream(const uint8_t* stream, size_t size, bool scrambled);
+
 } // namespace core

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/catalogue/bodyref.h"
 #include "core/body/packets.h"
+#include "core/catalogue/bodyref.h"
 #include "core/search/piecescan.h"
 #include "core/search/searchfiles.h"
 

@@ -474,7 +474,9 @@ std::string ExpandInPieces(const std::vector<uint8_t>& stream, size_t in, size_t
         EXPECT_LE(used, count);
         EXPECT_LE(made, room);
         // Bytes are left only when the room filled.
-        if (used < count) EXPECT_EQ(made, room);
+        if (used < count) {
+            EXPECT_EQ(made, room);
+        }
         text.append(out.data(), made);
         at += used;
         if (made == 0 && used == 0 && at == stream.size()) break;
@@ -510,8 +512,8 @@ TEST(TPacketExpander, PiecesOfAnySizeGiveTheWholeText) {
         {"random bytes", random},
         {"exactly 16 MiB", RunsOf(MaxExpandedLength)},
     };
-    const std::pair<size_t, size_t> pieces[] = {
-        {1, 1}, {1, 5000}, {7, 3}, {136, 128}, {129, 127}, {130, 200}, {4096, 32640}};
+    const std::pair<size_t, size_t> pieces[] = {{1, 1},     {1, 5000},  {7, 3},       {136, 128},
+                                                {129, 127}, {130, 200}, {4096, 32640}};
     for (const Case& c : cases) {
         std::string expected;
         ASSERT_TRUE(ExpandRuns(c.Stream.data(), c.Stream.size(), expected));
@@ -787,9 +789,8 @@ TEST(TBodyLoad, GivesWhatTheWholeBlocksReadGives) {
                       .HasChecksum = c.HasChecksum};
         // The whole block, as a data file cut short at ShortAt gives it.
         std::string stored(c.Stored.begin(), c.Stored.end()), text;
-        const TBodyOutcome expected = c.ShortAt < c.Stored.size()
-                                          ? BodyReadFailed
-                                          : DecodeArticleBody(stored, body, text);
+        const TBodyOutcome expected =
+            c.ShortAt < c.Stored.size() ? BodyReadFailed : DecodeArticleBody(stored, body, text);
         for (const size_t chunk : chunks) {
             for (const size_t step : steps) {
                 if (c.Stored.size() > 1000000 && (step == 1 || chunk != StreamChunk)) continue;

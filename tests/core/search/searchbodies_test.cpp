@@ -81,9 +81,9 @@ TEST(SearchBodies, FilesKeptOpenGiveWayWhenNoMoreCanBeOpened) {
                 std::string text, problem;
                 if (!ReadInPieces(bodies,
                                   {.FileName = "ISSUE" + std::to_string(i) + ".QWI",
-                                  .Offset = 2,
-                                  .Length = 3},
-                                 text, problem) ||
+                                   .Offset = 2,
+                                   .Length = 3},
+                                  text, problem) ||
                     text != "zed")
                     problems.push_back(std::to_string(i) + ": " + problem);
             }
