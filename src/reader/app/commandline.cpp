@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "build_settings.h"
 #include "core/common/visiblename.h"
 
 namespace reader {
@@ -18,6 +19,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return {TStartAction::ShowHelp, "", ""};
         } else if (!operandsOnly && (arg == "--version" || arg == "-V")) {
             return {TStartAction::ShowVersion, "", ""};
+        } else if (!operandsOnly && arg == "--terminal-colors") {
+            line.TerminalColours = true;
         } else if (!operandsOnly && arg.size() > 1 && arg[0] == '-') {
             return {TStartAction::UsageError, "", "unknown option '" + VisibleName(arg) + "'"};
         } else if (++operands > 1) {
@@ -31,15 +34,20 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return line;
 }
 
+std::string VersionText() {
+    return std::string("magview ") + ProgramVersion + "\n" + LicenceLine + "\n";
+}
+
 std::string UsageText() {
-    return "usage: magview [DIR]\n"
+    return "usage: magview [--terminal-colors] [DIR]\n"
            "       magview -h | --help | -V | --version\n"
            "\n"
            "Opens the disk magazine whose index files (*.QWI) are in DIR, or in the current\n"
            "directory, for reading on the terminal.\n"
            "\n"
-           "  -h, --help     show this text\n"
-           "  -V, --version  show the version line\n"
+           "  -h, --help         show this text\n"
+           "  -V, --version      show the version line\n"
+           "  --terminal-colors  the terminal's own sixteen colours, not the PC's palette\n"
            "\n"
            "Keys: F10 menu bar (Alt-Space, Alt-R, Alt-S, Alt-W, Alt-O open one of its menus),\n"
            "      F6 next window, F5 zoom, Ctrl-F5 move or size, Esc or Alt-F3 close,\n"

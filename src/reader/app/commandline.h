@@ -10,12 +10,16 @@ enum class TStartAction { Run, ShowHelp, ShowVersion, UsageError };
 
 struct TCommandLine {
     TStartAction Action = TStartAction::Run;
-    std::string Dir;     // the magazine's directory; "" for the current one
-    std::string Problem; // what is wrong with a command line that is a usage error
+    std::string Dir;              // the magazine's directory; "" for the current one
+    std::string Problem;          // what is wrong with a command line that is a usage error
+    bool TerminalColours = false; // the terminal's own sixteen colours, not the PC's palette
 };
 
 // Reads the arguments after the program name.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The text of --version: "magview 1.20" and the licence line (the About box has its own).
+std::string VersionText();
 
 // The text of --help: usage, the keys, where the options are kept.
 std::string UsageText();

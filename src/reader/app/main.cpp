@@ -32,10 +32,10 @@ int ReportLoadError(const TRunError& error) {
     return error.Code;
 }
 
-// The running phase's report: through the application when it exists (terminal restored
-// first), else straight from the backend.
+// The running phase's report: through the application's exit when it exists (terminal
+// restored first), else straight from the backend.
 [[noreturn]] void ShowRunningError(TProgram* app, TBackend& backend, const TRunError& error) {
-    if (app != nullptr) app->ShowRunError(error);
+    if (app != nullptr) app->ExitWithLine(RunErrorLine(error), error.Code);
     backend.Suspend();
     std::_Exit(ReportLoadError(error));
 }
@@ -58,7 +58,7 @@ int ActOnCommandLine(const TCommandLine& line) {
     case TStartAction::ShowHelp:
         return PrintAnswer(UsageText());
     case TStartAction::ShowVersion:
-        return PrintAnswer(std::string(VersionLine) + "\n");
+        return PrintAnswer(VersionText());
     case TStartAction::UsageError:
         std::fprintf(stderr, "magview: %s\n%s", line.Problem.c_str(), UsageText().c_str());
         return 2;
@@ -75,8 +75,8 @@ int ActOnCommandLine(const TCommandLine& line) {
 } // namespace
 
 int Main(int argc, char** argv) {
-    const int ended =
-        ActOnCommandLine(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
+    const TCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const int ended = ActOnCommandLine(line);
     if (ended >= 0) return ended;
 
     // Every index file is opened and checked before the terminal is touched, so that a bad
@@ -89,14 +89,16 @@ int Main(int argc, char** argv) {
     } catch (const TRunError& error) {
         return ReportLoadError(error);
     } catch (const std::bad_alloc&) {
-        return ReportLoadError(TRunError(203, ""));
+        return ReportLoadError(TRunError(reHeapExhausted, ""));
     }
 
     // A signal that ends the reader while it extracts takes the unfinished file along.
     SetSignalCleanup(RemovePendingFile);
     std::unique_ptr<TTerminfoBackend> backend;
     try {
-        backend = std::make_unique<TTerminfoBackend>();
+        TTerminfoOptions options;
+        options.TerminalColours = line.TerminalColours;
+        backend = std::make_unique<TTerminfoBackend>(options);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "magview: %s\n", error.what());
         return 1;
@@ -114,7 +116,7 @@ int Main(int argc, char** argv) {
     } catch (const TRunError& error) {
         ShowRunningError(app.get(), *backend, error);
     } catch (const std::bad_alloc&) {
-        ShowRunningError(app.get(), *backend, TRunError(203, ""));
+        ShowRunningError(app.get(), *backend, TRunError(reHeapExhausted, ""));
     }
     app.reset();
     backend.reset();

@@ -55,7 +55,7 @@ void TArticleWindow::HandleEvent(TEvent& event) {
 }
 
 const TPalette& TArticleWindow::GetPalette() const {
-    static const TPalette p("\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x40");
+    static const TPalette p("\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x40\x41");
     return p;
 }
 
@@ -66,7 +66,7 @@ TArticleWindow* TArticleWindow::Open(TProgram& app, TWindowSlots& slots, const T
         window = std::make_unique<TArticleWindow>(slots, DeskTopExtent(app), article.Body,
                                                   article.Title.str(), lazy);
     } catch (const TRunError& error) {
-        if (error.Code == 203) throw; // heap exhausted stops the program
+        if (error.Code == reHeapExhausted) throw; // heap exhausted stops the program
         ErrorBox(app, "Cannot open " + article.Body.FileName + ": " + RunErrorReason(error) + ".");
         return nullptr;
     }

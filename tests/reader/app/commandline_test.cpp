@@ -30,9 +30,17 @@ TEST(CommandLine, ArgumentsChooseWhatTheReaderDoes) {
         TStartAction Action;
         std::string Dir;
         std::string Problem;
+        bool TerminalColours = false;
     };
     const Case cases[] = {
         {{}, TStartAction::Run, "", ""},
+        {{"--terminal-colors"}, TStartAction::Run, "", "", true},
+        {{"mags", "--terminal-colors"}, TStartAction::Run, "mags", "", true},
+        {{"--", "--terminal-colors"}, TStartAction::Run, "--terminal-colors", ""},
+        {{"--terminal-colours"},
+         TStartAction::UsageError,
+         "",
+         "unknown option '--terminal-colours'"},
         {{"mags/issue 7"}, TStartAction::Run, "mags/issue 7", ""},
         {{"--help"}, TStartAction::ShowHelp, "", ""},
         {{"--version"}, TStartAction::ShowVersion, "", ""},
@@ -60,6 +68,7 @@ TEST(CommandLine, ArgumentsChooseWhatTheReaderDoes) {
         EXPECT_EQ(line.Action, c.Action);
         EXPECT_EQ(line.Dir, c.Dir);
         EXPECT_EQ(line.Problem, c.Problem);
+        EXPECT_EQ(line.TerminalColours, c.TerminalColours);
     }
 }
 
@@ -116,7 +125,9 @@ int RunOnTerminal(int report, const std::vector<std::string>& args, const TStrea
 }
 
 TEST(MagviewProgram, RequestsThatEndAtOnceLeaveTheTerminalAlone) {
-    const std::string usage = "usage: magview [DIR]\n";
+    const std::string usage = "usage: magview [--terminal-colors] [DIR]\n";
+    // The program's name and version as other command-line tools give them, then the licence.
+    const std::string version = "magview 1.20\n" + std::string(LicenceLine) + "\n";
     struct Case {
         std::vector<std::string> Args;
         int Status;
@@ -137,9 +148,9 @@ TEST(MagviewProgram, RequestsThatEndAtOnceLeaveTheTerminalAlone) {
     std::ofstream(cut + "/" + hostile + ".QWI") << "x"; // ends inside its record count
     const Case cases[] = {
         {{"--help"}, 0, usage, ""},
-        {{"--version"}, 0, std::string(VersionLine) + "\n", ""},
+        {{"--version"}, 0, version, ""},
         {{"-h"}, 0, usage, ""},
-        {{"-V"}, 0, std::string(VersionLine) + "\n", ""},
+        {{"-V"}, 0, version, ""},
         {{"--colour"}, 2, "", "magview: unknown option '--colour'\n" + usage},
         {{"one", "two"}, 2, "", "magview: more than one directory given\n" + usage},
         {{dir.File("missing")},
