@@ -13,4 +13,10 @@ void SplitArticleLines(std::string_view text,
     });
 }
 
+std::vector<std::string> SplitArticleLines(std::string_view text) {
+    std::vector<std::string> lines;
+    SplitArticleLines(text, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
 } // namespace core

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -64,7 +66,8 @@ template <class TDeliver> void ForEachLineInPlace(char* text, size_t size, TDeli
     LastLineInPlace(text, ForEachEndedLineInPlace(text, 0, size, deliver), size, deliver);
 }
 
-// The same lines of a text that is not to be changed, each delivered whole.
+// The same lines of a text that is not to be changed, each delivered whole, or all at once.
 void SplitArticleLines(std::string_view text, const std::function<void(std::string_view)>& deliver);
+std::vector<std::string> SplitArticleLines(std::string_view text);
 
 } // namespace core

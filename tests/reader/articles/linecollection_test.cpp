@@ -22,13 +22,6 @@ TBodyText BlockOf(const std::string& text) {
     return block;
 }
 
-// The lines as the extraction's split delivers them.
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    SplitArticleLines(text, [&lines](std::string_view line) { lines.emplace_back(line); });
-    return lines;
-}
-
 std::vector<std::string> LinesOf(const TLineCollection& lines) {
     std::vector<std::string> out;
     for (int i = 0; i < lines.GetCount(); ++i)
@@ -54,7 +47,7 @@ TEST(LineCollection, HoldsTheLinesOfTheText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TLineCollection lines(BlockOf(c.Text));
-        EXPECT_EQ(LinesOf(lines), SplitLines(c.Text));
+        EXPECT_EQ(LinesOf(lines), SplitArticleLines(c.Text));
         EXPECT_EQ(lines.LongestLength(), c.Longest);
     }
 }
