@@ -160,6 +160,23 @@ struct TShownHit {
     std::vector<TShownLine> Before, After;
 };
 
+// The whole text of a body, read as the search reads it, piece by piece.
+bool ReadWholeBody(TSearchBodies& bodies, const TBodyRef& body, std::string& text,
+                   std::string& problem) {
+    if (!bodies.Start(body, problem)) return false;
+    constexpr size_t Piece = 64 * 1024;
+    std::vector<char> buffer(Piece + TPieceSource::PieceSlack);
+    for (;;) {
+        size_t produced = 0;
+        if (!bodies.Next(buffer.data(), Piece, produced)) {
+            problem = bodies.Problem();
+            return false;
+        }
+        if (produced == 0) return true;
+        text.append(buffer.data(), produced);
+    }
+}
+
 std::string CutLine(std::string_view line) {
     return std::string(line.substr(0, MaxContext));
 }
@@ -175,14 +192,14 @@ std::vector<TShownHit> BodyHits(const TSearchRequest& request, const THitRecord&
         shown.push_back(std::move(first));
         return shown;
     }
-    std::string_view text;
-    std::string problem;
-    if (!bodies.Read(article.Body, text, problem)) {
+    std::string whole, problem;
+    if (!ReadWholeBody(bodies, article.Body, whole, problem)) {
         // Read once already by the search; gone since: what the search saw is still shown.
         Complain("qwi search: " + VisibleName(problem));
         shown.push_back(std::move(first));
         return shown;
     }
+    const std::string_view text = whole;
     const std::vector<std::string_view> lines = BodyLines(text);
     std::vector<uint32_t> numbers = {hit.LineNumber};
     if (request.AllLines) {
