@@ -2,8 +2,11 @@
 
 #include "core/catalogue/bodyref.h"
 #include "core/catalogue/loader.h"
+#include "framework/base/keys.h"
 #include "framework/views/desktop.h"
 #include "reader/app/commands.h"
+#include "reader/search/locateddialog.h"
+#include "reader/search/searchdialog.h"
 
 using namespace core;
 using namespace fw;
@@ -20,7 +23,7 @@ void TTestReaderApp::HandleEvent(TEvent& event) {
     TReaderApp::HandleEvent(event);
 }
 
-TReaderFixture::TReaderFixture() : InDir(Dir.Path) {}
+TReaderFixture::TReaderFixture() = default;
 
 TReaderFixture::~TReaderFixture() = default;
 
@@ -30,15 +33,12 @@ void TReaderFixture::SetUp() {
 }
 
 void TReaderFixture::TearDown() {
-    if (!H.Finished()) {
-        H.Command(cmQuit);
-        H.ExpectFinished();
-    }
+    H.CloseDialogsAndQuit();
 }
 
 void TReaderFixture::LoadIssue(const std::vector<TArticleSource>& articles) {
-    Dir.Write("ISSUE1.QWI", BuildIndexFile(articles));
-    Catalogue = LoadCatalogue(".");
+    M.WriteIssue("ISSUE1.QWI", articles);
+    M.Load();
 }
 
 const TArticle& TReaderFixture::Catalogued(const std::string& title) const {
@@ -58,7 +58,9 @@ void TReaderFixture::Do(std::function<void()> action) {
 
 TArticleWindow* TReaderFixture::Open(const TArticle& article) {
     Opened = nullptr;
-    Do([this, article] { Opened = TArticleWindow::Open(*App, App->WindowSlots, article); });
+    Do([this, article] {
+        Opened = TArticleWindow::Open(*App, App->WindowSlots, Catalogue, article);
+    });
     return Opened;
 }
 
@@ -66,11 +68,38 @@ TArticleWindow* TReaderFixture::OpenTitled(const TArticle& article, const std::s
     Opened = nullptr;
     Do([this, &article, &title] {
         auto window = std::make_unique<TArticleWindow>(App->WindowSlots, App->DeskTop->GetExtent(),
-                                                       article.Body, title);
+                                                       Catalogue.OpenedBody(article.Body), title);
         if (window->SlotNumber != 0)
             Opened = static_cast<TArticleWindow*>(App->InsertWindow(window.release()));
     });
     return Opened;
+}
+
+TView* TReaderFixture::FrontView() const {
+    return App->DeskTop->Current;
+}
+
+TArticleWindow* TReaderFixture::SearchAndRead(const std::string& phrase, const std::string& title,
+                                              bool bodyOnly) {
+    H.Command(cmSearch);
+    H.RunUntilIdle();
+    if (Front<TSearchDialog>() == nullptr) return nullptr;
+    H.Text(phrase);
+    if (bodyOnly)
+        for (uint16_t k : {kbAltK, kbAltA, kbAltT})
+            H.Key(k);
+    H.Key(kbEnter);
+    H.RunUntilIdle();
+    TLocatedDialog* located = Front<TLocatedDialog>();
+    if (located == nullptr) return nullptr;
+    for (int i = 0; i < located->List->Range; ++i) {
+        if (located->List->GetText(located->List->Focused, 255) == title) break;
+        H.Key(kbDown);
+        H.RunUntilIdle();
+    }
+    H.Key(kbEnter);
+    H.RunUntilIdle();
+    return Front<TArticleWindow>();
 }
 
 std::vector<TArticleWindow*> TReaderFixture::ArticleWindows() const {

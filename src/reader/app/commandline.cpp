@@ -19,6 +19,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return {TStartAction::ShowHelp, "", ""};
         } else if (!operandsOnly && (arg == "--version" || arg == "-V")) {
             return {TStartAction::ShowVersion, "", ""};
+        } else if (!operandsOnly && arg == "--terminal-colors") {
+            line.TerminalColours = true;
         } else if (!operandsOnly && arg.size() > 1 && arg[0] == '-') {
             return {TStartAction::UsageError, "", "unknown option '" + VisibleName(arg) + "'"};
         } else if (++operands > 1) {
@@ -37,20 +39,22 @@ std::string VersionText() {
 }
 
 std::string UsageText() {
-    return "usage: magview [DIR]\n"
+    return "usage: magview [--terminal-colors] [DIR]\n"
            "       magview -h | --help | -V | --version\n"
            "\n"
            "Opens the disk magazine whose index files (*.QWI) are in DIR, or in the current\n"
            "directory, for reading on the terminal.\n"
            "\n"
-           "  -h, --help     show this text\n"
-           "  -V, --version  show the version line\n"
+           "  -h, --help         show this text\n"
+           "  -V, --version      show the version line\n"
+           "  --terminal-colors  the terminal's own sixteen colours, not the PC's palette\n"
            "\n"
            "Keys: F10 menu bar (Alt-Space, Alt-R, Alt-S, Alt-W, Alt-O open one of its menus),\n"
            "      F6 next window, F5 zoom, Ctrl-F5 move or size, Esc or Alt-F3 close,\n"
            "      Alt-0 window list, Alt-1..Alt-9 window by number, Alt-F10 memory, Alt-X exit.\n"
            "      In an article window: / or Ctrl-F find, n or F3 next match, N or Shift-F3\n"
-           "      previous match.\n"
+           "      previous match, Ctrl-G go to a line; arrows, PgUp/PgDn, Space/b a page,\n"
+           "      Home/End sideways, Ctrl-PgUp or g the top, Ctrl-PgDn or G the end.\n"
            "Options saved from the Options menu are kept in MAGVIEW.CFG in DIR.\n";
 }
 

@@ -75,8 +75,8 @@ int ActOnCommandLine(const TCommandLine& line) {
 } // namespace
 
 int Main(int argc, char** argv) {
-    const int ended =
-        ActOnCommandLine(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
+    const TCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const int ended = ActOnCommandLine(line);
     if (ended >= 0) return ended;
 
     // Every index file is opened and checked before the terminal is touched, so that a bad
@@ -96,7 +96,9 @@ int Main(int argc, char** argv) {
     SetSignalCleanup(RemovePendingFile);
     std::unique_ptr<TTerminfoBackend> backend;
     try {
-        backend = std::make_unique<TTerminfoBackend>();
+        TTerminfoOptions options;
+        options.TerminalColours = line.TerminalColours;
+        backend = std::make_unique<TTerminfoBackend>(options);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "magview: %s\n", error.what());
         return 1;

@@ -55,19 +55,21 @@ void TArticleWindow::HandleEvent(TEvent& event) {
 }
 
 const TPalette& TArticleWindow::GetPalette() const {
-    static const TPalette p("\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x40");
+    static const TPalette p("\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x40\x41");
     return p;
 }
 
-TArticleWindow* TArticleWindow::Open(TProgram& app, TWindowSlots& slots, const TArticle& article,
+TArticleWindow* TArticleWindow::Open(TProgram& app, TWindowSlots& slots,
+                                     const TCatalogue& catalogue, const TArticle& article,
                                      const TLazyLoad& lazy) {
+    const TBodyRef body = catalogue.OpenedBody(article.Body);
     std::unique_ptr<TArticleWindow> window;
     try {
-        window = std::make_unique<TArticleWindow>(slots, DeskTopExtent(app), article.Body,
+        window = std::make_unique<TArticleWindow>(slots, DeskTopExtent(app), body,
                                                   article.Title.str(), lazy);
     } catch (const TRunError& error) {
         if (error.Code == reHeapExhausted) throw; // heap exhausted stops the program
-        ErrorBox(app, "Cannot open " + article.Body.FileName + ": " + RunErrorReason(error) + ".");
+        ErrorBox(app, "Cannot open " + body.FileName + ": " + RunErrorReason(error) + ".");
         return nullptr;
     }
     if (window->SlotNumber == 0) {

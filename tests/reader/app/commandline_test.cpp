@@ -30,9 +30,17 @@ TEST(CommandLine, ArgumentsChooseWhatTheReaderDoes) {
         TStartAction Action;
         std::string Dir;
         std::string Problem;
+        bool TerminalColours = false;
     };
     const Case cases[] = {
         {{}, TStartAction::Run, "", ""},
+        {{"--terminal-colors"}, TStartAction::Run, "", "", true},
+        {{"mags", "--terminal-colors"}, TStartAction::Run, "mags", "", true},
+        {{"--", "--terminal-colors"}, TStartAction::Run, "--terminal-colors", ""},
+        {{"--terminal-colours"},
+         TStartAction::UsageError,
+         "",
+         "unknown option '--terminal-colours'"},
         {{"mags/issue 7"}, TStartAction::Run, "mags/issue 7", ""},
         {{"--help"}, TStartAction::ShowHelp, "", ""},
         {{"--version"}, TStartAction::ShowVersion, "", ""},
@@ -60,6 +68,7 @@ TEST(CommandLine, ArgumentsChooseWhatTheReaderDoes) {
         EXPECT_EQ(line.Action, c.Action);
         EXPECT_EQ(line.Dir, c.Dir);
         EXPECT_EQ(line.Problem, c.Problem);
+        EXPECT_EQ(line.TerminalColours, c.TerminalColours);
     }
 }
 
@@ -116,7 +125,7 @@ int RunOnTerminal(int report, const std::vector<std::string>& args, const TStrea
 }
 
 TEST(MagviewProgram, RequestsThatEndAtOnceLeaveTheTerminalAlone) {
-    const std::string usage = "usage: magview [DIR]\n";
+    const std::string usage = "usage: magview [--terminal-colors] [DIR]\n";
     // The program's name and version as other command-line tools give them, then the licence.
     const std::string version = "magview 1.20\n" + std::string(LicenceLine) + "\n";
     struct Case {
@@ -210,7 +219,8 @@ TEST(MagviewProgram, AnAnswerThatCannotBeWrittenIsAFailureSaidOnStderr) {
 TEST(MagviewProgram, HelpNamesTheKeysAndTheOptionsFile) {
     const std::string help = UsageText();
     for (const char* text :
-         {"-h", "--help", "-V", "--version", "F10", "Alt-X", "Esc", "MAGVIEW.CFG"})
+         {"-h", "--help", "-V", "--version", "F10", "Alt-X", "Esc", "MAGVIEW.CFG", "Ctrl-PgUp",
+          "Ctrl-PgDn", "Ctrl-G", "Space", "g the top", "G the end"})
         EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 

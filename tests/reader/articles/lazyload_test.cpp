@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "core/body/body.h"
+#include "core/body/bodyread.h"
 #include "framework/base/keys.h"
 #include "framework/memory/memorybackend.h"
 #include "framework/views/desktop.h"
+#include "framework/views/statusline.h"
 #include "reader/articles/articlewindow.h"
+#include "reader/articles/findcommands.h"
+#include "reader/articles/lineposition.h"
 #include "support/reader.h"
 
 using namespace core;
@@ -61,7 +64,7 @@ class LazyLoadTest : public TReaderFixture {
                              std::function<void(TArticleWindow*)> then = nullptr) {
         Opened = nullptr;
         Do([&] {
-            Opened = TArticleWindow::Open(*App, App->WindowSlots, article, lazy);
+            Opened = TArticleWindow::Open(*App, App->WindowSlots, Catalogue, article, lazy);
             if (then) then(Opened);
         });
         return Opened;
@@ -143,7 +146,7 @@ TEST_F(LazyLoadTest, TheFirstFrameIsTheWholeReadsFrame) {
     TSide eager, lazy;
     for (TSide* side : {&eager, &lazy}) {
         side->App = std::make_unique<TReaderApp>(&side->Backend, Catalogue);
-        side->Window = TArticleWindow::Open(*side->App, side->App->WindowSlots, article,
+        side->Window = TArticleWindow::Open(*side->App, side->App->WindowSlots, Catalogue, article,
                                             side == &lazy ? Lazy : Eager);
         ASSERT_NE(side->Window, nullptr);
         side->App->RepaintScreen();
@@ -175,6 +178,21 @@ TEST_F(LazyLoadTest, InputWhileLoadingFindsTheWholeText) {
     } cases[] = {
         {"Ctrl-PgDn", [](TUiHarness& h) { h.Key(kbCtrlPgDn); }, {0, count - ViewerHeight}},
         {"End", [](TUiHarness& h) { h.Key(kbEnd); }, {306 - ViewerWidth, 0}},
+        {"G", [](TUiHarness& h) { h.Key(KeyCodeOfChar('G')); }, {0, count - ViewerHeight}},
+        {"Ctrl-G to the last line",
+         [](TUiHarness& h) {
+             h.Key(kbCtrlG);
+             h.Text("3000");
+             h.Key(kbEnter);
+         },
+         {0, count - ViewerHeight}},
+        {"Window, Go to line...",
+         [](TUiHarness& h) {
+             h.Command(cmGoToLine);
+             h.Text("2990");
+             h.Key(kbEnter);
+         },
+         {0, count - ViewerHeight}},
         {"the bar's thumb dragged to its end",
          [](TUiHarness& h) {
              h.Drag({79, 3}, {79, 21});
@@ -193,7 +211,7 @@ TEST_F(LazyLoadTest, InputWhileLoadingFindsTheWholeText) {
         bool loading = false;
         // The input waits before the window opens, so it comes before any idle step.
         App->Action = [&] {
-            Opened = TArticleWindow::Open(*App, App->WindowSlots, article, Lazy);
+            Opened = TArticleWindow::Open(*App, App->WindowSlots, Catalogue, article, Lazy);
             loading = Opened->Viewer->Loading();
         };
         H.Command(TTestReaderApp::cmTestAction);
@@ -206,9 +224,20 @@ TEST_F(LazyLoadTest, InputWhileLoadingFindsTheWholeText) {
         H.Key(kbAltF3);
         H.RunUntilIdle();
     }
+    // The status line gives the top line alone until the count is known.
+    Do([&] {
+        Opened = TArticleWindow::Open(*App, App->WindowSlots, Catalogue, article, Lazy);
+        ASSERT_TRUE(Opened->Viewer->Loading());
+        ShowWindowPosition(*App->StatusLine, App->DeskTop->Current);
+        EXPECT_EQ(App->StatusLine->ShownIndicator(), "Line 1");
+    });
+    EXPECT_FALSE(Opened->Viewer->Loading());
+    EXPECT_NE(H.Row(24).find("Line 1/3000 0%"), std::string::npos) << H.Row(24);
+    H.Key(kbAltF3);
+    H.RunUntilIdle();
     // A find through the viewer itself, and the next match, while it loads.
     Do([&] {
-        Opened = TArticleWindow::Open(*App, App->WindowSlots, article, Lazy);
+        Opened = TArticleWindow::Open(*App, App->WindowSlots, Catalogue, article, Lazy);
         ASSERT_TRUE(Opened->Viewer->Loading());
         EXPECT_TRUE(Opened->Viewer->FindPhrase("ZEBRA"));
         EXPECT_FALSE(Opened->Viewer->Loading());
@@ -216,7 +245,7 @@ TEST_F(LazyLoadTest, InputWhileLoadingFindsTheWholeText) {
     });
     EXPECT_EQ(Opened->Viewer->Delta.Y, count - ViewerHeight);
     Do([&] {
-        Opened = TArticleWindow::Open(*App, App->WindowSlots, article, Lazy);
+        Opened = TArticleWindow::Open(*App, App->WindowSlots, Catalogue, article, Lazy);
         ASSERT_TRUE(Opened->Viewer->Loading());
         Opened->Viewer->SetPhrase("zebra");
         EXPECT_EQ(Opened->Viewer->Find.MatchLines(), std::vector<int>{count - 1});
@@ -230,7 +259,7 @@ TEST_F(LazyLoadTest, ClosingWhileLoadingEndsTheLoad) {
     const TArticle& article = Catalogued("Long");
     bool loading = false;
     App->Action = [&] {
-        Opened = TArticleWindow::Open(*App, App->WindowSlots, article, Lazy);
+        Opened = TArticleWindow::Open(*App, App->WindowSlots, Catalogue, article, Lazy);
         loading = Opened->Viewer->Loading();
     };
     H.Command(TTestReaderApp::cmTestAction);
