@@ -4,9 +4,10 @@
 // for. In UTF-8 a cell must show its PC glyph; with the line-drawing set, what the emulator
 // showed for its byte on a fresh screen the same writer drew whole.
 //
-// Byte 0: the terminal type (bits 0-1: xterm-256color, tmux-256color, linux, vt100), drawn in
-// UTF-8 (bit 2 clear) or with its line-drawing set. Then steps, an opcode byte (low 3 bits)
-// and its operands:
+// Byte 0 picks the terminal (modulo the number of them, see Terminals): xterm-256color,
+// tmux-256color, linux or vt100, drawn in UTF-8 or with its line-drawing set, the 256-colour
+// ones sending the PC's palette in the nearest of their table, in 24 bits or as their own
+// sixteen. Then steps, an opcode byte (low 3 bits) and its operands:
 //   0 cells: count - 1, then x, y, character, attribute for each
 //   1 a rectangle of one cell: x, y, width - 1, height - 1, character, attribute
 //   2 a band of rows scrolled: top, rows - 1, shift (bits 0-1: 1 to 3; bit 2: up), the first
@@ -40,6 +41,7 @@
 #include "framework/terminfo/terminalguard.h"
 #include "framework/terminfo/terminfobackend.h"
 #include "fuzzcheck.h"
+#include "support/shownstyle.h"
 
 using namespace fw;
 
@@ -48,14 +50,39 @@ namespace {
 constexpr int MaxWidth = 132, MaxHeight = 50;
 constexpr int MaxFrames = 24; // frames written per input, to keep each run short
 
-// One terminal type as the reader would find it.
+// A terminal as the reader may be started on it.
+struct TTerminal {
+    const char* Term;
+    bool Utf8;
+    const char* ColorTerm; // COLORTERM; nullptr: not set
+    bool TerminalColours;  // --terminal-colors
+};
+// vt100 last: its padded capabilities are expanded under the terminal set up last.
+constexpr TTerminal Terminals[] = {
+    {"xterm-256color", true, nullptr, false},
+    {"tmux-256color", true, nullptr, false},
+    {"linux", true, nullptr, false},
+    {"xterm-256color", true, "truecolor", false},
+    {"tmux-256color", true, nullptr, true},
+    {"xterm-256color", false, nullptr, false},
+    {"tmux-256color", false, nullptr, false},
+    {"linux", false, nullptr, false},
+    {"xterm-256color", false, "truecolor", false},
+    {"tmux-256color", false, nullptr, true},
+    {"vt100", true, nullptr, false},
+    {"vt100", false, nullptr, false},
+};
+
+// One terminal as the reader would find it.
 struct TVariant {
     TFrameWriter Writer;  // as the backend made it, before its first frame
     std::string TakeOver; // what the backend writes before and with its first frame
     int Colors = 0;
+    TColourMode Mode = TColourMode::Own;
     bool Utf8 = false;
     bool HidesCursor = false;
-    std::array<uint32_t, 256> Glyph{}; // what the emulator shows for each byte drawn alone
+    std::array<uint32_t, 256> Glyph{};  // what the emulator shows for each byte drawn alone
+    std::array<TShownCell, 256> Look{}; // how each attribute byte is shown (its Ch unused)
 };
 
 std::vector<TVariant>* Variants = nullptr;
@@ -164,9 +191,14 @@ std::string Drain(int master) {
 
 // The reader's backend set up for the terminal type on a pty of its own: its writer as made,
 // and what it writes before its first frame.
-TVariant MakeVariant(const char* term, bool utf8, bool last) {
+TVariant MakeVariant(const TTerminal& terminal, bool last) {
+    const bool utf8 = terminal.Utf8;
     setenv("LC_ALL", utf8 ? "C.UTF-8" : "C", 1);
     unsetenv("STY");
+    if (terminal.ColorTerm != nullptr)
+        setenv("COLORTERM", terminal.ColorTerm, 1);
+    else
+        unsetenv("COLORTERM");
     int master = -1, slave = -1;
     winsize ws{};
     ws.ws_row = 25;
@@ -175,9 +207,11 @@ TVariant MakeVariant(const char* term, bool utf8, bool last) {
     ::fcntl(master, F_SETFL, O_NONBLOCK);
     TTerminfoOptions options;
     options.Fd = slave;
-    options.Term = term;
+    options.Term = terminal.Term;
+    options.TerminalColours = terminal.TerminalColours;
     auto backend = std::make_unique<TTerminfoBackend>(options);
-    TVariant variant{backend->FrameWriter(), {}, backend->ColorCount(), utf8, false, {}};
+    TVariant variant{
+        backend->FrameWriter(), {}, backend->ColorCount(), backend->ColourMode(), utf8, false, {}};
     Check(backend->DrawsUnicode() == utf8);
     const TCell blank;
     backend->Present(&blank, {1, 1}, {0, 0}, false);
@@ -189,6 +223,10 @@ TVariant MakeVariant(const char* term, bool utf8, bool last) {
         ::close(slave);
         ::close(master);
     }
+
+    for (size_t attr = 0; attr < variant.Look.size(); ++attr)
+        variant.Look[attr] =
+            WantedCell(U' ', static_cast<uint8_t>(attr), variant.Colors, variant.Mode);
 
     // Each byte as the emulator shows it when the writer draws a fresh screen of them all.
     TEmulator emulator({16, 16});
@@ -404,18 +442,18 @@ class TRun {
         }
     }
 
-    void ExpectCell(const VTermScreenCell& got, TCell want) {
-        const uint32_t shown = got.chars[0] == 0 ? U' ' : got.chars[0];
-        Check(shown == V.Glyph[want.Ch]);
-        const TTermStyle style = MapPcAttr(want.Attr, V.Colors);
-        Check((got.attrs.bold != 0) == ((style.Flags & tsBold) != 0));
-        Check((got.attrs.reverse != 0) == ((style.Flags & tsReverse) != 0));
-        Check(style.Fg < 0 ? VTERM_COLOR_IS_DEFAULT_FG(&got.fg)
-                           : !VTERM_COLOR_IS_DEFAULT_FG(&got.fg) &&
-                                 VTERM_COLOR_IS_INDEXED(&got.fg) && got.fg.indexed.idx == style.Fg);
-        Check(style.Bg < 0 ? VTERM_COLOR_IS_DEFAULT_BG(&got.bg)
-                           : !VTERM_COLOR_IS_DEFAULT_BG(&got.bg) &&
-                                 VTERM_COLOR_IS_INDEXED(&got.bg) && got.bg.indexed.idx == style.Bg);
+    static TShownColour ShownBy(const VTermColor& c, bool isDefault) {
+        if (isDefault) return {};
+        if (VTERM_COLOR_IS_INDEXED(&c)) return {TShownColour::Indexed, c.indexed.idx, {}};
+        return {TShownColour::Direct, 0, {c.rgb.red, c.rgb.green, c.rgb.blue}};
+    }
+
+    void ExpectCell(const VTermScreenCell& got, TCell cell) {
+        const TShownCell& want = V.Look[cell.Attr];
+        Check((got.chars[0] == 0 ? U' ' : got.chars[0]) == V.Glyph[cell.Ch]);
+        Check(ShownBy(got.fg, VTERM_COLOR_IS_DEFAULT_FG(&got.fg)) == want.Fg);
+        Check(ShownBy(got.bg, VTERM_COLOR_IS_DEFAULT_BG(&got.bg)) == want.Bg);
+        Check((got.attrs.bold != 0) == want.Bold && (got.attrs.reverse != 0) == want.Reverse);
     }
 
     const TVariant& V;
@@ -433,10 +471,8 @@ class TRun {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Variants = new std::vector<TVariant>;
-    // vt100 last: its padded capabilities are expanded under the terminal set up last.
-    for (const bool utf8 : {true, false})
-        for (const char* term : {"xterm-256color", "tmux-256color", "linux", "vt100"})
-            Variants->push_back(MakeVariant(term, utf8, !utf8 && std::string(term) == "vt100"));
+    for (const TTerminal& terminal : Terminals)
+        Variants->push_back(MakeVariant(terminal, &terminal == std::end(Terminals) - 1));
     // The last backend stays, but the fuzzer's own signal handling and exit are left alone.
     DisarmTerminalRestore();
     RemoveTerminalSignals();
@@ -447,7 +483,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     TInput in(data, size);
     const uint8_t pick = in.Next();
-    TRun run((*Variants)[static_cast<size_t>((pick & 3) + ((pick & 4) != 0 ? 4 : 0))]);
+    TRun run((*Variants)[pick % Variants->size()]);
     while (in.More() && run.Frames < MaxFrames)
         run.Step(in);
     return 0;
