@@ -1,5 +1,6 @@
 #include "core/stats/statcount.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -24,12 +25,15 @@ template <class TVisit> void ForEachArticle(const TCatalogue& catalogue, TVisit 
 // name gets its row.
 class TTally {
   public:
-    void Add(const std::string& name, uint32_t length) {
-        auto [it, isNew] = Slots.try_emplace(name, Rows.size());
+    void Add(const std::string& name, uint32_t length) { Add(name, name, 1, length); }
+    // Under key, labelled name when the key is new; over an archive a count stops at the
+    // largest a row can show.
+    void Add(const std::string& key, const std::string& name, uint32_t count, int64_t bytes) {
+        auto [it, isNew] = Slots.try_emplace(key, Rows.size());
         if (isNew) Rows.push_back(TStatRow{name, 0, 0});
         TStatRow& row = Rows[it->second];
-        row.Count = static_cast<uint16_t>(row.Count + 1);
-        row.Bytes += length;
+        row.Count = static_cast<uint16_t>(std::min<uint32_t>(row.Count + count, UINT16_MAX));
+        row.Bytes += bytes;
     }
     // The rows with articles, ordered; first-met order stands among equal sums.
     TStatRowList Ordered() const {
@@ -87,6 +91,55 @@ TMiscTotals CountMisc(const TCatalogue& catalogue) {
         totals.Bytes += article.Body.Length;
     });
     return totals;
+}
+
+TStatRowList CountDepartments(std::span<const TNamedCatalogue> magazines) {
+    TTally tally;
+    for (const TNamedCatalogue& magazine : magazines) {
+        const TStatRowList rows = CountDepartments(*magazine.Catalogue);
+        for (const TStatRow& row : rows.All())
+            tally.Add(UpperCopy(row.Label), row.Label, row.Count, row.Bytes);
+    }
+    return tally.Ordered();
+}
+
+TStatRowList CountIssues(std::span<const TNamedCatalogue> magazines) {
+    TTally tally;
+    for (const TNamedCatalogue& magazine : magazines)
+        ForEachArticle(*magazine.Catalogue, [&](const TArticle& article) {
+            const std::string label = magazine.Name + "/" + article.Body.FileName;
+            tally.Add(label, label, 1, article.Body.Length);
+        });
+    return tally.Ordered();
+}
+
+TStatRowList CountAuthors(std::span<const TNamedCatalogue> magazines) {
+    TTally tally;
+    for (const TNamedCatalogue& magazine : magazines) {
+        const TStatRowList rows = CountAuthors(*magazine.Catalogue);
+        for (const TStatRow& row : rows.All())
+            tally.Add(row.Label, row.Label, row.Count, row.Bytes);
+    }
+    return tally.Ordered();
+}
+
+TArchiveTotals CountMisc(std::span<const TNamedCatalogue> magazines) {
+    TArchiveTotals totals;
+    totals.Magazines = static_cast<uint32_t>(magazines.size());
+    totals.Departments = static_cast<uint32_t>(CountDepartments(magazines).GetCount());
+    for (const TNamedCatalogue& magazine : magazines)
+        ForEachArticle(*magazine.Catalogue, [&totals](const TArticle& article) {
+            ++totals.Articles;
+            totals.Bytes += article.Body.Length;
+        });
+    return totals;
+}
+
+std::array<std::string, 4> ArchiveMiscLines(const TArchiveTotals& totals) {
+    return {"Total Magazines.....: " + PadLeft(std::to_string(totals.Magazines), 6),
+            "Total Departments...: " + PadLeft(std::to_string(totals.Departments), 6),
+            "Total Articles......: " + PadLeft(std::to_string(totals.Articles), 6),
+            "Total Bytes.........: " + PadLeft(SumText(totals.Bytes), 6)};
 }
 
 std::string MiscDepartmentsText(const TMiscTotals& totals) {

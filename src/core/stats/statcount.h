@@ -2,7 +2,9 @@
 // (index file), per author, and the overall totals.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/stats/statrows.h"
@@ -38,5 +40,33 @@ TMiscTotals CountMisc(const TCatalogue& catalogue);
 std::string MiscDepartmentsText(const TMiscTotals& totals);
 std::string MiscArticlesText(const TMiscTotals& totals);
 std::string MiscBytesText(const TMiscTotals& totals);
+
+// ---- over several magazines (an archive), as if they were one
+
+// One magazine of an archive: its catalogue (data file names as it was loaded from its own
+// directory) and the name that labels its issues.
+struct TNamedCatalogue {
+    const TCatalogue* Catalogue;
+    std::string Name;
+};
+
+// Departments merged by name (ASCII letter case ignored, as the loader files them), labelled
+// as first met.
+TStatRowList CountDepartments(std::span<const TNamedCatalogue> magazines);
+// One row per index file, labelled "<magazine>/<file name>".
+TStatRowList CountIssues(std::span<const TNamedCatalogue> magazines);
+// Author names merged byte for byte, "Unlisted" for the empty name.
+TStatRowList CountAuthors(std::span<const TNamedCatalogue> magazines);
+
+struct TArchiveTotals {
+    uint32_t Magazines = 0;
+    uint32_t Departments = 0; // distinct names, as CountDepartments merges them
+    uint32_t Articles = 0;
+    int64_t Bytes = 0;
+};
+TArchiveTotals CountMisc(std::span<const TNamedCatalogue> magazines);
+
+// The Misc box's four lines for an archive: the magazines, then the three of one magazine.
+std::array<std::string, 4> ArchiveMiscLines(const TArchiveTotals& totals);
 
 } // namespace core

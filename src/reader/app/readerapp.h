@@ -19,10 +19,13 @@ namespace reader {
 using namespace core;
 using namespace fw;
 
+class TArchive;
+
 class TReaderApp : public TApplication {
   public:
-    // The catalogue belongs to whoever loaded it and outlives the application.
-    TReaderApp(TBackend* backend, const TCatalogue& catalogue);
+    // The catalogue belongs to whoever loaded it and outlives the application. Over an
+    // archive (whose Current is the catalogue) the menus have the archive's items as well.
+    TReaderApp(TBackend* backend, const TCatalogue& catalogue, TArchive* archive = nullptr);
     ~TReaderApp() override;
 
     // Drops mouse presses other than the left button alone, so that no view sees them.
@@ -33,10 +36,12 @@ class TReaderApp : public TApplication {
     void Idle() override;
 
     static TMenuBar* InitMenuBar(TRect r);
+    static TMenuBar* InitArchiveMenuBar(TRect r);
     static TStatusLine* InitStatusLine(TRect r);
 
     const TCatalogue& Catalogue;
     TWindowSlots WindowSlots;
+    TArchive* const Archive; // null unless over an archive
 };
 
 // Runs the operation of one of the reader's commands (101..118) over the application's

@@ -9,6 +9,9 @@
 #include "framework/views/dialog.h"
 #include "framework/views/listviewer.h"
 
+namespace core {
+struct TArticle;
+} // namespace core
 namespace fw {
 class TProgram;
 class TScrollBar;
@@ -67,5 +70,10 @@ class TLocatedDialog : public TDialog {
 // marks the phrase (as typed) and, for a body hit, opens at the first line holding it.
 void RunLocatedArticles(TProgram& app, TWindowSlots& slots, const TCatalogue& catalogue,
                         THitList& hits, const std::string& phrase = {});
+
+// Read of a found article: its window marks the phrase (as typed) and, for a body hit, opens
+// at the first line holding it.
+void ReadFoundArticle(TProgram& app, TWindowSlots& slots, const TArticle& article,
+                      const std::string& phrase, bool bodyHit);
 
 } // namespace reader

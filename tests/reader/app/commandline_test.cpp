@@ -28,23 +28,26 @@ TEST(CommandLine, ArgumentsChooseWhatTheReaderDoes) {
         TStartAction Action;
         std::string Dir;
         std::string Problem;
+        std::vector<std::string> Dirs = {};
     };
     const Case cases[] = {
         {{}, TStartAction::Run, "", ""},
-        {{"mags/issue 7"}, TStartAction::Run, "mags/issue 7", ""},
+        {{"mags/issue 7"}, TStartAction::Run, "mags/issue 7", "", {"mags/issue 7"}},
         {{"--help"}, TStartAction::ShowHelp, "", ""},
         {{"--version"}, TStartAction::ShowVersion, "", ""},
         {{"mags", "--help"}, TStartAction::ShowHelp, "", ""},
-        {{"--", "--help"}, TStartAction::Run, "--help", ""},
-        {{"-"}, TStartAction::Run, "-", ""},
+        {{"--", "--help"}, TStartAction::Run, "--help", "", {"--help"}},
+        {{"-"}, TStartAction::Run, "-", "", {"-"}},
         {{"-h"}, TStartAction::ShowHelp, "", ""},
         {{"-V"}, TStartAction::ShowVersion, "", ""},
-        {{"--", "-V"}, TStartAction::Run, "-V", ""},
+        {{"--", "-V"}, TStartAction::Run, "-V", "", {"-V"}},
         {{"-x"}, TStartAction::UsageError, "", "unknown option '-x'"},
         {{"-v"}, TStartAction::UsageError, "", "unknown option '-v'"},
         {{"--frob\x1b[2J"}, TStartAction::UsageError, "", "unknown option '--frob?[2J'"},
-        {{"a", "b"}, TStartAction::UsageError, "", "more than one directory given"},
+        // Several directories are an archive: no one of them is the directory to start in.
+        {{"disk2", "disk10", "--", "-x"}, TStartAction::Run, "", "", {"disk2", "disk10", "-x"}},
         {{""}, TStartAction::UsageError, "", "the directory name is empty"},
+        {{"a", ""}, TStartAction::UsageError, "", "the directory name is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.Args));
@@ -52,6 +55,7 @@ TEST(CommandLine, ArgumentsChooseWhatTheReaderDoes) {
         EXPECT_EQ(line.Action, c.Action);
         EXPECT_EQ(line.Dir, c.Dir);
         EXPECT_EQ(line.Problem, c.Problem);
+        EXPECT_EQ(line.Dirs, c.Dirs);
     }
 }
 
@@ -108,7 +112,7 @@ int RunOnTerminal(int report, const std::vector<std::string>& args, const TStrea
 }
 
 TEST(MagviewProgram, RequestsThatEndAtOnceLeaveTheTerminalAlone) {
-    const std::string usage = "usage: magview [DIR]\n";
+    const std::string usage = "usage: magview [DIR...]\n";
     struct Case {
         std::vector<std::string> Args;
         int Status;
@@ -124,7 +128,7 @@ TEST(MagviewProgram, RequestsThatEndAtOnceLeaveTheTerminalAlone) {
         {{"-h"}, 0, usage, ""},
         {{"-V"}, 0, std::string(VersionLine) + "\n", ""},
         {{"--colour"}, 2, "", "magview: unknown option '--colour'\n" + usage},
-        {{"one", "two"}, 2, "", "magview: more than one directory given\n" + usage},
+        {{"one", ""}, 2, "", "magview: the directory name is empty\n" + usage},
         {{dir.File("missing")},
          2,
          "",
