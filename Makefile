@@ -83,9 +83,10 @@ install: build
 install-strip: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --strip $(if $(PREFIX),--prefix "$(PREFIX)")
 
-# The Debian package magview_<version>_<arch>.deb, in $(BUILD).
+# The Debian package magview_<version>_<arch>.deb, in $(BUILD). Its files are stamped with the
+# last commit's time (a fixed date outside git), so that two builds of one source match.
 package: build
-	cd $(BUILD) && cpack -G DEB
+	cd $(BUILD) && SOURCE_DATE_EPOCH=$$($(CURDIR)/packaging/source-date-epoch $(CURDIR)) cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)

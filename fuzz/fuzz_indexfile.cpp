@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             loader.ReadIndexImage(file, "FUZZ.QWI");
             Check(image.Status != IndexImageShort);
         } catch (const TRunError& error) {
-            Check(error.Code == 100 && image.Status == IndexImageShort);
+            Check(error.Code == reReadPastEnd && image.Status == IndexImageShort);
         }
     }
     int filed = 0;

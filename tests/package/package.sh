@@ -3,13 +3,14 @@
 # info (--strip drops it); the Debian package declares its runtime dependencies, holds what
 # Debian asks of a package, passes lintian where it is installed, and what it unpacks runs on
 # its own demo magazine.
-# Usage: package.sh CPACK BUILD_DIR VERSION VERSION_LINE BUILD_TYPE
+# Built twice with the SOURCE_DATE_EPOCH of `make package`, it is the same file both times.
+# Usage: package.sh CPACK BUILD_DIR VERSION BUILD_TYPE SOURCE_DIR
 set -u
 CPACK=$1
 BUILD=$(realpath "$2")
 VERSION=$3
-VERSION_LINE=$4
-BUILD_TYPE=$5
+BUILD_TYPE=$4
+SOURCE=$(realpath "$5")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -71,9 +72,21 @@ DESTDIR="$work/stripped" cmake --install "$BUILD" --strip >"$work/install.log" 2
 expect_stripped "$work/stripped/usr/local"
 
 # 2. The package, unpacked: its dependencies, its files, and its programs at work.
-"$CPACK" --config "$BUILD/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-deb="$work/out/magview_${VERSION}_$(dpkg --print-architecture).deb"
+SOURCE_DATE_EPOCH=$("$SOURCE/packaging/source-date-epoch" "$SOURCE")
+export SOURCE_DATE_EPOCH
+[[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] || fail "source-date-epoch gives '$SOURCE_DATE_EPOCH'"
+debname="magview_${VERSION}_$(dpkg --print-architecture).deb"
+for out in out again; do
+    "$CPACK" --config "$BUILD/CPackConfig.cmake" -B "$work/$out" >"$work/cpack.log" 2>&1 ||
+        { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+    # The second build a second later: any time of the build that got in would show.
+    [ "$out" = out ] && sleep 1
+done
+deb="$work/out/$debname"
+if [ -f "$deb" ] && [ -f "$work/again/$debname" ]; then
+    cmp -s "$deb" "$work/again/$debname" ||
+        fail "two builds of the package differ: $(cmp "$deb" "$work/again/$debname" 2>&1)"
+fi
 if [ ! -f "$deb" ]; then
     fail "no $(basename "$deb") was made: $(ls "$work/out")"
 else
@@ -102,8 +115,8 @@ else
     else
         echo "lintian is not installed: the package is not checked by it"
     fi
-    version=$("$root/bin/magview" --version)
-    [ "$version" = "$VERSION_LINE" ] || fail "unpacked magview --version says '$version'"
+    version=$("$root/bin/magview" --version | head -n 1)
+    [ "$version" = "magview $VERSION" ] || fail "unpacked magview --version says '$version'"
     catalogue=$("$root/bin/qwi" catalogue "$root/share/magview/demo") ||
         fail "unpacked qwi catalogue failed"
     [ -n "$catalogue" ] || fail "the unpacked demo magazine has no articles"

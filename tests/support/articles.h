@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
-using namespace core;
-
 // The one article factory: every field set, the body stored scrambled and packed in an
 // extended record unless the test changes that.
-inline TArticleSource Article(const std::string& title, const std::string& department = "News",
-                              const std::string& author = "A. Writer",
-                              const std::string& body = "Text\r\n", uint16_t key = 0) {
-    TArticleSource source;
+inline core::TArticleSource Article(const std::string& title,
+                                    const std::string& department = "News",
+                                    const std::string& author = "A. Writer",
+                                    const std::string& body = "Text\r\n", uint16_t key = 0) {
+    core::TArticleSource source;
     source.Title = title;
     source.Department = department;
     source.Author = author;
@@ -36,23 +35,24 @@ inline std::string CrLfLines(const std::vector<std::string>& lines) {
 }
 
 // Count and scrambled table only; the records say whatever the test put in them.
-inline std::vector<uint8_t> RawIndexFile(const std::vector<TIndexEntry>& entries, uint16_t count) {
-    std::vector<uint8_t> file(2 + IndexEntrySize * entries.size());
+inline std::vector<uint8_t> RawIndexFile(const std::vector<core::TIndexEntry>& entries,
+                                         uint16_t count) {
+    std::vector<uint8_t> file(2 + core::IndexEntrySize * entries.size());
     file[0] = static_cast<uint8_t>(count);
     file[1] = static_cast<uint8_t>(count >> 8);
     for (size_t r = 0; r < entries.size(); ++r) {
-        EncodeIndexEntry(entries[r], file.data() + 2 + IndexEntrySize * r);
+        core::EncodeIndexEntry(entries[r], file.data() + 2 + core::IndexEntrySize * r);
     }
-    Descramble(file.data() + 2, IndexEntrySize * entries.size());
+    core::Descramble(file.data() + 2, core::IndexEntrySize * entries.size());
     return file;
 }
 
-inline std::vector<uint8_t> RawIndexFile(const std::vector<TIndexEntry>& entries) {
+inline std::vector<uint8_t> RawIndexFile(const std::vector<core::TIndexEntry>& entries) {
     return RawIndexFile(entries, static_cast<uint16_t>(entries.size()));
 }
 
-inline TIndexEntry MakeEntry(const std::string& title, const std::string& department) {
-    TIndexEntry entry;
+inline core::TIndexEntry MakeEntry(const std::string& title, const std::string& department) {
+    core::TIndexEntry entry;
     entry.Title = title;
     entry.Department = department;
     return entry;

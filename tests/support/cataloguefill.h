@@ -10,8 +10,6 @@
 
 #include "core/catalogue/catalogue.h"
 
-using namespace core;
-
 struct TFilledArticle {
     std::string Author;
     std::string FileName;
@@ -24,16 +22,16 @@ struct TFilledDepartment {
 };
 
 // A catalogue of these departments, in this order.
-inline TCatalogue FilledCatalogue(const std::vector<TFilledDepartment>& departments) {
-    if (departments.size() > static_cast<size_t>(MaxDepartments))
+inline core::TCatalogue FilledCatalogue(const std::vector<TFilledDepartment>& departments) {
+    if (departments.size() > static_cast<size_t>(core::MaxDepartments))
         throw std::invalid_argument("too many departments");
-    TCatalogue catalogue;
+    core::TCatalogue catalogue;
     for (const TFilledDepartment& filled : departments) {
-        if (filled.Articles.size() > static_cast<size_t>(MaxArticles))
+        if (filled.Articles.size() > static_cast<size_t>(core::MaxArticles))
             throw std::invalid_argument("too many articles in " + filled.Name);
-        TDepartment& department = *catalogue.AddDepartment(filled.Name);
+        core::TDepartment& department = *catalogue.AddDepartment(filled.Name);
         for (const TFilledArticle& a : filled.Articles) {
-            TArticle& article = department.Articles[static_cast<size_t>(department.Count++)];
+            core::TArticle& article = department.Articles[static_cast<size_t>(department.Count++)];
             article.Title = "Title " + std::to_string(department.Count);
             article.Author = a.Author;
             article.Body.FileName = a.FileName;

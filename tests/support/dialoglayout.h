@@ -13,28 +13,26 @@
 #include "framework/views/group.h"
 #include "framework/views/label.h"
 
-using namespace fw;
-
 struct TLayoutEntry {
     const char* Type; // typeid(...).name()
-    TRect Bounds;
+    fw::TRect Bounds;
     std::string Text; // a button's title or a label's text
 };
 
-inline void ExpectLayout(const TGroup& dialog, const std::vector<TLayoutEntry>& entries) {
-    std::vector<TView*> views;
-    for (TView* v : dialog.Children())
-        if (dynamic_cast<TFrame*>(v) == nullptr) views.push_back(v);
+inline void ExpectLayout(const fw::TGroup& dialog, const std::vector<TLayoutEntry>& entries) {
+    std::vector<fw::TView*> views;
+    for (fw::TView* v : dialog.Children())
+        if (dynamic_cast<fw::TFrame*>(v) == nullptr) views.push_back(v);
     ASSERT_EQ(views.size(), entries.size());
     for (size_t i = 0; i < views.size(); ++i) {
         const TLayoutEntry& e = entries[i];
         SCOPED_TRACE(i + 1);
-        const TView& view = *views[i];
+        const fw::TView& view = *views[i];
         EXPECT_STREQ(typeid(view).name(), e.Type);
         EXPECT_EQ(views[i]->GetBounds(), e.Bounds);
-        if (auto* b = dynamic_cast<TButton*>(views[i])) {
+        if (auto* b = dynamic_cast<fw::TButton*>(views[i])) {
             EXPECT_EQ(b->Title, e.Text);
-        } else if (auto* l = dynamic_cast<TLabel*>(views[i])) {
+        } else if (auto* l = dynamic_cast<fw::TLabel*>(views[i])) {
             std::string text;
             l->GetText(text);
             EXPECT_EQ(text, e.Text);

@@ -14,19 +14,18 @@
 #include "support/files.h"
 #include "support/tempdir.h"
 
-using namespace core;
-
 class TMagazine {
   public:
     TMagazine() : InDir(Dir.Path) {}
     TMagazine(const TMagazine&) = delete;
     TMagazine& operator=(const TMagazine&) = delete;
 
-    void WriteIssue(const std::string& name, const std::vector<TArticleSource>& articles) const {
-        Dir.Write(name, BuildIndexFile(articles));
+    void WriteIssue(const std::string& name,
+                    const std::vector<core::TArticleSource>& articles) const {
+        Dir.Write(name, core::BuildIndexFile(articles));
     }
     // Loads a new catalogue from the directory in place of the last one.
-    void Load() { Catalogue = LoadCatalogue("."); }
+    void Load() { Catalogue = core::LoadCatalogue("."); }
     std::string FilePath(const std::string& name) const { return Dir.File(name); }
     std::string ReadFile(const std::string& name) const { return ReadFileBytes(Dir.File(name)); }
     void WriteFile(const std::string& name, const std::string& bytes) const {
@@ -37,7 +36,7 @@ class TMagazine {
     std::vector<std::string> Entries() const { return SortedEntries(Dir.Path); }
 
     TTempDir Dir;
-    TCatalogue Catalogue;
+    core::TCatalogue Catalogue;
 
   private:
     TCurrentDir InDir;

@@ -17,16 +17,13 @@
 #include "support/tempdir.h"
 #include "support/uiharness.h"
 
-using namespace core;
-using namespace reader;
-
 // The reader with the window list and the info boxes wired to their commands, and one more
 // command that runs an action of the test on the UI thread.
-class TTestReaderApp : public TReaderApp {
+class TTestReaderApp : public reader::TReaderApp {
   public:
-    using TReaderApp::TReaderApp;
+    using reader::TReaderApp::TReaderApp;
     static constexpr uint16_t cmTestAction = 250;
-    void HandleEvent(TEvent& event) override;
+    void HandleEvent(fw::TEvent& event) override;
     std::function<void()> Action;
 };
 
@@ -38,28 +35,29 @@ class TReaderFixture : public ::testing::Test {
     void TearDown() override;
 
     // Writes ISSUE1.QWI with these articles and loads a new catalogue from it.
-    void LoadIssue(const std::vector<TArticleSource>& articles);
+    void LoadIssue(const std::vector<core::TArticleSource>& articles);
     // The catalogued article of this title.
-    const TArticle& Catalogued(const std::string& title) const;
+    const core::TArticle& Catalogued(const std::string& title) const;
 
     // Runs action on the UI thread and lets the program go idle.
     void Do(std::function<void()> action);
-    // Opens a window through TArticleWindow::Open; Opened holds the result once it returned.
-    TArticleWindow* Open(const TArticle& article);
+    // Opens a window through reader::TArticleWindow::Open; Opened holds the result once it
+    // returned.
+    reader::TArticleWindow* Open(const core::TArticle& article);
     // Opens the article's body under a title no record could hold, as Open inserts a window.
-    TArticleWindow* OpenTitled(const TArticle& article, const std::string& title);
+    reader::TArticleWindow* OpenTitled(const core::TArticle& article, const std::string& title);
     // The article windows on the desktop, front to back.
-    std::vector<TArticleWindow*> ArticleWindows() const;
+    std::vector<reader::TArticleWindow*> ArticleWindows() const;
     // The desktop's child views, back to front (to see that nothing changed).
-    std::vector<TView*> DeskTopViews() const;
+    std::vector<fw::TView*> DeskTopViews() const;
     // The cell row of the text area (a window covering the desktop: screen row 2 + y).
     std::string ViewerRow(int y) const { return H.Row(2 + y).substr(1, 78); }
 
     TTempDir Dir;
-    TCatalogue Catalogue; // the application reads it: it outlives the harness
+    core::TCatalogue Catalogue; // the application reads it: it outlives the harness
     TUiHarness H;
     TTestReaderApp* App = nullptr;
-    TArticleWindow* Opened = nullptr;
+    reader::TArticleWindow* Opened = nullptr;
 
   private:
     TCurrentDir InDir;

@@ -15,28 +15,26 @@
 #include "framework/memory/memorybackend.h"
 #include "framework/views/program.h"
 
-using namespace fw;
-
 class TUiHarness {
   public:
-    explicit TUiHarness(TPoint size = {80, 25});
+    explicit TUiHarness(fw::TPoint size = {80, 25});
     ~TUiHarness();
     TUiHarness(const TUiHarness&) = delete;
     TUiHarness& operator=(const TUiHarness&) = delete;
 
-    TMemoryBackend Backend;
+    fw::TMemoryBackend Backend;
 
     // Builds the program the harness owns (destroyed after the UI thread has ended), on the
     // harness's backend: the arguments follow the backend.
-    template <class T = TProgram, class... Args> T& MakeProgram(Args&&... args) {
+    template <class T = fw::TProgram, class... Args> T& MakeProgram(Args&&... args) {
         auto p = std::make_unique<T>(&Backend, std::forward<Args>(args)...);
         T& ref = *p;
         Program = std::move(p);
         return ref;
     }
     // A bare program: a desktop, no menu bar, no status line.
-    TProgram& MakeBareProgram();
-    std::unique_ptr<TProgram> Program;
+    fw::TProgram& MakeBareProgram();
+    std::unique_ptr<fw::TProgram> Program;
 
     // Starts body on the UI thread and runs it until it is idle or done.
     void Start(std::function<void()> body);
@@ -64,34 +62,34 @@ class TUiHarness {
     // Bytes as a terminal in a UTF-8 locale sends them, through the terminal input decoder.
     void Typed(std::string_view bytes);
     void Command(uint16_t command);
-    void Press(TPoint at, uint8_t buttons = mbLeftButton);
-    void Release(TPoint at, uint8_t stillHeld = 0);
-    void Move(TPoint at, uint8_t buttons = mbLeftButton);
-    void Click(TPoint at, uint8_t buttons = mbLeftButton);
-    void DoubleClick(TPoint at, uint8_t buttons = mbLeftButton);
+    void Press(fw::TPoint at, uint8_t buttons = fw::mbLeftButton);
+    void Release(fw::TPoint at, uint8_t stillHeld = 0);
+    void Move(fw::TPoint at, uint8_t buttons = fw::mbLeftButton);
+    void Click(fw::TPoint at, uint8_t buttons = fw::mbLeftButton);
+    void DoubleClick(fw::TPoint at, uint8_t buttons = fw::mbLeftButton);
     // Press at from, moves cell by cell to to, release there.
-    void Drag(TPoint from, TPoint to, uint8_t buttons = mbLeftButton);
-    void Wheel(TPoint at, int direction); // -1 up, +1 down
+    void Drag(fw::TPoint from, fw::TPoint to, uint8_t buttons = fw::mbLeftButton);
+    void Wheel(fw::TPoint at, int direction); // -1 up, +1 down
     // The next queued input comes ms later on the scripted clock.
     void Wait(uint64_t ms);
-    void Resize(TPoint size);
+    void Resize(fw::TPoint size);
 
     // ---- the screen as last presented (bytes in the PC character set)
     std::string ScreenText(int row) const;
     std::string Row(int y) const { return ScreenText(y); }
     std::string Screen() const; // all rows in readable ASCII, for failure messages
-    TCell CellAt(int x, int y) const { return Backend.CellAt(x, y); }
+    fw::TCell CellAt(int x, int y) const { return Backend.CellAt(x, y); }
     uint8_t AttrAt(int x, int y) const { return Backend.CellAt(x, y).Attr; }
     uint8_t CharAt(int x, int y) const { return Backend.CellAt(x, y).Ch; }
     // The first cell where text starts, {-1, -1} when it is not on the screen.
-    TPoint Find(std::string_view text) const;
+    fw::TPoint Find(std::string_view text) const;
     bool Contains(std::string_view text) const { return Find(text).X >= 0; }
     // `width` cells of the screen from cell (x, y) of a view on.
-    std::string ViewText(const TView& view, int x, int y, int width) const;
+    std::string ViewText(const fw::TView& view, int x, int y, int width) const;
 
   private:
     struct TShared;
-    void Queue(const TEvent& event);
+    void Queue(const fw::TEvent& event);
     std::shared_ptr<TShared> Shared;
     uint64_t NextDelay = 0;
 };

@@ -10,7 +10,6 @@
 #include <vector>
 
 namespace qwi {
-using namespace core;
 
 // How an article's body is stored when its text names no `Storage:`.
 struct TStorage {
@@ -26,7 +25,7 @@ struct TTextProblem {
 };
 
 struct TArticleText {
-    TArticleSource Source;
+    core::TArticleSource Source;
     int StorageLine = 1; // line that decided the storage (1 when the defaults did)
 };
 
@@ -35,7 +34,7 @@ std::optional<TArticleText> ParseArticleText(std::string_view utf8, const TStora
                                              std::vector<TTextProblem>& problems);
 
 // The text file of an article; ParseArticleText of it gives the same source back.
-std::string FormatArticleText(const TArticleSource& source);
+std::string FormatArticleText(const core::TArticleSource& source);
 
 // The `Storage:` value for a record's storage ("scrambled, packed, checksum").
 std::string StorageText(bool scramble, bool pack, bool extended);

@@ -47,7 +47,7 @@ int RunCatalogue(const TArguments& args) {
             out += FieldText(article.Author) + '\t';
             out += FieldText(article.Date) + '\t';
             out += std::to_string(article.Body.Length) + '\t';
-            out += FileNameText(article.Body.FileName) + '\t';
+            out += VisibleName(article.Body.FileName) + '\t';
             out += article.Body.Scrambled ? 'S' : '-';
             out += article.Body.Packed ? 'P' : '-';
             out += article.Body.HasChecksum ? 'C' : '-';

@@ -12,16 +12,16 @@ using namespace core;
 
 namespace {
 
-void NoteSkipped(std::string_view command, int count, const std::string& reason) {
+void NoteSkipped(std::string_view command, const std::string& where, int count,
+                 const std::string& reason) {
     if (count <= 0) return;
-    Complain("qwi " + std::string(command) + ": " + std::to_string(count) +
+    Complain("qwi " + std::string(command) + ": " + where + std::to_string(count) +
              (count == 1 ? " record" : " records") + " skipped: " + reason);
 }
 
-} // namespace
-
-int LoadCatalogueFor(std::string_view command, const std::string& directory,
-                     TCatalogue& catalogue) {
+// LoadCatalogueFor; `where` starts the note of records left out.
+int LoadCatalogueNoting(std::string_view command, const std::string& directory,
+                        TCatalogue& catalogue, const std::string& where) {
     TLoadReport report;
     try {
         catalogue = LoadCatalogue(directory, report);
@@ -35,11 +35,36 @@ int LoadCatalogueFor(std::string_view command, const std::string& directory,
                  (error.FileName.empty() ? "" : error.FileName + ": ") + RunErrorReason(error));
         return ExitFailure;
     }
-    NoteSkipped(command, report.SkippedForDepartments,
+    NoteSkipped(command, where, report.SkippedForDepartments,
                 "the catalogue holds at most " + std::to_string(MaxDepartments) + " departments");
-    NoteSkipped(command, report.SkippedForArticles,
+    NoteSkipped(command, where, report.SkippedForArticles,
                 "a department holds at most " + std::to_string(MaxArticles) + " articles");
     return 0;
+}
+
+} // namespace
+
+int LoadCatalogueFor(std::string_view command, const std::string& directory,
+                     TCatalogue& catalogue) {
+    return LoadCatalogueNoting(command, directory, catalogue, "");
+}
+
+TLoadedMagazines LoadMagazines(std::string_view command,
+                               const std::vector<std::string>& directories) {
+    TLoadedMagazines loaded;
+    for (const std::string& directory : directories) {
+        TCatalogue catalogue;
+        const int status = LoadCatalogueNoting(command, directory, catalogue,
+                                               directories.size() > 1 ? directory + ": " : "");
+        if (status != 0) {
+            if (loaded.Status != ExitUsage) loaded.Status = status;
+            continue;
+        }
+        TLoadedMagazine magazine{directory, {}};
+        magazine.Parts.push_back(WholePart(std::move(catalogue)));
+        loaded.Magazines.push_back(std::move(magazine));
+    }
+    return loaded;
 }
 
 } // namespace qwi

@@ -7,6 +7,7 @@
 #include <cstring>
 
 namespace qwi {
+using core::VisibleName;
 
 bool WantsHelp(const TArguments& args) {
     for (const std::string& arg : args) {
@@ -26,7 +27,7 @@ int PrintHelp(std::string_view text) {
 }
 
 void Complain(std::string_view message) {
-    const std::string line = FileNameText(message) + '\n';
+    const std::string line = VisibleName(message) + '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

@@ -20,7 +20,7 @@ int PrintHelp(std::string_view text);
 // "qwi <command>: <message>" and a pointer to --help on stderr; returns ExitUsage.
 int UsageError(std::string_view command, std::string_view message);
 
-// One line on stderr. The line goes through FileNameText, so a file name or argument in it
+// One line on stderr. The line goes through VisibleName, so a file name or argument in it
 // cannot drive the terminal.
 void Complain(std::string_view message);
 

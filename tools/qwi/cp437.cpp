@@ -1,6 +1,7 @@
 #include "cp437.h"
 
 #include "core/common/pcchars.h"
+#include "core/common/visiblename.h"
 
 #include <array>
 #include <cstdint>
@@ -9,20 +10,13 @@
 namespace qwi {
 using namespace core;
 
-namespace {
-
-// Byte 0 has no visible PC glyph; qwi shows it as the NUL symbol so nothing is invisible.
-constexpr char32_t NulGlyph = U'\u2400';
-
-} // namespace
-
 char32_t Cp437Glyph(unsigned char byte) {
-    return byte == 0 ? NulGlyph : PcGlyph(byte);
+    return VisibleGlyph(byte);
 }
 
 std::optional<unsigned char> Cp437Byte(char32_t codePoint) {
     if (codePoint < 128) return static_cast<unsigned char>(codePoint);
-    if (codePoint == NulGlyph) return static_cast<unsigned char>(0);
+    if (codePoint == VisibleGlyph(0)) return static_cast<unsigned char>(0);
     const int pc = PcCharOf(codePoint);
     if (pc < 0) return std::nullopt;
     return static_cast<unsigned char>(pc);
@@ -43,54 +37,6 @@ std::string Cp437ToUtf8(std::string_view bytes, TControlBytes controls) {
 
 std::string FieldText(std::string_view bytes) {
     return Cp437ToUtf8(bytes, TControlBytes::Glyphs);
-}
-
-std::string FileNameText(std::string_view name) {
-    std::string text;
-    size_t pos = 0;
-    while (pos < name.size()) {
-        const size_t start = pos;
-        const std::optional<char32_t> cp = DecodeUtf8(name, pos);
-        // A C1 control (U+0080 to U+009F) is as able to drive a terminal as its raw byte.
-        if (cp && *cp >= 32 && *cp != 127 && (*cp < 0x80 || *cp > 0x9F)) {
-            text.append(name.substr(start, pos - start));
-            continue;
-        }
-        // Not a character to print: each byte of it as the PC shows it.
-        if (!cp) pos = start + 1;
-        for (size_t i = start; i < pos; ++i)
-            AppendUtf8(text, Cp437Glyph(static_cast<unsigned char>(name[i])));
-    }
-    return text;
-}
-
-std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos) {
-    if (pos >= text.size()) return std::nullopt;
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    }
-    size_t extra = 0;
-    char32_t cp = 0, least = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1, cp = lead & 0x1Fu, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, cp = lead & 0x0Fu, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, cp = lead & 0x07u, least = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (text.size() - pos <= extra) return std::nullopt;
-    for (size_t i = 1; i <= extra; ++i) {
-        const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        cp = (cp << 6) | (next & 0x3Fu);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-    pos += extra + 1;
-    return cp;
 }
 
 std::optional<TConversionError> Utf8ToCp437(std::string_view utf8, std::string& out) {

@@ -1,7 +1,8 @@
 // Code page 437 <-> UTF-8 at qwi's edges: magazine bytes inside, UTF-8 outside.
 #pragma once
 
-#include "core/common/utf8.h" // AppendUtf8, for the text qwi writes
+#include "core/common/utf8.h"        // AppendUtf8, for the text qwi writes
+#include "core/common/visiblename.h" // VisibleName, for the host names qwi prints
 
 #include <cstddef>
 #include <optional>
@@ -9,7 +10,6 @@
 #include <string_view>
 
 namespace qwi {
-using namespace core;
 
 // How bytes 0-31 and 127 turn into UTF-8.
 enum class TControlBytes {
@@ -29,15 +29,6 @@ std::string Cp437ToUtf8(std::string_view bytes, TControlBytes controls);
 // A magazine field as printed: its PC characters in UTF-8, control bytes as their glyphs, so
 // one field stays on one line and in one TAB-separated field.
 std::string FieldText(std::string_view bytes);
-
-// A host file name as printed: its UTF-8 characters as they stand; control characters and
-// bytes that are not UTF-8 as the PC glyphs of their bytes, so a name cannot drive the
-// terminal and stays on one line and in one TAB-separated field.
-std::string FileNameText(std::string_view name);
-
-// Decodes one UTF-8 character at `pos`, advancing it; nullopt (and pos unchanged) when the
-// bytes there are not well-formed UTF-8 (overlong, surrogate, truncated, above U+10FFFF).
-std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos);
 
 struct TConversionError {
     size_t Offset = 0;        // byte offset in the UTF-8 text

@@ -8,12 +8,11 @@
 #include <vector>
 
 namespace qwi {
-using namespace core;
 
 struct TIndexRecords {
     std::string Path;
     uint64_t FileSize = 0;
-    TIndexImage Image;          // Status says whether the table was complete
+    core::TIndexImage Image;    // Status says whether the table was complete
     std::vector<uint8_t> Table; // the descrambled records, for checks on the raw bytes
 };
 
@@ -24,8 +23,8 @@ TIndexRecords ReadIndexRecords(const std::string& path);
 TIndexRecords ReadCompleteIndex(const std::string& path);
 
 // The body the record names, in the index file at `path`.
-inline TBodyRef BodyIn(const std::string& path, const TIndexEntry& entry) {
-    TBodyRef body = entry.Body;
+inline core::TBodyRef BodyIn(const std::string& path, const core::TIndexEntry& entry) {
+    core::TBodyRef body = entry.Body;
     body.FileName = path;
     return body;
 }

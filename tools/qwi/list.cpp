@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+using namespace core;
+
 namespace qwi {
 
 namespace {
@@ -34,7 +36,7 @@ std::string Padded(std::string text, size_t width) {
 std::string ListFile(const std::string& path) {
     const TIndexRecords records = ReadCompleteIndex(path);
     const auto& entries = records.Image.Entries;
-    std::string out = FileNameText(path) + ": " + std::to_string(entries.size()) +
+    std::string out = VisibleName(path) + ": " + std::to_string(entries.size()) +
                       (entries.size() == 1 ? " record, " : " records, ") +
                       std::to_string(records.FileSize) + " bytes\n";
     if (entries.empty()) return out;

@@ -1,4 +1,5 @@
 // qwi: the companion tool for publishers and archivists of the magazine's index files.
+#include "build_settings.h"
 #include "cli.h"
 #include "core/common/pendingfile.h"
 #include "subcommands.h"
@@ -15,8 +16,6 @@ namespace qwi {
 using namespace core;
 
 namespace {
-
-constexpr char VersionText[] = "qwi " QWI_VERSION "\n";
 
 constexpr char Help[] =
     "usage: qwi <command> [arguments]\n"
@@ -83,7 +82,7 @@ int Main(int argc, char** argv) {
     const std::string name = argv[1];
     const bool help = name == "--help" || name == "-h" || name == "help";
     if (help || name == "--version" || name == "-V") {
-        Print(help ? Help : VersionText);
+        Print(help ? Help : std::string("qwi ") + ProgramVersion + "\n" + LicenceLine + "\n");
         if (OutputWritten()) return 0;
         Complain("qwi: " + CannotWriteOutputText());
         return ExitFailure;

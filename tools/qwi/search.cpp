@@ -85,43 +85,66 @@ struct TSearchRequest {
     unsigned Threads = 0;
 };
 
-// The hits of one magazine, appended to out; ExitNothingFound when there are none.
-int SearchOne(const TSearchRequest& request, const std::string& directory, std::string& out) {
-    TCatalogue catalogue;
-    if (LoadCatalogueFor("search", directory, catalogue) != 0) return SearchFailure;
-    const TSearchResult result =
-        SearchCatalogue(catalogue, SearchPhrase(request.Phrase), request.SearchIn, directory, {},
-                        {.Threads = request.Threads});
-    for (const TUnsearched& u : result.Unsearched)
-        Complain("qwi search: article " + std::to_string(u.Department) + "." +
-                 std::to_string(u.Article) + " not searched: " + FileNameText(u.Problem));
+// The hits of one magazine, its catalogue's parts searched one after the other.
+struct TMagazineHits {
+    const TLoadedMagazine* Magazine;
+    std::vector<TSearchResult> Parts;
+};
+
+void PrintHits(const TSearchRequest& request, const TMagazineHits& found) {
+    const TLoadedMagazine& magazine = *found.Magazine;
     const std::string first =
-        request.Directories.size() > 1 ? FileNameText(directory) + '\t' : std::string();
-    for (const THitRecord& hit : result.Hits) {
-        const TArticle& article = catalogue.Department(hit.Department).Article(hit.Article);
-        out += first + std::to_string(hit.Department) + '\t' + std::to_string(hit.Article) + '\t' +
-               KindName(hit.Kind) + '\t' + FieldText(article.Title);
-        if (hit.Kind == hkBody) {
-            if (request.LineNumbers) out += '\t' + std::to_string(hit.LineNumber);
-            out += '\t' + FieldText(hit.Line);
+        request.Directories.size() > 1 ? VisibleName(magazine.Directory) + '\t' : std::string();
+    std::string out;
+    for (size_t p = 0; p < found.Parts.size(); ++p) {
+        const TCataloguePart& part = magazine.Parts[p];
+        const auto number = [&part](uint8_t department, uint8_t article) {
+            const TPartDepartment& at = part.Departments[department - 1u];
+            return std::pair{at.Department, at.ArticlesBefore + article};
+        };
+        for (const TUnsearched& u : found.Parts[p].Unsearched) {
+            const auto [d, a] = number(u.Department, u.Article);
+            Complain("qwi search: article " + std::to_string(d) + "." + std::to_string(a) +
+                     " not searched: " + VisibleName(u.Problem));
         }
-        out += '\n';
+        for (const THitRecord& hit : found.Parts[p].Hits) {
+            const TArticle& article =
+                part.Catalogue.Department(hit.Department).Article(hit.Article);
+            const auto [d, a] = number(hit.Department, hit.Article);
+            out += first + std::to_string(d) + '\t' + std::to_string(a) + '\t' +
+                   KindName(hit.Kind) + '\t' + FieldText(article.Title);
+            if (hit.Kind == hkBody) {
+                if (request.LineNumbers) out += '\t' + std::to_string(hit.LineNumber);
+                out += '\t' + FieldText(hit.Line);
+            }
+            out += '\n';
+        }
     }
-    return result.Hits.empty() ? ExitNothingFound : 0;
+    Print(out);
 }
 
-// The magazines in the order given; a magazine that cannot be loaded is said and skipped,
-// and makes the status 2 as grep's unreadable files do.
+// Every catalogue is loaded first, then one pool of threads searches all of them; the hits
+// come out magazine by magazine, as if each had been searched in turn. A magazine that cannot
+// be loaded is said and skipped, and makes the status 2 as grep's unreadable files do.
 int Search(const TSearchRequest& request) {
-    bool found = false, failed = false;
-    for (const std::string& directory : request.Directories) {
-        std::string out;
-        const int status = SearchOne(request, directory, out);
-        found = found || status == 0;
-        failed = failed || status == SearchFailure;
-        Print(out);
+    const TLoadedMagazines loaded = LoadMagazines("search", request.Directories);
+    std::vector<TMagazineSearch> searches;
+    for (const TLoadedMagazine& magazine : loaded.Magazines)
+        for (const TCataloguePart& part : magazine.Parts)
+            searches.push_back({&part.Catalogue, magazine.Directory});
+    std::vector<TSearchResult> results = SearchCatalogues(
+        searches, SearchPhrase(request.Phrase), request.SearchIn, {}, {.Threads = request.Threads});
+    bool found = false;
+    size_t next = 0;
+    for (const TLoadedMagazine& magazine : loaded.Magazines) {
+        TMagazineHits hits{&magazine, {}};
+        for (size_t p = 0; p < magazine.Parts.size(); ++p) {
+            found = found || !results[next].Hits.empty();
+            hits.Parts.push_back(std::move(results[next++]));
+        }
+        PrintHits(request, hits);
     }
-    if (failed) return SearchFailure;
+    if (loaded.Status != 0) return SearchFailure;
     return found ? 0 : ExitNothingFound;
 }
 

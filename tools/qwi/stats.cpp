@@ -24,7 +24,7 @@ constexpr char Help[] =
     "empty line. Control bytes print as their PC glyphs, so every line is one row.\n"
     "Exits 1 when an index file cannot be loaded, 2 when DIR cannot be read.\n";
 
-// labelText prints a row's label: FieldText for the magazine's names, FileNameText for files.
+// labelText prints a row's label: FieldText for the magazine's names, VisibleName for files.
 std::string RowLines(const TStatRowList& rows, std::string (*labelText)(std::string_view)) {
     std::string out;
     for (const TStatRow& row : rows.All())
@@ -49,7 +49,7 @@ constexpr TReport Reports[] = {
     {"departments", DeptStatsTitle,
      [](const TCatalogue& c) { return RowLines(CountDepartments(c), FieldText); }},
     {"issues", IssueStatsTitle,
-     [](const TCatalogue& c) { return RowLines(CountIssues(c), FileNameText); }},
+     [](const TCatalogue& c) { return RowLines(CountIssues(c), VisibleName); }},
     {"authors", AuthorStatsTitle,
      [](const TCatalogue& c) { return RowLines(CountAuthors(c), FieldText); }},
     {"misc", MiscStatsTitle, MiscLines},

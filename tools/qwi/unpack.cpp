@@ -147,7 +147,7 @@ int RunUnpack(const TArguments& args) {
         } catch (const std::system_error& failure) {
             throw TQwiError(path + ": cannot write (" + failure.code().message() + ")");
         }
-        Print(FileNameText(path) + "\n");
+        Print(VisibleName(path) + "\n");
     }
     if (!RebuildsExactly(records, texts))
         Complain("unpack", records.Path +

@@ -144,9 +144,9 @@ int RunVerify(const TArguments& args) {
         for (const std::string& problem : problems)
             Complain("verify", problem);
         if (problems.empty()) {
-            Print(FileNameText(path) + ": ok\n");
+            Print(VisibleName(path) + ": ok\n");
         } else {
-            Print(FileNameText(path) + ": " + std::to_string(problems.size()) +
+            Print(VisibleName(path) + ": " + std::to_string(problems.size()) +
                   (problems.size() == 1 ? " problem\n" : " problems\n"));
             status = ExitFailure;
         }

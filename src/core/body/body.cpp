@@ -318,7 +318,7 @@ TBodyOutcome ReadArticleBody(const TBodyRef& body, TBodyText& text) {
             return stored;
         return StreamArticleBody(body, FileRead(file, body), text);
     } catch (const std::bad_alloc&) {
-        RunError(203, body.FileName);
+        RunError(reHeapExhausted, body.FileName);
     }
 }
 
@@ -331,7 +331,7 @@ TBodyOutcome TArticleBodyLoad::Start(const TBodyRef& body, TBodyText& text, size
         Result = CheckStoredBlock(file, body);
         if (Result == BodyOk) Result = Load.Measure(Body, FileRead(file, Body), text, chunk);
     } catch (const std::bad_alloc&) {
-        RunError(203, body.FileName);
+        RunError(reHeapExhausted, body.FileName);
     }
     return Result;
 }
@@ -344,7 +344,7 @@ void TArticleBodyLoad::Step(TBodyText& text, size_t stored) {
         agrees =
             CheckStoredBlock(file, Body) == BodyOk && Load.Step(FileRead(file, Body), text, stored);
     } catch (const TRunError& error) {
-        if (error.Code == 203) throw;
+        if (error.Code == reHeapExhausted) throw;
     }
     if (agrees) return;
     // The file changed since the first pass: the body ends as reading it whole now gives it,
@@ -353,7 +353,7 @@ void TArticleBodyLoad::Step(TBodyText& text, size_t stored) {
     try {
         Result = ReadArticleBody(Body, text);
     } catch (const TRunError& error) {
-        if (error.Code == 203) throw;
+        if (error.Code == reHeapExhausted) throw;
         text.Resize(0);
         Result = BodyReadFailed;
     }
@@ -369,7 +369,7 @@ TBodyOutcome ReadArticleBody(const TBodyRef& body, std::string& text) {
             return BodyReadFailed;
         return DecodeArticleBody(stored, body, text);
     } catch (const std::bad_alloc&) {
-        RunError(203, body.FileName);
+        RunError(reHeapExhausted, body.FileName);
     }
 }
 

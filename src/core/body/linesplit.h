@@ -32,14 +32,14 @@ inline size_t CloseUpLine(char* text, size_t start, size_t end) {
 // is left for the next call.
 template <class TDeliver>
 size_t ForEachEndedLineInPlace(char* text, size_t start, size_t size, TDeliver&& deliver) {
-    using namespace linesplit;
     for (;;) {
-        while (start < size && text[start] == Lf)
+        while (start < size && text[start] == linesplit::Lf)
             ++start;
-        const void* found = size > start ? std::memchr(text + start, Cr, size - start) : nullptr;
+        const void* found =
+            size > start ? std::memchr(text + start, linesplit::Cr, size - start) : nullptr;
         if (!found) return start;
         const size_t end = static_cast<size_t>(static_cast<const char*>(found) - text);
-        deliver(start, CloseUpLine(text, start, end));
+        deliver(start, linesplit::CloseUpLine(text, start, end));
         start = end + 1;
     }
 }
@@ -48,12 +48,11 @@ size_t ForEachEndedLineInPlace(char* text, size_t start, size_t size, TDeliver&&
 // mark is left in it.
 template <class TDeliver>
 void LastLineInPlace(char* text, size_t start, size_t size, TDeliver&& deliver) {
-    using namespace linesplit;
-    while (start < size && text[start] == Lf)
+    while (start < size && text[start] == linesplit::Lf)
         ++start;
     if (start >= size) return;
-    const size_t length = CloseUpLine(text, start, size);
-    if (length == 1 && text[start] == EndOfFileMark) return;
+    const size_t length = linesplit::CloseUpLine(text, start, size);
+    if (length == 1 && text[start] == linesplit::EndOfFileMark) return;
     deliver(start, length);
 }
 

@@ -83,10 +83,10 @@ using TRecordBuffer = std::array<uint8_t, 2 + IndexEntrySize * MaxIndexEntries>;
 // those read of it): none for a count past MaxIndexEntries, whose file is skipped; run-time
 // error 100 for a file too short for its count.
 std::optional<size_t> RecordCount(const uint8_t* file, uint64_t size, const std::string& name) {
-    if (size < 2) RunError(100, name);
+    if (size < 2) RunError(reReadPastEnd, name);
     const size_t count = static_cast<size_t>(file[0] | (file[1] << 8));
     if (count > static_cast<size_t>(MaxIndexEntries)) return std::nullopt;
-    if (size - 2 < IndexEntrySize * count) RunError(100, name);
+    if (size - 2 < IndexEntrySize * count) RunError(reReadPastEnd, name);
     return count;
 }
 
@@ -197,7 +197,7 @@ std::vector<std::string> IndexFileNames(const std::string& directory) {
     if (highest >= 0) {
         std::string wanted = highest == 0 ? "DOFIRST.QWI" : "DOFIRST." + std::to_string(highest);
         const std::string* found = FindEntry(entries, wanted);
-        if (!found) RunError(2, ReportName(directory, wanted));
+        if (!found) RunError(reFileNotFound, ReportName(directory, wanted));
         names.push_back(*found);
     }
 
@@ -228,7 +228,7 @@ void TCatalogueLoader::ReadIndexFile(const std::string& directory, const std::st
         const std::optional<size_t> count = RecordCount(buffer.data(), got, reportName);
         if (count) FileTable(buffer.data() + 2, *count, name);
     } catch (const std::bad_alloc&) {
-        RunError(203, reportName);
+        RunError(reHeapExhausted, reportName);
     }
 }
 
@@ -248,7 +248,7 @@ std::vector<TCheckedIndexFile> TCatalogueLoader::CheckIndexFiles(const std::stri
             checked.Name = name;
             files.push_back(std::move(checked));
         } catch (const std::bad_alloc&) {
-            RunError(203, checked.ReportName);
+            RunError(reHeapExhausted, checked.ReportName);
         }
     }
     return files;
@@ -260,11 +260,11 @@ void TCatalogueLoader::FileCheckedIndexFiles(std::vector<TCheckedIndexFile>& fil
             TRecordBuffer buffer;
             const size_t length = IndexEntrySize * checked.Count;
             if (checked.File->ReadAt(buffer.data(), length, 2) < length)
-                RunError(100, checked.ReportName);
+                RunError(reReadPastEnd, checked.ReportName);
             checked.File.reset();
             FileTable(buffer.data(), checked.Count, checked.Name);
         } catch (const std::bad_alloc&) {
-            RunError(203, checked.ReportName);
+            RunError(reHeapExhausted, checked.ReportName);
         }
     }
     files.clear();
@@ -278,7 +278,7 @@ void TCatalogueLoader::ReadIndexImage(std::span<const uint8_t> file, const std::
         std::memcpy(buffer.data(), file.data() + 2, IndexEntrySize * *count);
         FileTable(buffer.data(), *count, name);
     } catch (const std::bad_alloc&) {
-        RunError(203, name);
+        RunError(reHeapExhausted, name);
     }
 }
 

@@ -41,7 +41,7 @@ class TCatalogueLoader {
     void ScanIndexFiles(const std::string& directory);
     void ReadIndexFile(const std::string& directory, const std::string& name);
     // ReadIndexFile over a whole file already in memory (tools, fuzzing): the same checks, the
-    // same TRunError 100 for a short image, the same skip of a count above MaxIndexEntries.
+    // same reReadPastEnd for a short image, the same skip of a count above MaxIndexEntries.
     void ReadIndexImage(std::span<const uint8_t> file, const std::string& name);
 
     // Department number (1 or more) for a name, compared after UpperCopy; creates it when
@@ -76,7 +76,7 @@ TCatalogue LoadCatalogue(const std::string& directory, TLoadReport& report);
 TCatalogue LoadCatalogue(const std::string& directory = ".");
 
 // The names of the index files of `directory` in reading order: the chosen DOFIRST file first
-// (under its real name), then every other "*.QWI" entry in directory order. Throws TRunError 2
+// (under its real name), then every other "*.QWI" entry in directory order. Throws reFileNotFound
 // when the chosen DOFIRST name has no regular file.
 std::vector<std::string> IndexFileNames(const std::string& directory);
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "core/common/visiblename.h"
+
 namespace core {
 
 namespace {
@@ -19,41 +21,32 @@ std::string WhatText(int code, const std::string& fileName) {
 int DosCodeFor(int err) {
     switch (err) {
     case ENOENT:
-        return 2;
+        return reFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-        return 3;
+        return rePathNotFound;
     case EMFILE:
     case ENFILE:
-        return 4;
+        return reTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
-        return 5;
+        return reAccessDenied;
     case ENOSPC:
-        return 101;
+        return reDiskWrite;
     case EROFS:
-        return 150;
+        return reWriteProtected;
     case EIO:
-        return 162;
+        return reHardwareFailure;
     case ENOMEM:
-        return 203;
+        return reHeapExhausted;
     default:
         return err;
     }
 }
 
 } // namespace
-
-std::string VisibleName(const std::string& fileName) {
-    std::string name = fileName;
-    for (char& c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte == 127) c = '?';
-    }
-    return name;
-}
 
 TRunError::TRunError(int code, std::string fileName)
     : std::runtime_error(WhatText(code, fileName)), Code(code), FileName(std::move(fileName)) {}
@@ -69,28 +62,9 @@ void RunError(int code, const std::string& fileName) {
 }
 
 std::string RunErrorMeaning(int code) {
-    switch (code) {
-    case 2:
-        return "File not found";
-    case 3:
-        return "Path not found";
-    case 4:
-        return "Too many open files";
-    case 5:
-        return "Access denied";
-    case 100:
-        return "Read past end of file";
-    case 101:
-        return "Disk write error";
-    case 150:
-        return "Disk is write-protected";
-    case 162:
-        return "Hardware failure";
-    case 203:
-        return "Heap exhausted";
-    default:
-        return std::strerror(code);
-    }
+    for (const TRunErrorText& text : RunErrorTexts)
+        if (text.Code == code) return text.Meaning;
+    return std::strerror(code);
 }
 
 std::string RunErrorReason(const TRunError& error) {

@@ -6,6 +6,37 @@
 
 namespace core {
 
+// The run-time error codes: the exit status and the number the report gives. An OS error
+// without a code of its own keeps its errno value.
+enum TRunErrorCode : int {
+    reFileNotFound = 2,
+    rePathNotFound = 3,
+    reTooManyOpenFiles = 4,
+    reAccessDenied = 5,
+    reReadPastEnd = 100,
+    reDiskWrite = 101,
+    reWriteProtected = 150,
+    reHardwareFailure = 162,
+    reHeapExhausted = 203,
+};
+
+// What each code means, as the report says it.
+struct TRunErrorText {
+    TRunErrorCode Code;
+    const char* Meaning;
+};
+inline constexpr TRunErrorText RunErrorTexts[] = {
+    {reFileNotFound, "File not found"},
+    {rePathNotFound, "Path not found"},
+    {reTooManyOpenFiles, "Too many open files"},
+    {reAccessDenied, "Access denied"},
+    {reReadPastEnd, "Read past end of file"},
+    {reDiskWrite, "Disk write error"},
+    {reWriteProtected, "Disk is write-protected"},
+    {reHardwareFailure, "Hardware failure"},
+    {reHeapExhausted, "Heap exhausted"},
+};
+
 // Thrown where the program must stop with a run-time error; caught at the program's edge.
 class TRunError : public std::runtime_error {
   public:
@@ -15,14 +46,10 @@ class TRunError : public std::runtime_error {
     int OsError = 0;      // the OS error number (errno) behind it, 0 when none
 };
 
-// Throws TRunError for an OS error number (errno), mapped to the DOS-style codes
-// 2 file not found, 3 path not found, 5 access denied; others keep their own number.
+// Throws TRunError for an OS error number (errno), mapped to the DOS-style code it has
+// (ENOENT file not found, EACCES access denied, ...); others keep their own number.
 [[noreturn]] void RunErrorFromErrno(int err, const std::string& fileName);
 [[noreturn]] void RunError(int code, const std::string& fileName);
-
-// A file name as it may go to the console: control bytes show as '?', so a name cannot
-// drive the terminal.
-std::string VisibleName(const std::string& fileName);
 
 // The meaning of a run-time error code ("File not found", "Read past end of file", ...).
 std::string RunErrorMeaning(int code);
@@ -31,8 +58,8 @@ std::string RunErrorMeaning(int code);
 // alone would mislead ("it is a directory", not "Access denied").
 std::string RunErrorReason(const TRunError& error);
 
-// "Runtime error N: <meaning> (<file name>)" - the one line written to stderr; control bytes
-// of the name show as '?'.
+// "Runtime error N: <meaning> (<file name>)" - the one line written to stderr; the name as
+// VisibleName shows it.
 std::string RunErrorLine(const TRunError& error);
 
 } // namespace core

@@ -52,7 +52,7 @@ TOptionsRead ReadOptionsFile(const std::string& path) {
             result.Message = InvalidOptionsFileText;
         }
     } catch (const TRunError& error) {
-        if (error.Code == 2 || error.Code == 3) {
+        if (error.Code == reFileNotFound || error.Code == rePathNotFound) {
             result.Status = TOptionsStatus::Missing;
             result.Message = NoOptionsFileText;
         } else {

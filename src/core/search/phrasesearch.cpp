@@ -60,29 +60,27 @@ struct TOutcome {
     TUnsearched Problem;
 };
 
-// The articles in catalogue order, with what the search needs of each.
+// The articles of every magazine in archive order, with what the search needs of each.
 struct TItem {
+    uint32_t Magazine; // its index among the magazines searched
     uint8_t Department, Article;
     const TArticle* Entry;
 };
 
-std::vector<TItem> ItemsOf(const TCatalogue& catalogue) {
-    std::vector<TItem> items;
+void AppendItems(const TCatalogue& catalogue, uint32_t magazine, std::vector<TItem>& items) {
     for (int d = 1; d <= catalogue.Count(); ++d) {
         const TDepartment& department = catalogue.Department(d);
         for (int a = 1; a <= department.Count; ++a)
-            items.push_back(
-                {static_cast<uint8_t>(d), static_cast<uint8_t>(a), &department.Article(a)});
+            items.push_back({magazine, static_cast<uint8_t>(d), static_cast<uint8_t>(a),
+                             &department.Article(a)});
     }
-    return items;
 }
 
-// What one thread needs of its own: the open files and the buffers.
-struct TWorker {
-    TWorker(const std::string& directory, const TSearchFiles& files) : Bodies(directory, &files) {}
-    TSearchBodies Bodies;
-    TPieceScanBuffer Buffer;
-    TBodyMatch Match;
+// What the search needs of one magazine: where its data files are, and those of them opened
+// for all the threads.
+struct TMagazineJob {
+    std::string Directory;
+    std::unique_ptr<TSearchFiles> Files;
 };
 
 // The read-only part of a search, shared by all its threads.
@@ -90,8 +88,33 @@ struct TSearchJob {
     std::string_view Phrase;
     uint16_t SearchIn;
     TPhraseScanner Scanner;
-    std::string Directory;
-    TSearchFiles Files;
+    std::vector<TMagazineJob> Magazines;
+};
+
+// What one thread needs of its own: the open files and the buffers.
+class TWorker {
+  public:
+    explicit TWorker(const TSearchJob& job) : Job(job) {}
+
+    // The reader of the bodies of that magazine. Articles are handed out in archive order, so
+    // a thread goes from one magazine to the next: it keeps the files of one at a time.
+    TSearchBodies& Bodies(uint32_t magazine) {
+        if (Reader == nullptr || magazine != ReaderMagazine) {
+            Reader.reset();
+            const TMagazineJob& m = Job.Magazines[magazine];
+            Reader = std::make_unique<TSearchBodies>(m.Directory, m.Files.get());
+            ReaderMagazine = magazine;
+        }
+        return *Reader;
+    }
+
+    TPieceScanBuffer Buffer;
+    TBodyMatch Match;
+
+  private:
+    const TSearchJob& Job;
+    std::unique_ptr<TSearchBodies> Reader;
+    uint32_t ReaderMagazine = 0;
 };
 
 TOutcome TestArticle(const TSearchJob& job, const TItem& item, TWorker& worker) {
@@ -107,9 +130,10 @@ TOutcome TestArticle(const TSearchJob& job, const TItem& item, TWorker& worker) 
     std::string problem;
     TPieceScanOutcome scanned = PieceScanFailed;
     try {
-        if (worker.Bodies.Start(article.Body, problem)) {
-            scanned = ScanBodyPieces(worker.Bodies, job.Scanner, worker.Buffer, worker.Match);
-            if (scanned == PieceScanFailed) problem = worker.Bodies.Problem();
+        TSearchBodies& bodies = worker.Bodies(item.Magazine);
+        if (bodies.Start(article.Body, problem)) {
+            scanned = ScanBodyPieces(bodies, job.Scanner, worker.Buffer, worker.Match);
+            if (scanned == PieceScanFailed) problem = bodies.Problem();
         }
     } catch (const std::bad_alloc&) {
         scanned = PieceScanFailed;
@@ -135,21 +159,24 @@ void Collect(TOutcome& outcome, TSearchResult& result) {
         result.Unsearched.push_back(std::move(outcome.Problem));
 }
 
-TSearchResult SearchOnOneThread(const TSearchJob& job, const std::vector<TItem>& items,
-                                const TSearchProgress& progress) {
-    TSearchResult result;
-    TWorker worker(job.Directory, job.Files);
+using TResults = std::vector<TSearchResult>;
+
+TResults SearchOnOneThread(const TSearchJob& job, const std::vector<TItem>& items,
+                           const TArchiveProgress& progress) {
+    TResults results(job.Magazines.size());
+    TWorker worker(job);
+    uint32_t found = 0;
     for (const TItem& item : items) {
-        if (progress)
-            progress(item.Department, item.Article, static_cast<uint16_t>(result.Hits.size()));
+        if (progress) progress(item.Magazine, item.Department, item.Article, found);
         TOutcome outcome = TestArticle(job, item, worker);
-        Collect(outcome, result);
+        if (outcome.What == TOutcome::Hit) ++found;
+        Collect(outcome, results[item.Magazine]);
     }
-    return result;
+    return results;
 }
 
-// The articles handed out one at a time to the workers, whose outcomes stand in catalogue
-// order; the calling thread waits, tells the progress, and puts the result together.
+// The articles handed out one at a time to the workers, whose outcomes stand in archive
+// order; the calling thread waits, tells the progress, and puts the results together.
 class TParallelSearch {
   public:
     TParallelSearch(const TSearchJob& job, const std::vector<TItem>& items)
@@ -179,9 +206,9 @@ class TParallelSearch {
     }
 
     // Tells the progress every ProgressIntervalMs until the workers are done.
-    TSearchResult Wait(const TSearchProgress& progress) {
+    TResults Wait(const TArchiveProgress& progress) {
         size_t frontier = 0;
-        uint16_t found = 0;
+        uint32_t found = 0;
         std::unique_lock lock(Mutex);
         const auto over = [this] { return Finished.load() == Items.size() || Running == 0; };
         while (!Changed.wait_for(lock, std::chrono::milliseconds(ProgressIntervalMs), over)) {
@@ -194,7 +221,7 @@ class TParallelSearch {
             if (frontier == Items.size()) continue;
             const TItem& item = Items[frontier];
             lock.unlock();
-            progress(item.Department, item.Article, found);
+            progress(item.Magazine, item.Department, item.Article, found);
             lock.lock();
         }
         lock.unlock();
@@ -203,16 +230,16 @@ class TParallelSearch {
             thread.join();
         Threads.clear();
         if (Error) std::rethrow_exception(Error);
-        TSearchResult result;
-        for (TOutcome& outcome : Outcomes)
-            Collect(outcome, result);
-        return result;
+        TResults results(Job.Magazines.size());
+        for (size_t i = 0; i < Items.size(); ++i)
+            Collect(Outcomes[i], results[Items[i].Magazine]);
+        return results;
     }
 
   private:
     void Work() {
         try {
-            TWorker worker(Job.Directory, Job.Files);
+            TWorker worker(Job);
             while (!Stop) {
                 const size_t i = Next.fetch_add(1, std::memory_order_relaxed);
                 if (i >= Items.size()) break;
@@ -251,25 +278,40 @@ class TParallelSearch {
 
 } // namespace
 
-TSearchResult SearchCatalogue(const TCatalogue& catalogue, std::string_view upperPhrase,
-                              uint16_t searchIn, const std::string& directory,
-                              const TSearchProgress& progress, const TSearchOptions& options) {
-    const std::vector<TItem> items = ItemsOf(catalogue);
-    // The bodies to be read: those of the articles whose fields do not hold the phrase.
-    std::vector<std::string> names;
+TResults SearchCatalogues(std::span<const TMagazineSearch> magazines, std::string_view upperPhrase,
+                          uint16_t searchIn, const TArchiveProgress& progress,
+                          const TSearchOptions& options) {
+    TSearchJob job{upperPhrase, searchIn, TPhraseScanner(upperPhrase), {}};
+    std::vector<TItem> items;
     uint64_t bodyBytes = 0;
-    if ((searchIn & siBody) != 0) {
-        for (const TItem& item : items) {
-            THitKind kind = hkBody;
-            if (FieldHit(*item.Entry, upperPhrase, searchIn, kind)) continue;
-            names.push_back(item.Entry->Body.FileName);
-            bodyBytes += item.Entry->Body.Length;
+    bool anyBody = false;
+    size_t shared = 0;
+    for (size_t m = 0; m < magazines.size(); ++m) {
+        const size_t first = items.size();
+        AppendItems(*magazines[m].Catalogue, static_cast<uint32_t>(m), items);
+        // The bodies to be read: those of the articles whose fields do not hold the phrase.
+        std::vector<std::string> names;
+        if ((searchIn & siBody) != 0) {
+            for (size_t i = first; i < items.size(); ++i) {
+                THitKind kind = hkBody;
+                if (FieldHit(*items[i].Entry, upperPhrase, searchIn, kind)) continue;
+                names.push_back(items[i].Entry->Body.FileName);
+                bodyBytes += items[i].Entry->Body.Length;
+            }
         }
+        anyBody = anyBody || !names.empty();
+        // Opened while this is the process's only thread of the search: opened by many
+        // threads at once, the files would make the kernel grow the table of handles under
+        // its workers. The first magazines' files are shared; past the budget the threads
+        // open their own, one magazine's at a time.
+        TMagazineJob magazine{magazines[m].Directory, nullptr};
+        if (!names.empty() && shared < TSearchFiles::MaxShared) {
+            magazine.Files = std::make_unique<TSearchFiles>(magazine.Directory, names,
+                                                            TSearchFiles::MaxShared - shared);
+            shared += magazine.Files->Count();
+        }
+        job.Magazines.push_back(std::move(magazine));
     }
-    // Opened while this is the process's only thread of the search: opened by many threads
-    // at once, the files would make the kernel grow the table of handles under its workers.
-    const TSearchJob job{upperPhrase, searchIn, TPhraseScanner(upperPhrase), directory,
-                         TSearchFiles(directory, names)};
     unsigned threads = options.Threads;
     if (threads == 0) {
         // A thread for every few megabytes: a small magazine is read before more threads
@@ -279,14 +321,29 @@ TSearchResult SearchCatalogue(const TCatalogue& catalogue, std::string_view uppe
             std::min<uint64_t>(AvailableCores(), 1 + bodyBytes / BytesPerThread));
     }
     // The catalogue fields alone are no work for threads.
-    if (names.empty()) threads = 1;
+    if (!anyBody) threads = 1;
     threads = static_cast<unsigned>(std::min<size_t>(threads, items.size()));
     if (threads > 1) {
-        if (progress) progress(items.front().Department, items.front().Article, 0);
+        const TItem& front = items.front();
+        if (progress) progress(front.Magazine, front.Department, front.Article, 0);
         TParallelSearch search(job, items);
         if (search.StartThreads(threads) > 0) return search.Wait(progress);
     }
     return SearchOnOneThread(job, items, progress);
+}
+
+TSearchResult SearchCatalogue(const TCatalogue& catalogue, std::string_view upperPhrase,
+                              uint16_t searchIn, const std::string& directory,
+                              const TSearchProgress& progress, const TSearchOptions& options) {
+    const TMagazineSearch magazine{&catalogue, directory};
+    TArchiveProgress told;
+    if (progress) {
+        told = [&progress](size_t, uint8_t department, uint8_t article, uint32_t found) {
+            progress(department, article, static_cast<uint16_t>(found));
+        };
+    }
+    return std::move(
+        SearchCatalogues(std::span(&magazine, 1), upperPhrase, searchIn, told, options).front());
 }
 
 } // namespace core

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,5 +84,28 @@ TSearchResult SearchCatalogue(const TCatalogue& catalogue, std::string_view uppe
                               uint16_t searchIn, const std::string& directory = ".",
                               const TSearchProgress& progress = {},
                               const TSearchOptions& options = {});
+
+// One magazine of an archive: its catalogue (which outlives the search) and the directory its
+// data files are opened under, as SearchCatalogue takes it.
+struct TMagazineSearch {
+    const TCatalogue* Catalogue;
+    std::string Directory;
+};
+
+// Where a search over an archive is: the magazine (its index in the span), department and
+// article of the next article in archive order (magazine by magazine, each in catalogue
+// order) whose outcome is not known yet, and the articles found before it in all magazines.
+// Told as TSearchProgress is.
+using TArchiveProgress =
+    std::function<void(size_t magazine, uint8_t department, uint8_t article, uint32_t found)>;
+
+// SearchCatalogue over several magazines at once: one pool of threads reads the bodies of all
+// of them, so a small magazine does not leave the cores idle while its pool starts and joins.
+// One result per magazine, in the span's order, each exactly what SearchCatalogue gives for
+// that magazine; options.Threads counts the bodies of all magazines.
+std::vector<TSearchResult> SearchCatalogues(std::span<const TMagazineSearch> magazines,
+                                            std::string_view upperPhrase, uint16_t searchIn,
+                                            const TArchiveProgress& progress = {},
+                                            const TSearchOptions& options = {});
 
 } // namespace core

@@ -10,14 +10,15 @@
 
 namespace core {
 
-TSearchFiles::TSearchFiles(const std::string& directory, const std::vector<std::string>& names) {
+TSearchFiles::TSearchFiles(const std::string& directory, const std::vector<std::string>& names,
+                           size_t most) {
     std::string prefix = directory == "." ? std::string() : directory;
     if (!prefix.empty() && prefix.back() != '/') prefix += '/';
     std::vector<std::string> distinct = names;
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     for (const std::string& name : distinct) {
-        if (Files.size() >= MaxShared) break;
+        if (Files.size() >= most) break;
         const std::string path = prefix + name;
         // Only regular files: a FIFO or a device is for the worker to refuse and report.
         struct stat info {};

@@ -15,9 +15,10 @@ class TBinaryFile;
 class TSearchFiles {
   public:
     // Opens the regular files among names under directory ("." or empty: as they stand), at
-    // most MaxShared of them. A file that cannot be opened here is left out: the worker that
+    // most `most` of them. A file that cannot be opened here is left out: the worker that
     // needs it opens it itself and reports what goes wrong.
-    TSearchFiles(const std::string& directory, const std::vector<std::string>& names);
+    TSearchFiles(const std::string& directory, const std::vector<std::string>& names,
+                 size_t most = MaxShared);
     ~TSearchFiles();
     TSearchFiles(const TSearchFiles&) = delete;
     TSearchFiles& operator=(const TSearchFiles&) = delete;
@@ -31,8 +32,8 @@ class TSearchFiles {
     const TFile* Find(const std::string& name) const;
     size_t Count() const { return Files.size(); }
 
-    // Files opened at most: a magazine of one file per article would otherwise take more
-    // handles than a process is given.
+    // Files opened at most (by all the magazines of one search together): a magazine of one
+    // file per article would otherwise take more handles than a process is given.
     static constexpr size_t MaxShared = 256;
 
   private:

@@ -9,7 +9,6 @@
 #include "core/common/pcchars.h"
 
 namespace fw {
-using namespace core;
 
 // A readable ASCII stand-in for a PC character byte, for terminals without UTF-8.
 char PcAsciiFallback(uint8_t ch);

@@ -60,13 +60,15 @@ int TFrameWriter::GlyphSize(uint8_t ch) const {
 }
 
 // A run of one glyph: the glyph, then the terminal repeats it where that is shorter (a
-// desktop's pattern, a ruled line, a blank row: in UTF-8 a shade is three bytes a cell).
+// blank row, a ruled line of the line-drawing set). Only a single-byte glyph is repeated:
+// multiplexers told they are xterm (tmux 3.3a) repeat nothing after a UTF-8 glyph such as
+// the desktop's shade.
 void TFrameWriter::PutRun(uint8_t ch, int count, std::string& out) {
     PutGlyph(ch, out);
     const int more = count - 1;
     if (more <= 0) return;
     const int plain = GlyphSize(ch) * more;
-    if (Caps.Repeat && plain > 4) {
+    if (Caps.Repeat && GlyphSize(ch) == 1 && plain > 4) {
         const std::string repeat = Caps.Repeat(more);
         if (!repeat.empty() && static_cast<int>(repeat.size()) < plain) {
             out += repeat;

@@ -5,6 +5,8 @@
 #include "framework/base/keys.h"
 #include "framework/terminal/pcglyphs.h"
 
+using namespace core;
+
 namespace fw {
 
 namespace {

@@ -173,6 +173,12 @@ bool LocaleIsUtf8() {
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
+// Whether the program runs in a window of GNU screen, which sets STY there.
+bool InsideScreen() {
+    const char* sty = std::getenv("STY");
+    return sty != nullptr && *sty != '\0';
+}
+
 // Raw input, no echo, no translation of CR and NL, no flush on an interrupt key.
 termios ProgramModesFrom(termios modes) {
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
@@ -235,8 +241,9 @@ std::unique_ptr<TFrameWriter> TTerminfoBackend::MakeFrameWriter() const {
             return Expanded(tiparm(csr.c_str(), top, bottom));
         };
     // Repeating the last character: the ANSI form directly, another through the capability
-    // when it starts by writing the character it repeats.
-    const std::string rep = Capability("rep");
+    // when it starts by writing the character it repeats. GNU screen (STY set in its windows)
+    // repeats nothing, whatever TERM it is told to announce.
+    const std::string rep = InsideScreen() ? std::string() : Capability("rep");
     if (rep == "%p1%c\x1b[%p2%{1}%-%db")
         caps.Repeat = [](int times) {
             char bytes[16] = "\x1b[";

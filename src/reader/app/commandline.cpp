@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "core/common/runerror.h"
+#include "build_settings.h"
+#include "core/common/visiblename.h"
 
 namespace reader {
 using namespace core;
@@ -38,6 +39,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (line.Dirs.size() == 1) line.Dir = line.Dirs.front();
     return line;
+}
+
+std::string VersionText() {
+    return std::string("magview ") + ProgramVersion + "\n" + LicenceLine + "\n";
 }
 
 std::string UsageText() {

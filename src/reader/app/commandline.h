@@ -19,6 +19,9 @@ struct TCommandLine {
 // Reads the arguments after the program name.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
+// The text of --version: "magview 1.20" and the licence line (the About box has its own).
+std::string VersionText();
+
 // The text of --help: usage, the keys, where the options are kept.
 std::string UsageText();
 

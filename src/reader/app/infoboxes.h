@@ -9,7 +9,6 @@ class TProgram;
 } // namespace fw
 
 namespace reader {
-using namespace fw;
 
 // The texts the boxes show (static-text form: 13 ends a line, 3 centres it).
 std::string AboutText();
@@ -18,7 +17,7 @@ std::string HeapText(int32_t freeBytes);
 // Free bytes in all the heap's free blocks together, clamped to a signed 32-bit number.
 int32_t FreeHeapBytes();
 
-void ShowAboutBox(TProgram& app);
-void ShowHeapBox(TProgram& app);
+void ShowAboutBox(fw::TProgram& app);
+void ShowHeapBox(fw::TProgram& app);
 
 } // namespace reader

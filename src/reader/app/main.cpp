@@ -63,7 +63,7 @@ int ActOnCommandLine(const TCommandLine& line) {
     case TStartAction::ShowHelp:
         return PrintAnswer(UsageText());
     case TStartAction::ShowVersion:
-        return PrintAnswer(std::string(VersionLine) + "\n");
+        return PrintAnswer(VersionText());
     case TStartAction::UsageError:
         std::fprintf(stderr, "magview: %s\n%s", line.Problem.c_str(), UsageText().c_str());
         return 2;
@@ -99,7 +99,7 @@ int RunReader(TCatalogue& catalogue, TArchive* archive,
     } catch (const TRunError& error) {
         ShowRunningError(app.get(), *backend, error);
     } catch (const std::bad_alloc&) {
-        ShowRunningError(app.get(), *backend, TRunError(203, ""));
+        ShowRunningError(app.get(), *backend, TRunError(reHeapExhausted, ""));
     }
     app.reset();
     backend.reset();
@@ -145,7 +145,7 @@ int Main(int argc, char** argv) {
     } catch (const TRunError& error) {
         return ReportLoadError(error);
     } catch (const std::bad_alloc&) {
-        return ReportLoadError(TRunError(203, ""));
+        return ReportLoadError(TRunError(reHeapExhausted, ""));
     }
     if (indexFiles.empty()) {
         std::vector<TDisk> disks;

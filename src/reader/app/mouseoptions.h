@@ -15,35 +15,34 @@ class TScrollBar;
 } // namespace fw
 
 namespace reader {
-using namespace fw;
 
 // A one-line text that a double click lights and unlights; single presses do nothing.
-class TDoubleClickText : public TStaticText {
+class TDoubleClickText : public fw::TStaticText {
   public:
-    TDoubleClickText(const TRect& bounds, std::string text);
+    TDoubleClickText(const fw::TRect& bounds, std::string text);
 
     void Draw() override;
-    void HandleEvent(TEvent& event) override;
-    const TPalette& GetPalette() const override;
+    void HandleEvent(fw::TEvent& event) override;
+    const fw::TPalette& GetPalette() const override;
 
     bool Lit = false;
 };
 
-class TMouseOptionsDialog : public TDialog {
+class TMouseOptionsDialog : public fw::TDialog {
   public:
     // Shows and sets the interval of this queue (the program's).
-    explicit TMouseOptionsDialog(TEventQueue& events);
+    explicit TMouseOptionsDialog(fw::TEventQueue& events);
 
     // The interval follows the scroll bar at once; Cancel puts back the interval the dialog
     // opened with.
-    void HandleEvent(TEvent& event) override;
+    void HandleEvent(fw::TEvent& event) override;
 
-    TEventQueue& Events;
-    TScrollBar* IntervalBar;
+    fw::TEventQueue& Events;
+    fw::TScrollBar* IntervalBar;
     uint16_t OldDelay;
 };
 
 // Runs the dialog; after OK the check box's state becomes the reverse-buttons flag.
-void RunMouseOptions(TProgram& app);
+void RunMouseOptions(fw::TProgram& app);
 
 } // namespace reader

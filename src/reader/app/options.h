@@ -14,19 +14,17 @@ class TProgram;
 } // namespace fw
 
 namespace reader {
-using namespace core;
-using namespace fw;
 
 // The settings in force now.
-TOptions CurrentOptions(TProgram& app);
+core::TOptions CurrentOptions(fw::TProgram& app);
 // Switches to the options' screen mode, takes their mouse settings, redraws everything.
-void ApplyOptions(TProgram& app, const TOptions& options);
+void ApplyOptions(fw::TProgram& app, const core::TOptions& options);
 
 // The screen mode a video-mode command (cmVideoBW .. cmVideoColor50) switches to; any other
 // command: the mode in force.
-uint16_t VideoModeOf(const TProgram& app, uint16_t command);
+uint16_t VideoModeOf(const fw::TProgram& app, uint16_t command);
 // Switches the screen mode (palette, shadow, rows), then redraws the whole application.
-void ApplyVideoMode(TProgram& app, uint16_t mode);
+void ApplyVideoMode(fw::TProgram& app, uint16_t mode);
 
 // How a file is put in place; the shared writer unless a test says otherwise. Throws
 // std::system_error when the file cannot be written.
@@ -34,11 +32,11 @@ using TOptionsWriter = void (*)(const std::string& path, const std::vector<uint8
 
 // Writes the settings in force to MAGVIEW.CFG in the current directory. A failure shows an
 // error box naming the file and the reason; the old file is kept.
-void SaveOptions(TProgram& app, TOptionsWriter write = nullptr);
+void SaveOptions(fw::TProgram& app, TOptionsWriter write = nullptr);
 // Reads MAGVIEW.CFG and applies it; a missing, invalid or unreadable file changes nothing
 // and says so in an error box.
-void RetrieveOptions(TProgram& app);
+void RetrieveOptions(fw::TProgram& app);
 // Start-up: the same when the file exists; nothing at all when it does not.
-void RetrieveOptionsAtStartup(TProgram& app);
+void RetrieveOptionsAtStartup(fw::TProgram& app);
 
 } // namespace reader

@@ -17,6 +17,8 @@
 #include "reader/search/runsearch.h"
 #include "reader/stats/statsreports.h"
 
+using namespace core;
+
 namespace reader {
 using namespace fw;
 

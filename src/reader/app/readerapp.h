@@ -16,30 +16,29 @@ class TCatalogue;
 } // namespace core
 
 namespace reader {
-using namespace core;
-using namespace fw;
 
 class TArchive;
 
-class TReaderApp : public TApplication {
+class TReaderApp : public fw::TApplication {
   public:
     // The catalogue belongs to whoever loaded it and outlives the application. Over an
     // archive (whose Current is the catalogue) the menus have the archive's items as well.
-    TReaderApp(TBackend* backend, const TCatalogue& catalogue, TArchive* archive = nullptr);
+    TReaderApp(fw::TBackend* backend, const core::TCatalogue& catalogue,
+               TArchive* archive = nullptr);
     ~TReaderApp() override;
 
     // Drops mouse presses other than the left button alone, so that no view sees them.
-    void GetEvent(TEvent& event) override;
-    const TPalette& GetPalette() const override;
-    void HandleEvent(TEvent& event) override;
+    void GetEvent(fw::TEvent& event) override;
+    const fw::TPalette& GetPalette() const override;
+    void HandleEvent(fw::TEvent& event) override;
     // Tile and Cascade are enabled only while a tileable window is on the desktop.
     void Idle() override;
 
-    static TMenuBar* InitMenuBar(TRect r);
-    static TMenuBar* InitArchiveMenuBar(TRect r);
-    static TStatusLine* InitStatusLine(TRect r);
+    static fw::TMenuBar* InitMenuBar(fw::TRect r);
+    static fw::TMenuBar* InitArchiveMenuBar(fw::TRect r);
+    static fw::TStatusLine* InitStatusLine(fw::TRect r);
 
-    const TCatalogue& Catalogue;
+    const core::TCatalogue& Catalogue;
     TWindowSlots WindowSlots;
     TArchive* const Archive; // null unless over an archive
 };
@@ -49,9 +48,9 @@ class TReaderApp : public TApplication {
 void RunReaderCommand(TReaderApp& app, uint16_t command);
 
 // The application palettes with the reader's entry 64 (found text in article windows).
-const TPalette& ReaderPalette(uint16_t index);
+const fw::TPalette& ReaderPalette(uint16_t index);
 
-void TileWindows(TProgram& app);
-void CascadeWindows(TProgram& app);
+void TileWindows(fw::TProgram& app);
+void CascadeWindows(fw::TProgram& app);
 
 } // namespace reader

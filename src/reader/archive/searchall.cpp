@@ -1,8 +1,6 @@
 #include "reader/archive/searchall.h"
 
 #include <algorithm>
-#include <functional>
-#include <span>
 
 #include "build_settings.h"
 #include "core/archive/diskcatalogue.h"
@@ -33,36 +31,6 @@ namespace {
 
 constexpr uint8_t InfoPaneColor = 30; // the dialog's information-pane entry
 constexpr size_t ProgressRowWidth = 25;
-
-// One magazine of a search over several: its catalogue, its data files named from anywhere.
-struct TMagazineSearch {
-    const TCatalogue* Catalogue;
-    std::string Directory;
-};
-// Where the search is: the magazine, the department and article about to be tested in it,
-// and the articles found so far over every magazine.
-using TArchiveProgress =
-    std::function<void(size_t magazine, uint8_t department, uint8_t article, uint32_t found)>;
-
-// One search after another, each with the worker pool of SearchCatalogue.
-std::vector<TSearchResult> SearchCatalogues(std::span<const TMagazineSearch> magazines,
-                                            std::string_view upperPhrase, uint16_t searchIn,
-                                            const TArchiveProgress& progress = {}) {
-    std::vector<TSearchResult> results;
-    results.reserve(magazines.size());
-    uint32_t found = 0;
-    for (size_t m = 0; m < magazines.size(); ++m) {
-        TSearchProgress told;
-        if (progress)
-            told = [&](uint8_t department, uint8_t article, uint16_t here) {
-                progress(m, department, article, found + here);
-            };
-        results.push_back(SearchCatalogue(*magazines[m].Catalogue, upperPhrase, searchIn,
-                                          magazines[m].Directory, told));
-        found += static_cast<uint32_t>(results.back().Hits.size());
-    }
-    return results;
-}
 
 // The search's progress box with the magazine it is in on a row of its own above the others.
 class TArchiveProgressBox : public TSearchProgressBox {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using namespace core;
+
 namespace reader {
 
 void TArticleFind::SetPhrase(std::string_view typed, const TLineCollection& lines) {

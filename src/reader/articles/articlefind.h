@@ -12,7 +12,6 @@
 #include "reader/articles/linecollection.h"
 
 namespace reader {
-using namespace core;
 
 // Where a move to a match goes: Line -1 when the article holds no match; Wrapped when it
 // went past the last (or first) match and started again at the other end.
@@ -33,7 +32,8 @@ class TArticleFind {
     const std::vector<int>& MatchLines() const { return Lines; }
     bool LineHasMatch(int line) const;
     // The marked cells of text (line `line` of the article) within [from, to).
-    std::vector<TMatchSpan> Spans(int line, std::string_view text, size_t from, size_t to) const;
+    std::vector<core::TMatchSpan> Spans(int line, std::string_view text, size_t from,
+                                        size_t to) const;
 
     TFindStep AtOrAfter(int line) const;
     TFindStep After(int line) const;
@@ -41,7 +41,7 @@ class TArticleFind {
 
   private:
     std::string Typed;
-    std::unique_ptr<TLineMatcher> Matcher;
+    std::unique_ptr<core::TLineMatcher> Matcher;
     std::vector<int> Lines;
 };
 

@@ -15,8 +15,6 @@
 #include "reader/articles/linecollection.h"
 
 namespace reader {
-using namespace core;
-using namespace fw;
 
 // Narrowest text area the sideways scroll range is measured against.
 inline constexpr int MinTextWidth = 80;
@@ -31,22 +29,22 @@ struct TLazyLoad {
     size_t Threshold = size_t{1} << 20;
     size_t First = size_t{256} << 10;
     size_t Step = size_t{1} << 20;
-    size_t Chunk = StreamChunk;
+    size_t Chunk = core::StreamChunk;
 };
 
 // Lines decoded before the first frame unless the text ends sooner: more than any screen
 // shows, so the bars look as they will with the whole text.
 inline constexpr int MinFirstLines = 512;
 
-class TArticleViewer : public TScroller {
+class TArticleViewer : public fw::TScroller {
   public:
     // Throws TRunError when the data file cannot be opened or read (nothing is kept then).
-    TArticleViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
-                   const TBodyRef& body, const TLazyLoad& lazy = {});
+    TArticleViewer(const fw::TRect& bounds, fw::TScrollBar* hScrollBar, fw::TScrollBar* vScrollBar,
+                   const core::TBodyRef& body, const TLazyLoad& lazy = {});
 
     // Fills the lines from the body and sets the scroll limit; a long body's lines are
     // partly there until the load finishes.
-    void LoadText(const TBodyRef& body, const TLazyLoad& lazy = {});
+    void LoadText(const core::TBodyRef& body, const TLazyLoad& lazy = {});
     // Whether part of the text is still to be decoded.
     bool Loading() const { return Load != nullptr; }
     // Decodes the rest of the text now and sets the scroll limit to the whole text.
@@ -57,9 +55,9 @@ class TArticleViewer : public TScroller {
     void Draw() override;
     // n or F3 and N or Shift-F3 move between matches, / or Ctrl-F opens the Find dialog;
     // cmFind and cmFindNext do the same.
-    void HandleEvent(TEvent& event) override;
+    void HandleEvent(fw::TEvent& event) override;
     // Colour 3 marks the matches of the phrase.
-    const TPalette& GetPalette() const override;
+    const fw::TPalette& GetPalette() const override;
     void SetState(uint16_t state, bool enable) override;
     bool Valid(uint16_t command) override;
 
@@ -82,20 +80,20 @@ class TArticleViewer : public TScroller {
     bool LoadStep(size_t stored);
     void EndLoad();
     // Keeps the lines of this outcome (the text's on BodyOk) and sets the scroll limit.
-    void TakeText(TBodyOutcome outcome, std::unique_ptr<TLineCollection> text);
+    void TakeText(core::TBodyOutcome outcome, std::unique_ptr<TLineCollection> text);
     void SetTextLimit();
     void TakeFind(TArticleFind find);
     void MoveToMatch(TFindStep step);
     // The line the next move starts from: the top line, or the match moved to last when the
     // text could not scroll it up to the top.
     int FindStart() const;
-    void DrawMarks(TCell* row, int line, std::string_view text, size_t width, uint8_t color);
+    void DrawMarks(fw::TCell* row, int line, std::string_view text, size_t width, uint8_t color);
 
     std::unique_ptr<TLineCollection> Text;
-    std::unique_ptr<TArticleBodyLoad> Load; // while a long body is decoded
+    std::unique_ptr<core::TArticleBodyLoad> Load; // while a long body is decoded
     size_t StepSize = 0;
-    std::vector<TCell> Block; // the text area's rows, composed for one write
-    int MatchLine = -1;       // the line of the match moved to last
+    std::vector<fw::TCell> Block; // the text area's rows, composed for one write
+    int MatchLine = -1;           // the line of the match moved to last
 };
 
 } // namespace reader

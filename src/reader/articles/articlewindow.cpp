@@ -66,7 +66,7 @@ TArticleWindow* TArticleWindow::Open(TProgram& app, TWindowSlots& slots, const T
         window = std::make_unique<TArticleWindow>(slots, DeskTopExtent(app), article.Body,
                                                   article.Title.str(), lazy);
     } catch (const TRunError& error) {
-        if (error.Code == 203) throw; // heap exhausted stops the program
+        if (error.Code == reHeapExhausted) throw; // heap exhausted stops the program
         ErrorBox(app, "Cannot open " + article.Body.FileName + ": " + RunErrorReason(error) + ".");
         return nullptr;
     }

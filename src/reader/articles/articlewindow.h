@@ -19,30 +19,29 @@ class TProgram;
 } // namespace fw
 
 namespace reader {
-using namespace fw;
 
-class TArticleWindow : public TWindow {
+class TArticleWindow : public fw::TWindow {
   public:
     // Takes a slot of the table first; when none is free the window stays empty with
     // SlotNumber 0 and must not be inserted. Throws TRunError when the data file cannot be
     // opened or read; the slot is free again then. The table outlives the window.
-    TArticleWindow(TWindowSlots& slots, const TRect& bounds, const TBodyRef& body,
+    TArticleWindow(TWindowSlots& slots, const fw::TRect& bounds, const core::TBodyRef& body,
                    const std::string& title, const TLazyLoad& lazy = {});
     ~TArticleWindow() override;
 
     // A key, a click or a command finds the whole text: the viewer's load is finished
     // before the scroll bars or the viewer act on it.
-    void HandleEvent(TEvent& event) override;
+    void HandleEvent(fw::TEvent& event) override;
 
     // The blue window's colours and one more: entry 9, the marks of a found phrase.
-    const TPalette& GetPalette() const override;
+    const fw::TPalette& GetPalette() const override;
 
     // Builds the window for an article over the whole desktop and inserts it there. Returns
     // null when no slot is free (the bell sounds), or when the data file cannot be opened:
     // then the error box "Cannot open <file>: <reason>." has been shown and the program goes
     // on.
-    static TArticleWindow* Open(TProgram& app, TWindowSlots& slots, const TArticle& article,
-                                const TLazyLoad& lazy = {});
+    static TArticleWindow* Open(fw::TProgram& app, TWindowSlots& slots,
+                                const core::TArticle& article, const TLazyLoad& lazy = {});
 
     TWindowSlots& Slots;
     int16_t SlotNumber = 0;

@@ -70,7 +70,7 @@ TExtractResult WriteExtractedFile(const std::string& path, const TExtractFields&
     try {
         outcome = ReadArticleBody(article.Body, text);
     } catch (const TRunError& error) {
-        if (error.Code == 203) throw; // heap exhausted stops the program
+        if (error.Code == reHeapExhausted) throw; // heap exhausted stops the program
         const std::string& name = error.FileName.empty() ? article.Body.FileName : error.FileName;
         return Result(ExtractDataUnopenable,
                       "Cannot open " + name + ": " + RunErrorReason(error) + ".");

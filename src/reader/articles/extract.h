@@ -16,12 +16,10 @@ class TProgram;
 } // namespace fw
 
 namespace reader {
-using namespace core;
-using namespace fw;
 
 // The article fields extraction uses: where the body is, and the header's two lines.
 struct TExtractFields {
-    TBodyRef Body;
+    core::TBodyRef Body;
     std::string Title;
     std::string Author;
 };
@@ -42,7 +40,7 @@ struct TExtractResult {
 inline constexpr char ExtractChecksumLine[] = "Checksum error while reading article!";
 
 // The bytes of an extracted file, given what reading the body gave (text only for BodyOk).
-std::string ExtractedFileText(const TExtractFields& article, TBodyOutcome outcome,
+std::string ExtractedFileText(const TExtractFields& article, core::TBodyOutcome outcome,
                               std::string_view text, std::string_view noticeLine);
 
 // Reads the body and writes the file at path through a temporary file in the same
@@ -53,11 +51,11 @@ TExtractResult WriteExtractedFile(const std::string& path, const TExtractFields&
 // Asks for a file name ("Extract to File"), writes the file, then shows the completion box,
 // or an error box naming the file and the problem. Cancelling the file dialog does nothing;
 // a name that is one of the catalogue's index files is refused.
-void ExtractArticle(TProgram& app, const TCatalogue& catalogue, const TBodyRef& body,
-                    const std::string& title, const std::string& author,
+void ExtractArticle(fw::TProgram& app, const core::TCatalogue& catalogue,
+                    const core::TBodyRef& body, const std::string& title, const std::string& author,
                     const std::string& noticeLine);
 
 // The modal "Extraction Completed!" box naming the file.
-void ShowExtractionCompleted(TProgram& app, const std::string& fileName);
+void ShowExtractionCompleted(fw::TProgram& app, const std::string& fileName);
 
 } // namespace reader

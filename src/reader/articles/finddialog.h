@@ -13,25 +13,24 @@ class TProgram;
 } // namespace fw
 
 namespace reader {
-using namespace fw;
 
 class TArticleViewer;
 
 inline constexpr char PhraseNotFoundText[] = "Phrase not found.";
 
-class TFindDialog : public TDialog {
+class TFindDialog : public fw::TDialog {
   public:
     // Opens with phrase in the input line, all of it selected, and the focus there.
     explicit TFindDialog(const std::string& phrase);
 
-    TInputLine* Phrase;
-    THistoryIcon* History;
+    fw::TInputLine* Phrase;
+    fw::THistoryIcon* History;
 };
 
 // Runs the dialog over the desktop for the viewer's window. OK with a phrase the article
 // holds moves to its first match at or after the top line and marks them all; a phrase it
 // does not hold shows "Phrase not found." and changes nothing; OK with an empty phrase takes
 // the marks away. Every phrase OK'd goes into the input history.
-void RunFind(TProgram& app, TArticleViewer& viewer);
+void RunFind(fw::TProgram& app, TArticleViewer& viewer);
 
 } // namespace reader

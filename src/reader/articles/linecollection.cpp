@@ -8,6 +8,8 @@
 #include "core/body/body.h"
 #include "core/body/linesplit.h"
 
+using namespace core;
+
 namespace reader {
 
 // Offsets and lengths fit 32 bits: no body expands past MaxExpandedLength.

@@ -9,16 +9,15 @@
 #include "core/body/bodytext.h"
 
 namespace reader {
-using namespace core;
 
 class TLineCollection {
   public:
     TLineCollection() = default;
     // The lines of a decoded body, found in place; the collection keeps its bytes.
-    explicit TLineCollection(TBodyText text);
+    explicit TLineCollection(core::TBodyText text);
     // No lines yet, over a block a text of `size` bytes is still being decoded into: they
     // are added by SplitEnded as it is decoded, and by SplitLast once it all is.
-    TLineCollection(TBodyText block, size_t size);
+    TLineCollection(core::TBodyText block, size_t size);
     TLineCollection(const TLineCollection&) = delete;
     TLineCollection& operator=(const TLineCollection&) = delete;
 
@@ -31,7 +30,7 @@ class TLineCollection {
     int LongestLength() const { return Longest; }
 
     // The block the text is decoded into.
-    TBodyText& Block() { return Text; }
+    core::TBodyText& Block() { return Text; }
     // Adds the lines a CR ends in the first `decoded` bytes of the text, after those added.
     void SplitEnded(size_t decoded);
     // Adds the text's last line (after its last CR) and cuts the block to the text.
@@ -44,7 +43,7 @@ class TLineCollection {
     void AddSpan(size_t offset, size_t length);
     void ReserveLines();
 
-    TBodyText Text;
+    core::TBodyText Text;
     size_t TextSize = 0;
     size_t SplitTo = 0; // where the first line not yet added starts
     std::vector<TLineSpan> Lines;

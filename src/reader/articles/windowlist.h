@@ -12,12 +12,12 @@ class TProgram;
 } // namespace fw
 
 namespace reader {
-using namespace fw;
 
 // The list of in-use window slots, counted when it is built.
-class TWindowListViewer : public TListViewer {
+class TWindowListViewer : public fw::TListViewer {
   public:
-    TWindowListViewer(const TRect& bounds, TScrollBar* vScrollBar, const TWindowSlots& slots);
+    TWindowListViewer(const fw::TRect& bounds, fw::TScrollBar* vScrollBar,
+                      const TWindowSlots& slots);
     // The title of the (item + 1)-th slot in use; empty when there is none.
     std::string GetText(int item, int maxLen) override;
 
@@ -25,9 +25,9 @@ class TWindowListViewer : public TListViewer {
     const TWindowSlots& Slots;
 };
 
-void ShowWindowList(TProgram& app, const TWindowSlots& slots);
+void ShowWindowList(fw::TProgram& app, const TWindowSlots& slots);
 // Selects (brings to the front and focuses) the article window holding slot; nothing when
 // there is none.
-void SelectWindowBySlot(TProgram& app, int slot);
+void SelectWindowBySlot(fw::TProgram& app, int slot);
 
 } // namespace reader

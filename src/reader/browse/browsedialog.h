@@ -15,12 +15,11 @@ class TScrollBar;
 } // namespace fw
 
 namespace reader {
-using namespace fw;
 
 // The departments of a browse tree; it owns the tree and frees it when destroyed.
-class TDepartmentList : public TListViewer {
+class TDepartmentList : public fw::TListViewer {
   public:
-    TDepartmentList(const TRect& bounds, TScrollBar* vScrollBar, TDeptNode* tree);
+    TDepartmentList(const fw::TRect& bounds, fw::TScrollBar* vScrollBar, TDeptNode* tree);
     ~TDepartmentList() override;
 
     void FocusItem(int item) override;
@@ -30,11 +29,11 @@ class TDepartmentList : public TListViewer {
 };
 
 // The topics of one department; the nodes belong to the department list's tree.
-class TTopicList : public TListViewer {
+class TTopicList : public fw::TListViewer {
   public:
-    TTopicList(const TRect& bounds, TScrollBar* vScrollBar, TTopicNode* topics);
+    TTopicList(const fw::TRect& bounds, fw::TScrollBar* vScrollBar, TTopicNode* topics);
 
-    void HandleEvent(TEvent& event) override;
+    void HandleEvent(fw::TEvent& event) override;
     void FocusItem(int item) override;
     std::string GetText(int item, int maxLen) override;
 
@@ -43,14 +42,14 @@ class TTopicList : public TListViewer {
 
 // Author, date and length of one article (Department or Article 0: blank rows). The article
 // it is given is selected at once, so that a Read or Extract typed ahead acts on it.
-class TArticleInfoPane : public TView {
+class TArticleInfoPane : public fw::TView {
   public:
-    TArticleInfoPane(const TRect& bounds, TSelection& selection);
+    TArticleInfoPane(const fw::TRect& bounds, TSelection& selection);
     ~TArticleInfoPane() override = default;
 
     void Draw() override;
-    void HandleEvent(TEvent& event) override;
-    const TPalette& GetPalette() const override;
+    void HandleEvent(fw::TEvent& event) override;
+    const fw::TPalette& GetPalette() const override;
     virtual void SetArticle(uint8_t department, uint8_t article);
 
     uint8_t Department = 0;
@@ -58,7 +57,7 @@ class TArticleInfoPane : public TView {
     TSelection& Selection;
 };
 
-class TBrowseDialog : public TDialog {
+class TBrowseDialog : public fw::TDialog {
   public:
     // Takes a tree made by BuildDepartmentTree (null for an empty catalogue); the
     // department list owns it from here on. The selection belongs to the caller and outlives

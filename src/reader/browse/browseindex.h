@@ -11,17 +11,15 @@ class TProgram;
 } // namespace fw
 
 namespace reader {
-using namespace core;
-using namespace fw;
 
 class TSelection;
 class TWindowSlots;
 
-void RunBrowseIndex(TProgram& app, TWindowSlots& slots, const TCatalogue& catalogue);
+void RunBrowseIndex(fw::TProgram& app, TWindowSlots& slots, const core::TCatalogue& catalogue);
 
 // What a dialog's ending command asks of the article it selected: Read (cmOK) opens it in a
 // window, Extract (cmExtract) writes it to a text file; anything else does nothing.
-void ActOnSelection(TProgram& app, TWindowSlots& slots, uint16_t command,
+void ActOnSelection(fw::TProgram& app, TWindowSlots& slots, uint16_t command,
                     const TSelection& selection);
 
 } // namespace reader

@@ -11,7 +11,6 @@ class TCatalogue;
 } // namespace core
 
 namespace reader {
-using namespace core;
 
 struct TTopicNode {
     std::string Title;      // copy of the article's title
@@ -28,9 +27,9 @@ struct TDeptNode {
 };
 
 // The topics of department `department` in stored order; null when it has none.
-TTopicNode* BuildTopicList(const TCatalogue& catalogue, uint8_t department);
+TTopicNode* BuildTopicList(const core::TCatalogue& catalogue, uint8_t department);
 // Every department in order, each with its topics; null for an empty catalogue.
-TDeptNode* BuildDepartmentTree(const TCatalogue& catalogue);
+TDeptNode* BuildDepartmentTree(const core::TCatalogue& catalogue);
 
 // Release what the builders made (null is fine).
 void FreeTopicList(TTopicNode* topics);

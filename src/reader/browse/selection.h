@@ -9,11 +9,10 @@
 #include "core/catalogue/catalogue.h"
 
 namespace reader {
-using namespace core;
 
 class TSelection {
   public:
-    explicit TSelection(const TCatalogue& catalogue) : Catalogue(catalogue) {}
+    explicit TSelection(const core::TCatalogue& catalogue) : Catalogue(catalogue) {}
 
     // Only a catalogued pair is taken: anything else leaves the selection as it was.
     void Select(uint8_t department, uint8_t article) {
@@ -26,11 +25,11 @@ class TSelection {
     uint8_t SelectedArticle() const { return Article; }
     bool HasArticle() const { return Catalogue.IsCatalogued(Department, Article); }
     // The selected article; only while HasArticle().
-    const TArticle& SelectedEntry() const {
+    const core::TArticle& SelectedEntry() const {
         return Catalogue.Department(Department).Article(Article);
     }
 
-    const TCatalogue& Catalogue;
+    const core::TCatalogue& Catalogue;
 
   private:
     uint8_t Department = 0; // 0: nothing selected yet

@@ -18,8 +18,6 @@ class TScrollBar;
 } // namespace fw
 
 namespace reader {
-using namespace core;
-using namespace fw;
 
 class TWindowSlots;
 
@@ -27,23 +25,23 @@ class TSelection;
 
 // Where the hit at Index matched: a body hit's three context lines, or a note naming the
 // field. Each row from its first non-space character, cut at the pane's width.
-class TFoundInPane : public TView {
+class TFoundInPane : public fw::TView {
   public:
-    TFoundInPane(const TRect& bounds, const THitList& hits);
+    TFoundInPane(const fw::TRect& bounds, const core::THitList& hits);
 
     void Draw() override;
-    const TPalette& GetPalette() const override;
+    const fw::TPalette& GetPalette() const override;
 
     int Index = 0;
 
   private:
-    const THitList& Hits;
+    const core::THitList& Hits;
 };
 
 // The titles of the hits. Moving the focus selects the hit's article and shows it in the pane.
-class TLocatedList : public TListViewer {
+class TLocatedList : public fw::TListViewer {
   public:
-    TLocatedList(const TRect& bounds, TScrollBar* vScrollBar, const THitList& hits,
+    TLocatedList(const fw::TRect& bounds, fw::TScrollBar* vScrollBar, const core::THitList& hits,
                  TSelection& selection);
 
     void FocusItem(int item) override;
@@ -52,14 +50,14 @@ class TLocatedList : public TListViewer {
     TFoundInPane* Pane = nullptr;
 
   private:
-    const THitList& Hits;
+    const core::THitList& Hits;
     TSelection& Selection;
 };
 
-class TLocatedDialog : public TDialog {
+class TLocatedDialog : public fw::TDialog {
   public:
     // The hits must outlive the dialog; the first one is focused and selected.
-    TLocatedDialog(const THitList& hits, TSelection& selection);
+    TLocatedDialog(const core::THitList& hits, TSelection& selection);
 
     TLocatedList* List;
     TFoundInPane* Pane;
@@ -68,12 +66,12 @@ class TLocatedDialog : public TDialog {
 // Runs the dialog over the hits (at least one), frees them once it is destroyed, and then
 // reads or extracts the selected article as the Browse Index does. The window Read opens
 // marks the phrase (as typed) and, for a body hit, opens at the first line holding it.
-void RunLocatedArticles(TProgram& app, TWindowSlots& slots, const TCatalogue& catalogue,
-                        THitList& hits, const std::string& phrase = {});
+void RunLocatedArticles(fw::TProgram& app, TWindowSlots& slots, const core::TCatalogue& catalogue,
+                        core::THitList& hits, const std::string& phrase = {});
 
 // Read of a found article: its window marks the phrase (as typed) and, for a body hit, opens
 // at the first line holding it.
-void ReadFoundArticle(TProgram& app, TWindowSlots& slots, const TArticle& article,
+void ReadFoundArticle(fw::TProgram& app, TWindowSlots& slots, const core::TArticle& article,
                       const std::string& phrase, bool bodyHit);
 
 } // namespace reader

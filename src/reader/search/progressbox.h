@@ -7,9 +7,8 @@
 #include "framework/views/dialog.h"
 
 namespace reader {
-using namespace fw;
 
-class TSearchProgressBox : public TDialog {
+class TSearchProgressBox : public fw::TDialog {
   public:
     TSearchProgressBox();
 

@@ -12,18 +12,16 @@ class TProgram;
 } // namespace fw
 
 namespace reader {
-using namespace fw;
-using namespace core;
 
 class TWindowSlots;
 
-void RunPhraseSearch(TProgram& app, TWindowSlots& slots, const TCatalogue& catalogue);
+void RunPhraseSearch(fw::TProgram& app, TWindowSlots& slots, const core::TCatalogue& catalogue);
 
 // The search of the catalogue in the current directory with the progress box on the desktop.
-TSearchResult SearchWithProgress(TProgram& app, const TCatalogue& catalogue,
-                                 const std::string& phrase, uint16_t searchIn);
+core::TSearchResult SearchWithProgress(fw::TProgram& app, const core::TCatalogue& catalogue,
+                                       const std::string& phrase, uint16_t searchIn);
 
 // "3 articles could not be searched. <the first one's problem>"; empty when all were searched.
-std::string UnsearchedMessage(const std::vector<TUnsearched>& unsearched);
+std::string UnsearchedMessage(const std::vector<core::TUnsearched>& unsearched);
 
 } // namespace reader

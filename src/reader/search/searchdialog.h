@@ -10,18 +10,17 @@ class TProgram;
 } // namespace fw
 
 namespace reader {
-using namespace fw;
 
-class TSearchDialog : public TDialog {
+class TSearchDialog : public fw::TDialog {
   public:
     // Opens with an empty phrase, all four fields marked and the focus in the input line.
     TSearchDialog();
 
-    TInputLine* Phrase;
-    TCheckBoxes* SearchIn;
+    fw::TInputLine* Phrase;
+    fw::TCheckBoxes* SearchIn;
 };
 
 // Runs the "Nothing Found!" box on the desktop until it is closed.
-void ShowNothingFound(TProgram& app);
+void ShowNothingFound(fw::TProgram& app);
 
 } // namespace reader

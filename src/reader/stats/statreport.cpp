@@ -10,6 +10,8 @@
 #include "framework/views/program.h"
 #include "framework/views/scrollbar.h"
 
+using namespace core;
+
 namespace reader {
 using namespace fw;
 

@@ -11,11 +11,9 @@ class TProgram;
 } // namespace fw
 
 namespace reader {
-using namespace fw;
-using namespace core;
 
 // Runs the report modally on the desktop, focused on its first row; the rows it showed and
 // the dialog are gone when it returns, however it was closed.
-void ShowStatReport(TProgram& app, const std::string& title, TStatRowList rows);
+void ShowStatReport(fw::TProgram& app, const std::string& title, core::TStatRowList rows);
 
 } // namespace reader

@@ -10,12 +10,10 @@ class TProgram;
 } // namespace fw
 
 namespace reader {
-using namespace core;
-using namespace fw;
 
-void ShowDeptStats(TProgram& app, const TCatalogue& catalogue);
-void ShowMiscStats(TProgram& app, const TCatalogue& catalogue);
-void ShowIssueStats(TProgram& app, const TCatalogue& catalogue);
-void ShowAuthorStats(TProgram& app, const TCatalogue& catalogue);
+void ShowDeptStats(fw::TProgram& app, const core::TCatalogue& catalogue);
+void ShowMiscStats(fw::TProgram& app, const core::TCatalogue& catalogue);
+void ShowIssueStats(fw::TProgram& app, const core::TCatalogue& catalogue);
+void ShowAuthorStats(fw::TProgram& app, const core::TCatalogue& catalogue);
 
 } // namespace reader

@@ -385,7 +385,9 @@ TEST(ReadArticleBody, UnopenableDataFileStops) {
     struct Case {
         std::string File;
         int Code;
-    } cases[] = {{dir.File("GONE.QWI"), 2}, {dir.File("SUB.QWI"), 5}, {dir.File("GONE/X.QWI"), 2}};
+    } cases[] = {{dir.File("GONE.QWI"), reFileNotFound},
+                 {dir.File("SUB.QWI"), reAccessDenied},
+                 {dir.File("GONE/X.QWI"), reFileNotFound}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
         std::string text;

@@ -148,7 +148,7 @@ TEST(CheckedIndexFiles, AFileCutShorterAfterTheCheckIsError100WhenFiled) {
         steps.Loader.FileCheckedIndexFiles(files);
         ADD_FAILURE() << "filed";
     } catch (const TRunError& error) {
-        EXPECT_EQ(error.Code, 100);
+        EXPECT_EQ(error.Code, reReadPastEnd);
         EXPECT_EQ(error.FileName, dir.File("DOFIRST.QWI"));
     }
 }

@@ -168,7 +168,7 @@ TEST_F(LoadCatalogueTest, MissingDofirstFileStopsWithError2) {
             Catalogue = LoadCatalogue(dir.Path.string());
             ADD_FAILURE() << "loaded";
         } catch (const TRunError& error) {
-            EXPECT_EQ(error.Code, 2);
+            EXPECT_EQ(error.Code, reFileNotFound);
             EXPECT_EQ(error.FileName, (dir.Path / c.Opened).string());
         }
     }
@@ -181,7 +181,7 @@ TEST_F(LoadCatalogueTest, MissingDirectoryStopsWithError2) {
         Catalogue = LoadCatalogue(missing);
         ADD_FAILURE() << "loaded";
     } catch (const TRunError& error) {
-        EXPECT_EQ(error.Code, 2);
+        EXPECT_EQ(error.Code, reFileNotFound);
         EXPECT_EQ(error.FileName, missing);
     }
 }
@@ -265,7 +265,7 @@ TEST_F(LoadCatalogueTest, TruncatedFilesStopWithError100) {
             EXPECT_EQ(Catalogue.Department(1).Count, 2);
         } catch (const TRunError& error) {
             EXPECT_TRUE(c.Fails);
-            EXPECT_EQ(error.Code, 100);
+            EXPECT_EQ(error.Code, reReadPastEnd);
             EXPECT_EQ(error.FileName, (dir.Path / "CUT.QWI").string());
         }
     }

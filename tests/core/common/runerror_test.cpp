@@ -1,6 +1,7 @@
 #include "core/common/binaryfile.h"
 #include "core/common/runerror.h"
 #include "support/tempdir.h"
+#include "support/terminaltext.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,13 @@ TEST(RunError, LineNamesCodeMeaningAndFile) {
         {203, "", "Runtime error 203: Heap exhausted"},
         {3, "sub/A.QWI", "Runtime error 3: Path not found (sub/A.QWI)"},
         // A directory's names reach the console: control bytes must not drive the terminal.
-        {100, "a\x1B]0;x\x07.QWI", "Runtime error 100: Read past end of file (a?]0;x?.QWI)"},
-        {2, "\r\n\x7F\x01.QWI", "Runtime error 2: File not found (????.QWI)"},
+        {100, "a\x1B]0;x\x07.QWI", "Runtime error 100: Read past end of file (a←]0;x•.QWI)"},
+        {2, "\r\n\x7F\x01.QWI", "Runtime error 2: File not found (♪◙⌂☺.QWI)"},
+        {100,
+         "\xC2\x9B"
+         "2J\x9B"
+         "31mEVIL.QWI",
+         "Runtime error 100: Read past end of file (┬¢2J¢31mEVIL.QWI)"},
         {2, "caf\xC3\xA9.QWI", "Runtime error 2: File not found (caf\xC3\xA9.QWI)"},
     };
     for (const Case& c : cases) {
@@ -67,8 +73,7 @@ TEST(RunError, LineNamesCodeMeaningAndFile) {
         const TRunError error(c.Code, c.File);
         EXPECT_EQ(RunErrorLine(error), c.Line);
         EXPECT_EQ(error.FileName, c.File);
-        const std::string what = error.what();
-        EXPECT_EQ(what.find_first_of("\x1B\x07\r\n\x7F\x01"), std::string::npos) << what;
+        EXPECT_EQ(TerminalProblem(error.what()), "") << error.what();
     }
 }
 

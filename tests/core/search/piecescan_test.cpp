@@ -1,6 +1,5 @@
 // The scan of a body in pieces finds the match and the context that the scan of the whole
-// text finds, wherever the pieces break; and the search's reader gives the text in pieces
-// exactly as the body pipeline gives it whole.
+// text finds, wherever the pieces break.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,13 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/body/body.h"
-#include "core/catalogue/scramble.h"
 #include "core/common/text.h"
 #include "core/search/bodyscan.h"
 #include "core/search/piecescan.h"
-#include "core/search/searchbodies.h"
-#include "support/tempdir.h"
 
 using namespace core;
 
@@ -139,67 +134,6 @@ TEST(PieceScan, ASourceThatFailsFailsTheScan) {
         source.FailAt = c.FailAt;
         TBodyMatch match;
         EXPECT_EQ(ScanBodyPieces(source, TPhraseScanner("HIT"), buffer, match), c.Outcome);
-    }
-}
-
-// A stream of packets of every kind, the last one possibly cut short.
-std::string RandomStream(std::minstd_rand& random, size_t packets) {
-    std::string stream;
-    for (size_t p = 0; p < packets; ++p) {
-        const auto k = static_cast<uint8_t>(random() % 256);
-        stream += static_cast<char>(k);
-        const size_t bytes = k <= 128 ? k : 1;
-        for (size_t i = 0; i < bytes; ++i)
-            stream += static_cast<char>('a' + random() % 26);
-    }
-    if (random() % 2 == 0 && !stream.empty())
-        stream.resize(stream.size() - random() % 60 % stream.size());
-    return stream;
-}
-
-TEST(SearchBodiesPieces, ThePiecesMakeTheBodyThePipelineGives) {
-    TTempDir dir;
-    std::minstd_rand random(3);
-    for (int round = 0; round < 60; ++round) {
-        const bool packed = round % 2 == 0, scrambled = round % 3 != 0;
-        std::string text =
-            packed ? RandomStream(random, random() % 2000) : std::string(random() % 200000, 'q');
-        for (size_t i = 0; i < text.size() && !packed; ++i)
-            text[i] = static_cast<char>(random());
-        std::string stored = text;
-        if (scrambled) Descramble(reinterpret_cast<uint8_t*>(stored.data()), stored.size());
-        const std::string file = "xy" + stored + "tail";
-        dir.Write("B.QWI", std::vector<uint8_t>(file.begin(), file.end()));
-        const TBodyRef body{.FileName = "B.QWI",
-                            .Offset = 2,
-                            .Length = static_cast<uint32_t>(stored.size()),
-                            .Packed = packed,
-                            .Scrambled = scrambled};
-        std::string expected;
-        std::string copy = stored;
-        ASSERT_EQ(DecodeArticleBody(copy, body, expected), BodyOk);
-
-        SCOPED_TRACE(std::to_string(round) + (packed ? " packed" : " plain"));
-        // A reader of its own: the files it keeps open are taken to stay as they were.
-        TSearchBodies bodies(dir.Path.string());
-        std::string problem;
-        ASSERT_TRUE(bodies.Start(body, problem)) << problem;
-        std::string got;
-        std::vector<char> out(70000 + TPieceSource::PieceSlack);
-        for (;;) {
-            // Whole key periods and odd sizes alike.
-            const size_t capacity =
-                random() % 2 == 0 ? 136 * (1 + random() % 400) : 136 + random() % 5000;
-            size_t produced = 0;
-            ASSERT_TRUE(bodies.Next(out.data(), capacity, produced)) << bodies.Problem();
-            ASSERT_LE(produced, capacity);
-            if (produced == 0) break;
-            got.append(out.data(), produced);
-        }
-        ASSERT_EQ(got.size(), expected.size());
-        const auto differ = std::mismatch(got.begin(), got.end(), expected.begin());
-        EXPECT_EQ(differ.first - got.begin(), got.end() - got.begin())
-            << "the first byte that differs";
     }
 }
 

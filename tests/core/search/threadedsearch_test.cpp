@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <sys/stat.h>
@@ -19,32 +21,40 @@ using namespace core;
 namespace {
 
 // Bodies of every storage and length, the phrase at the start, the middle, the end or
-// nowhere, and a lost and a damaged issue among them.
+// nowhere.
+std::vector<TArticleSource> IssueArticles(int issue, int count = 40) {
+    const char* departments[] = {"News", "Hardware", "Letters", "Games"};
+    std::vector<TArticleSource> articles;
+    for (int n = 0; n < count; ++n) {
+        const int k = issue * count + n;
+        std::string body;
+        const int lines = k % 7 == 0 ? 3000 : 5 + k % 30;
+        for (int line = 0; line < lines; ++line) {
+            body += "line " + std::to_string(line) + " of article " + std::to_string(k);
+            if (line == (k * 13) % lines && k % 5 != 0) body += " with the Needle in it";
+            body += k % 3 == 0 ? "\r" : "\r\n";
+        }
+        TArticleSource s =
+            Article("Article " + std::to_string(k), departments[k % 4],
+                    "Author " + std::to_string(k % 9), body, static_cast<uint16_t>(k));
+        s.Keywords = k % 11 == 0 ? "needle" : "hay";
+        s.Scramble = k % 2 == 0;
+        s.Pack = k % 4 < 2;
+        articles.push_back(s);
+    }
+    return articles;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Four issues, a lost and a damaged one among them where a test makes them so.
 struct ThreadedSearchTest : ::testing::Test {
     TMagazine M;
     void SetUp() override {
-        const char* departments[] = {"News", "Hardware", "Letters", "Games"};
-        for (int issue = 0; issue < 4; ++issue) {
-            std::vector<TArticleSource> articles;
-            for (int n = 0; n < 40; ++n) {
-                const int k = issue * 40 + n;
-                std::string body;
-                const int lines = k % 7 == 0 ? 3000 : 5 + k % 30;
-                for (int line = 0; line < lines; ++line) {
-                    body += "line " + std::to_string(line) + " of article " + std::to_string(k);
-                    if (line == (k * 13) % lines && k % 5 != 0) body += " with the Needle in it";
-                    body += k % 3 == 0 ? "\r" : "\r\n";
-                }
-                TArticleSource s =
-                    Article("Article " + std::to_string(k), departments[k % 4],
-                            "Author " + std::to_string(k % 9), body, static_cast<uint16_t>(k));
-                s.Keywords = k % 11 == 0 ? "needle" : "hay";
-                s.Scramble = k % 2 == 0;
-                s.Pack = k % 4 < 2;
-                articles.push_back(s);
-            }
-            M.WriteIssue("ISSUE" + std::to_string(issue) + ".QWI", articles);
-        }
+        for (int issue = 0; issue < 4; ++issue)
+            M.WriteIssue("ISSUE" + std::to_string(issue) + ".QWI", IssueArticles(issue));
         M.Load();
     }
     TSearchResult Search(const std::string& phrase, uint16_t searchIn, unsigned threads) const {
@@ -113,6 +123,116 @@ TEST_F(ThreadedSearchTest, ADataFileThatIsNoRegularFileIsNeverOpened) {
         ASSERT_EQ(r.Unsearched.size(), 40u);
         EXPECT_EQ(r.Unsearched[0].FileName, "ISSUE1.QWI");
         EXPECT_EQ(r.Unsearched[0].Problem, "Cannot open ISSUE1.QWI: it is not a regular file.");
+    }
+}
+
+// Magazines of several sizes in directories of their own, one empty, one with a cut issue,
+// searched through one pool.
+struct ArchiveSearchTest : ::testing::Test {
+    TTempDir Root;
+    std::vector<std::string> Directories;
+    std::vector<TCatalogue> Catalogues;
+    void SetUp() override {
+        const int issues[] = {3, 1, 0, 2};
+        int issue = 0;
+        for (size_t m = 0; m < std::size(issues); ++m) {
+            const std::filesystem::path dir = Root.Path / ("disk" + std::to_string(m));
+            std::filesystem::create_directory(dir);
+            for (int i = 0; i < issues[m]; ++i, ++issue) {
+                const std::vector<uint8_t> file =
+                    BuildIndexFile(IssueArticles(issue, 10 + 7 * issue));
+                const std::string name = "ISSUE" + std::to_string(i) + ".QWI";
+                WriteBytes((dir / name).string(), std::string(file.begin(), file.end()));
+            }
+            Directories.push_back(dir.string());
+            Catalogues.push_back(LoadCatalogue(dir.string()));
+        }
+        // The second magazine's issue lost and a FIFO in its place: its bodies cannot be read.
+        const std::string lost = Directories[1] + "/ISSUE0.QWI";
+        std::filesystem::remove(lost);
+        ::mkfifo(lost.c_str(), 0666);
+        // The last magazine's second issue cut short: its last bodies are read short.
+        const std::string cut = Directories[3] + "/ISSUE1.QWI";
+        const std::string bytes = ReadFileBytes(cut);
+        WriteBytes(cut, bytes.substr(0, bytes.size() * 2 / 3));
+    }
+    std::vector<TMagazineSearch> Magazines() const {
+        std::vector<TMagazineSearch> magazines;
+        for (size_t m = 0; m < Catalogues.size(); ++m)
+            magazines.push_back({&Catalogues[m], Directories[m]});
+        // The first one again: a magazine may stand twice in an archive.
+        magazines.push_back({&Catalogues[0], Directories[0]});
+        return magazines;
+    }
+};
+
+TEST_F(ArchiveSearchTest, EveryMagazineGetsWhatItsOwnSearchGives) {
+    const std::vector<TMagazineSearch> magazines = Magazines();
+    struct Case {
+        const char* Phrase;
+        uint16_t SearchIn;
+    } cases[] = {{"needle", siAll}, {"needle", siBody},  {"of article 3", siBody},
+                 {"quux", siAll},   {"author 4", siAll}, {"", siBody}};
+    for (const Case& c : cases) {
+        std::vector<TSearchResult> alone;
+        for (const TMagazineSearch& m : magazines)
+            alone.push_back(SearchCatalogue(*m.Catalogue, SearchPhrase(c.Phrase), c.SearchIn,
+                                            m.Directory, {}, {.Threads = 1}));
+        for (unsigned threads : {1u, 2u, 5u, 16u, 0u}) {
+            SCOPED_TRACE(std::string(c.Phrase) + " on " + std::to_string(threads));
+            const std::vector<TSearchResult> all = SearchCatalogues(
+                magazines, SearchPhrase(c.Phrase), c.SearchIn, {}, {.Threads = threads});
+            ASSERT_EQ(all.size(), magazines.size());
+            for (size_t m = 0; m < all.size(); ++m) {
+                SCOPED_TRACE("magazine " + std::to_string(m));
+                EXPECT_EQ(all[m].Hits, alone[m].Hits);
+                EXPECT_EQ(all[m].Unsearched, alone[m].Unsearched);
+            }
+        }
+        EXPECT_TRUE(alone[2].Hits.empty());
+    }
+    // The lost issue's bodies are not searched, and only that magazine says so.
+    const std::vector<TSearchResult> all =
+        SearchCatalogues(magazines, SearchPhrase("needle"), siBody, {}, {.Threads = 4});
+    EXPECT_FALSE(all[1].Unsearched.empty());
+    EXPECT_TRUE(all[0].Unsearched.empty());
+    EXPECT_FALSE(all[3].Hits.empty());
+    EXPECT_TRUE(SearchCatalogues({}, "X", siAll).empty());
+}
+
+TEST_F(ArchiveSearchTest, ProgressGoesThroughTheMagazinesInOrderOnTheCallingThread) {
+    const std::vector<TMagazineSearch> magazines = Magazines();
+    for (unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        std::vector<std::tuple<size_t, int, int>> seen;
+        std::vector<uint32_t> found;
+        bool elsewhere = false;
+        const std::thread::id caller = std::this_thread::get_id();
+        const std::vector<TSearchResult> all =
+            SearchCatalogues(magazines, SearchPhrase("needle"), siBody,
+                             [&](size_t m, uint8_t d, uint8_t a, uint32_t f) {
+                                 elsewhere = elsewhere || std::this_thread::get_id() != caller;
+                                 seen.emplace_back(m, d, a);
+                                 found.push_back(f);
+                             },
+                             {.Threads = threads});
+        EXPECT_FALSE(elsewhere);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), (std::tuple<size_t, int, int>{0, 1, 1}));
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+        size_t hits = 0;
+        for (const TSearchResult& r : all)
+            hits += r.Hits.size();
+        EXPECT_LE(found.back(), hits);
+        if (threads == 1) {
+            // Once before each article of every magazine.
+            size_t articles = 0;
+            for (const TMagazineSearch& m : magazines)
+                for (int d = 1; d <= m.Catalogue->Count(); ++d)
+                    articles += static_cast<size_t>(m.Catalogue->Department(d).Count);
+            EXPECT_EQ(seen.size(), articles);
+        }
     }
 }
 

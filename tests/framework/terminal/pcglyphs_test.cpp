@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <set>
 
+using namespace core;
 using namespace fw;
 
 namespace {

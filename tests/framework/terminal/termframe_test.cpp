@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -54,13 +55,14 @@ std::array<TTermStyle, 256> TestStyles() {
     return styles;
 }
 
-// Bytes 0xB0 and up are of the line-drawing set.
+// Bytes 0xB0 and up are of the line-drawing set. The digits are glyphs of one byte, as
+// ASCII is in UTF-8; every other glyph is three bytes, as the PC's shades and lines are.
 TGlyphs TestGlyphs() {
     TGlyphs glyphs;
     for (int c = 0; c < 256; ++c) {
         char text[4];
         std::snprintf(text, sizeof text, "g%02x", c);
-        glyphs.Text[static_cast<size_t>(c)] = text;
+        glyphs.Text[static_cast<size_t>(c)] = c >= '0' && c <= '9' ? std::string(1, char(c)) : text;
         glyphs.LineDrawing[static_cast<size_t>(c)] = c >= 0xB0;
     }
     return glyphs;
@@ -72,7 +74,8 @@ struct TShownCell {
     bool LineSet = false;
 };
 
-// Plays the tokens back on a grid, as a terminal with a scroll region would.
+// Plays the tokens back on a grid, as a terminal with a scroll region would; like tmux 3.3a
+// it repeats only a glyph of one byte.
 class TTinyTerminal {
   public:
     TTinyTerminal() : Grid(Width * Height) {}
@@ -97,7 +100,7 @@ class TTinyTerminal {
                 const int a = number();
                 if (i < bytes.size() && bytes[i] == 'b') {
                     ++i;
-                    ASSERT_GE(Last.Ch, 0) << "a repeat before any glyph";
+                    ASSERT_GE(Last.Ch, 0) << "a repeat before any glyph of one byte";
                     for (int n = 0; n < a; ++n)
                         Put(Last);
                     continue;
@@ -130,11 +133,14 @@ class TTinyTerminal {
                 LineSet = c == '(';
             } else if (c == 's' || c == 'h') {
                 CursorOn = c == 's';
+            } else if (c >= '0' && c <= '9') {
+                Last = {c, Style, LineSet};
+                Put(Last);
             } else {
                 ASSERT_EQ(c, 'g') << "at " << i - 1 << " of " << bytes;
-                Last = {std::stoi(bytes.substr(i, 2), nullptr, 16), Style, LineSet};
+                Put({std::stoi(bytes.substr(i, 2), nullptr, 16), Style, LineSet});
+                Last = {};
                 i += 2;
-                Put(Last);
             }
         }
     }
@@ -277,23 +283,28 @@ TEST_F(FrameWriter, RandomChangesAlwaysLeaveTheFrameOnTheScreen) {
     }
 }
 
-TEST_F(FrameWriter, RunsOfOneCellAreRepeatedByTheTerminalWhenThatIsShorter) {
+TEST_F(FrameWriter, RunsOfASingleByteGlyphAreRepeatedByTheTerminalWhenThatIsShorter) {
     struct Case {
-        int Run;        // cells of one glyph and attribute at the start of row 2
+        uint8_t Ch;     // the glyph of the run: '7' is one byte, 0xB1 three
+        int Run;        // cells of it, in one attribute, at the start of row 2
         bool Repeated;  // written as the glyph and a repeat
         bool Available; // the terminal can repeat
     };
-    // A glyph here is three bytes and the shortest repeat four: two more cells are worth it.
-    const Case cases[] = {{1, false, true}, {2, false, true},    {3, true, true},
-                          {12, true, true}, {Width, true, true}, {Width, false, false}};
+    // The shortest repeat is four bytes: five more cells of one byte are worth it. A glyph of
+    // three bytes is never repeated, however long its run.
+    const Case cases[] = {{'7', 1, false, true},      {'7', 5, false, true},
+                          {'7', 6, true, true},       {'7', Width, true, true},
+                          {'7', Width, false, false}, {0xB1, 3, false, true},
+                          {0xB1, 12, false, true},    {0xB1, Width, false, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "run " << c.Run << (c.Available ? "" : " no rep"));
+        SCOPED_TRACE(testing::Message() << "glyph " << int(c.Ch) << " run " << c.Run
+                                        << (c.Available ? "" : " no rep"));
         TTermCaps caps = TokenCaps();
         if (!c.Available) caps.Repeat = nullptr;
         TFrameWriter writer(caps, Styles, TestGlyphs());
         std::vector<TCell> frame = TextFrame(0);
         for (int x = 0; x < c.Run; ++x)
-            frame[static_cast<size_t>(2 * Width + x)] = TCell{0xB1, 0x17};
+            frame[static_cast<size_t>(2 * Width + x)] = TCell{c.Ch, 0x17};
         std::string out;
         writer.Write(frame.data(), Width, {Width, Height}, {-1, -1}, false, out);
         TTinyTerminal terminal;
@@ -303,8 +314,7 @@ TEST_F(FrameWriter, RunsOfOneCellAreRepeatedByTheTerminalWhenThatIsShorter) {
             ASSERT_EQ(terminal.Grid[i].Style, Styles[frame[i].Attr]) << "cell " << i;
             ASSERT_EQ(terminal.Grid[i].LineSet, frame[i].Ch >= 0xB0) << "cell " << i;
         }
-        const std::string repeat = "gb1\x1b[" + std::to_string(c.Run - 1) + "b";
-        EXPECT_EQ(out.find(repeat) != std::string::npos, c.Repeated) << out;
+        EXPECT_EQ(std::regex_search(out, std::regex("\x1b\\[[0-9]+b")), c.Repeated) << out;
     }
 }
 

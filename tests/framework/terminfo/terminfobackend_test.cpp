@@ -545,6 +545,28 @@ TEST_F(TerminfoOnPty, OneChangedCellWritesLittleMoreThanItsGlyph) {
     EXPECT_LT(out.size(), 40u) << out;
 }
 
+// Blank rows go out as a space and a repeat where the terminal type offers one, except in a
+// window of GNU screen, which takes the type's name (xterm-256color) but repeats nothing.
+TEST_F(TerminfoOnPty, RunsAreRepeatedExceptInsideGnuScreen) {
+    struct Case {
+        const char* Sty;
+        bool Repeated;
+    };
+    const Case cases[] = {{nullptr, true}, {"", true}, {"4242.pts-3.host", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Sty ? c.Sty : "no STY");
+        if (c.Sty)
+            setenv("STY", c.Sty, 1);
+        else
+            unsetenv("STY");
+        Open("xterm-256color");
+        unsetenv("STY");
+        const std::string out = Show(std::vector<TCell>(80 * 25, TCell{' ', 0x17}));
+        EXPECT_EQ(out.find(" \x1b[79b") != std::string::npos, c.Repeated) << out;
+        TearDown();
+    }
+}
+
 TEST_F(TerminfoOnPty, BeepWritesTheBellAndNothingElse) {
     Open("xterm-256color");
     Show(Frame(GlyphText, 10, 5));

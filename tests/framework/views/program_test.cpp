@@ -486,7 +486,7 @@ class TSuspendWitness : public TMemoryBackend {
 void DieWithRunError() {
     TSuspendWitness backend;
     TProgram p(&backend);
-    p.ShowRunError(TRunError(2, "DOFIRST.QWI"));
+    p.ShowRunError(TRunError(reFileNotFound, "DOFIRST.QWI"));
 }
 
 TEST(Program, RunErrorRestoresTheTerminalThenReportsAndExits) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,6 +18,7 @@
 #include "support/files.h"
 #include "support/ptychild.h"
 #include "support/tempdir.h"
+#include "support/terminaltext.h"
 
 using namespace reader;
 
@@ -43,7 +45,13 @@ TEST(CommandLine, ArgumentsChooseWhatTheReaderDoes) {
         {{"--", "-V"}, TStartAction::Run, "-V", "", {"-V"}},
         {{"-x"}, TStartAction::UsageError, "", "unknown option '-x'"},
         {{"-v"}, TStartAction::UsageError, "", "unknown option '-v'"},
-        {{"--frob\x1b[2J"}, TStartAction::UsageError, "", "unknown option '--frob?[2J'"},
+        {{"--frob\x1b[2J"}, TStartAction::UsageError, "", "unknown option '--frob←[2J'"},
+        {{"-\xC2\x9B"
+          "2J\x9B"
+          "31m"},
+         TStartAction::UsageError,
+         "",
+         "unknown option '-┬¢2J¢31m'"},
         // Several directories are an archive: no one of them is the directory to start in.
         {{"disk2", "disk10", "--", "-x"}, TStartAction::Run, "", "", {"disk2", "disk10", "-x"}},
         {{""}, TStartAction::UsageError, "", "the directory name is empty"},
@@ -113,6 +121,8 @@ int RunOnTerminal(int report, const std::vector<std::string>& args, const TStrea
 
 TEST(MagviewProgram, RequestsThatEndAtOnceLeaveTheTerminalAlone) {
     const std::string usage = "usage: magview [DIR...]\n";
+    // The program's name and version as other command-line tools give them, then the licence.
+    const std::string version = "magview 1.20\n" + std::string(LicenceLine) + "\n";
     struct Case {
         std::vector<std::string> Args;
         int Status;
@@ -122,11 +132,20 @@ TEST(MagviewProgram, RequestsThatEndAtOnceLeaveTheTerminalAlone) {
     TTempDir dir;
     const std::string file = dir.File("plain-file");
     std::ofstream(file) << "not a directory";
+    // Names that would drive a terminal that honours C1 controls (0x9B is CSI there), raw
+    // and UTF-8 encoded.
+    const std::string hostile = "\xC2\x9B"
+                                "2J\x9B"
+                                "31mEVIL",
+                      shown = "┬¢2J¢31mEVIL";
+    const std::string cut = dir.File(hostile);
+    std::filesystem::create_directory(cut);
+    std::ofstream(cut + "/" + hostile + ".QWI") << "x"; // ends inside its record count
     const Case cases[] = {
         {{"--help"}, 0, usage, ""},
-        {{"--version"}, 0, std::string(VersionLine) + "\n", ""},
+        {{"--version"}, 0, version, ""},
         {{"-h"}, 0, usage, ""},
-        {{"-V"}, 0, std::string(VersionLine) + "\n", ""},
+        {{"-V"}, 0, version, ""},
         {{"--colour"}, 2, "", "magview: unknown option '--colour'\n" + usage},
         {{"one", ""}, 2, "", "magview: the directory name is empty\n" + usage},
         {{dir.File("missing")},
@@ -134,6 +153,11 @@ TEST(MagviewProgram, RequestsThatEndAtOnceLeaveTheTerminalAlone) {
          "",
          "magview: cannot open " + dir.File("missing") + ": No such file or directory\n"},
         {{file}, 2, "", "magview: cannot open " + file + ": Not a directory\n"},
+        {{dir.File(hostile + "-none")},
+         2,
+         "",
+         "magview: cannot open " + dir.File(shown + "-none") + ": No such file or directory\n"},
+        {{cut}, 100, "", "Runtime error 100: Read past end of file (" + shown + ".QWI)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.Args));
@@ -148,6 +172,7 @@ TEST(MagviewProgram, RequestsThatEndAtOnceLeaveTheTerminalAlone) {
                           err = ReadFileBytes(dir.File("err"));
         EXPECT_EQ(out.rfind(c.Out, 0), 0u) << out;
         EXPECT_EQ(err.rfind(c.Err, 0), 0u) << err;
+        EXPECT_EQ(TerminalProblem(err), "") << err;
         if (c.Out.empty()) {
             EXPECT_EQ(out, "");
         }

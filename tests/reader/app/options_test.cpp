@@ -28,6 +28,7 @@
 #include "support/tempdir.h"
 #include "support/uiharness.h"
 
+using namespace core;
 using namespace fw;
 using namespace reader;
 

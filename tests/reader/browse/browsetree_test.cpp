@@ -4,6 +4,7 @@
 #include "reader/browse/browsetree.h"
 #include "support/magazine.h"
 
+using namespace core;
 using namespace reader;
 
 namespace {

@@ -27,6 +27,7 @@
 #include "support/uiharness.h"
 #include "support/views.h"
 
+using namespace core;
 using namespace fw;
 using namespace reader;
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "controls/dialogrun.h"
 #include "framework/base/keys.h"
 #include "framework/views/button.h"
 #include "framework/views/desktop.h"
 #include "framework/views/inputline.h"
+#include "support/dialogrun.h"
 #include "support/uiharness.h"
 
 using namespace fw;

@@ -10,6 +10,7 @@
 #include "support/magazine.h"
 #include "support/uiharness.h"
 
+using namespace core;
 using namespace fw;
 using namespace reader;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "controls/dialogrun.h"
 #include "framework/views/statictext.h"
+#include "support/dialogrun.h"
 
 using namespace fw;
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "controls/dialogrun.h"
 #include "framework/base/keys.h"
 #include "framework/views/listbox.h"
 #include "framework/views/scrollbar.h"
+#include "support/dialogrun.h"
 
 using namespace fw;
 

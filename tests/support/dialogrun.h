@@ -8,11 +8,9 @@
 #include "framework/views/dialog.h"
 #include "support/uiharness.h"
 
-using namespace fw;
-
 class TDialogRun {
   public:
-    explicit TDialogRun(TDialog* dialog) : Dialog(dialog) { H.MakeBareProgram(); }
+    explicit TDialogRun(fw::TDialog* dialog) : Dialog(dialog) { H.MakeBareProgram(); }
     ~TDialogRun() { H.Abandon(); }
     TDialogRun(const TDialogRun&) = delete;
     TDialogRun& operator=(const TDialogRun&) = delete;
@@ -21,13 +19,15 @@ class TDialogRun {
         H.Start([this] { Result = H.Program->DeskTop->ExecView(Dialog.get()); });
     }
     // Screen position of a cell of the dialog.
-    TPoint At(int x, int y) const { return Dialog->MakeGlobal({x, y}); }
+    fw::TPoint At(int x, int y) const { return Dialog->MakeGlobal({x, y}); }
     // Screen position of a cell of a view in the dialog.
-    static TPoint At(const TView* v, int x, int y) { return v->MakeGlobal({x, y}); }
+    static fw::TPoint At(const fw::TView* v, int x, int y) { return v->MakeGlobal({x, y}); }
     // w cells of the screen starting at a cell of the view.
-    std::string Text(const TView* v, int x, int y, int w) const { return H.ViewText(*v, x, y, w); }
-    uint8_t Attr(const TView* v, int x, int y) const {
-        const TPoint p = v->MakeGlobal({x, y});
+    std::string Text(const fw::TView* v, int x, int y, int w) const {
+        return H.ViewText(*v, x, y, w);
+    }
+    uint8_t Attr(const fw::TView* v, int x, int y) const {
+        const fw::TPoint p = v->MakeGlobal({x, y});
         return H.AttrAt(p.X, p.Y);
     }
     // Runs the script and expects the dialog to have ended; its ending command.
@@ -36,7 +36,7 @@ class TDialogRun {
         return Result;
     }
 
-    std::unique_ptr<TDialog> Dialog; // outlives the UI thread (H is destroyed first)
+    std::unique_ptr<fw::TDialog> Dialog; // outlives the UI thread (H is destroyed first)
     TUiHarness H;
     uint16_t Result = 0xFFFF;
 };

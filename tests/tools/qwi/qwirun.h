@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-using namespace core;
-
 struct TRunResult {
     int Status = -1; // exit status; -1 when the process did not exit normally
     std::string Out, Err;
@@ -28,8 +26,8 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // The qwi tests' sample: the one test article with a body of a few lines; storage as given.
-TArticleSource SampleArticle(const std::string& title, bool scramble = true, bool pack = true,
-                             bool extended = true);
+core::TArticleSource SampleArticle(const std::string& title, bool scramble = true, bool pack = true,
+                                   bool extended = true);
 
 // The descrambled record table of a built file, and the file with a new table put back.
 std::vector<uint8_t> TableOf(const std::vector<uint8_t>& file);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace core;
 using namespace qwi;
 
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "controls/dialogrun.h"
 #include "framework/base/keys.h"
 #include "framework/views/button.h"
 #include "framework/views/checkboxes.h"
 #include "framework/views/scrollbar.h"
+#include "support/dialogrun.h"
 
 using namespace fw;
 

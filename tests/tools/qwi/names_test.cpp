@@ -2,26 +2,14 @@
 // command, on stdout and stderr alike.
 #include "cp437.h"
 #include "qwirun.h"
+#include "support/terminaltext.h"
 
 #include <gtest/gtest.h>
 
+using namespace core;
 using namespace qwi;
 
 namespace {
-
-// The problem with text as terminal output, or "" when it holds only printable UTF-8
-// characters, line feeds and tabs.
-std::string TerminalProblem(const std::string& text) {
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const size_t at = pos;
-        const std::optional<char32_t> cp = DecodeUtf8(text, pos);
-        if (!cp) return "a byte that is not UTF-8 at " + std::to_string(at);
-        if ((*cp < 32 && *cp != '\n' && *cp != '\t') || (*cp >= 127 && *cp <= 0x9F))
-            return "control character " + CodePointName(*cp) + " at " + std::to_string(at);
-    }
-    return "";
-}
 
 TEST(QwiNames, AHostileNameIsShownAsGlyphsByEveryCommand) {
     // ESC, BEL and a raw 8-bit CSI (0x9B, not UTF-8 on its own) in one name.
@@ -70,7 +58,7 @@ TEST(QwiNames, AHostileNameIsShownAsGlyphsByEveryCommand) {
         const TRunResult run = RunQwi(c.Args);
         EXPECT_EQ(TerminalProblem(run.Out), "") << run.Out;
         EXPECT_EQ(TerminalProblem(run.Err), "") << run.Err;
-        EXPECT_NE((run.Out + run.Err).find(FileNameText(c.Named)), std::string::npos)
+        EXPECT_NE((run.Out + run.Err).find(VisibleName(c.Named)), std::string::npos)
             << run.Out << run.Err;
     }
 }

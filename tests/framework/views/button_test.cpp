@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "controls/dialogrun.h"
 #include "framework/base/keys.h"
 #include "framework/views/button.h"
 #include "framework/views/checkboxes.h"
 #include "framework/views/inputline.h"
 #include "framework/views/label.h"
 #include "framework/views/screen.h"
+#include "support/dialogrun.h"
 
 using namespace fw;
 

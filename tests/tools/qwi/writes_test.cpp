@@ -11,6 +11,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+using namespace core;
+
 namespace {
 
 namespace fs = std::filesystem;

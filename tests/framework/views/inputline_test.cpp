@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "controls/dialogrun.h"
 #include "framework/base/keys.h"
 #include "framework/views/inputline.h"
+#include "support/dialogrun.h"
 
 using namespace fw;
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "controls/dialogrun.h"
 #include "framework/base/keys.h"
 #include "framework/views/filedialog.h"
 #include "framework/views/history.h"
+#include "support/dialogrun.h"
 
 using namespace fw;
 

@@ -8,6 +8,8 @@
 #include "reader/articles/extract.h"
 #include "support/magazine.h"
 
+using namespace core;
+using namespace fw;
 using namespace reader;
 
 namespace {

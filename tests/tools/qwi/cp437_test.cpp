@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace core;
 using namespace qwi;
 
 namespace {
@@ -112,40 +113,6 @@ TEST(Cp437, Utf8EncodingLengths) {
         size_t pos = 0;
         EXPECT_EQ(DecodeUtf8(out, pos), c.CodePoint);
         EXPECT_EQ(pos, out.size());
-    }
-}
-
-} // namespace
-
-namespace {
-
-TEST(Cp437, FileNamesPrintWithoutTerminalControls) {
-    struct Case {
-        const char* Name;
-        std::string Bytes, Shown;
-    };
-    const Case cases[] = {
-        {"plain", "ISSUE1.QWI", "ISSUE1.QWI"},
-        {"utf-8 kept", "caf\xC3\xA9/\xE2\x94\x80.QWI", "café/─.QWI"},
-        {"escape and bell", "a\x1b[2J\x07.QWI", "a←[2J•.QWI"},
-        {"newline and tab", "a\nb\tc", "a◙b○c"},
-        {"delete", "a\x7f", "a⌂"},
-        {"raw 8-bit csi",
-         "a\x9b"
-         "2J",
-         "a¢2J"},
-        {"latin-1 byte", "caf\xE9", "cafΘ"},
-        {"c1 csi as utf-8",
-         "a\xC2\x9B"
-         "2J",
-         "a┬¢2J"},
-        {"truncated sequence", "ab\xC3", "ab├"},
-        {"overlong", "\xC0\xAF", "└»"},
-        {"nul", std::string("a\0b", 3), "a␀b"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(FileNameText(c.Bytes), c.Shown);
     }
 }
 

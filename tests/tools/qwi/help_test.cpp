@@ -1,6 +1,10 @@
 #include "qwirun.h"
 
+#include "build_settings.h"
+
 #include <gtest/gtest.h>
+
+using namespace core;
 
 namespace {
 
@@ -49,7 +53,7 @@ TEST(QwiCommandLine, OptionsOperandsAndWhatCannotBeDone) {
         std::string Err; // all of stderr
     };
     const Case cases[] = {
-        {{"--version"}, TStdout::Captured, 0, "qwi 1.20\n", ""},
+        {{"--version"}, TStdout::Captured, 0, "qwi 1.20\n" + std::string(LicenceLine) + "\n", ""},
         {{"-V"}, TStdout::Captured, 0, "qwi 1.20\n", ""},
         {{"-h"}, TStdout::Captured, 0, "usage: qwi <command>", ""},
         {{"help"}, TStdout::Captured, 0, "usage: qwi <command>", ""},

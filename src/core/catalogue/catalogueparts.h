@@ -1,0 +1,29 @@
+// A catalogue of any size held as catalogues of the reader's size, so that the search and the
+// statistics, which walk the reader's catalogue, walk it too.
+#pragma once
+
+#include "core/catalogue/catalogue.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace core {
+
+// Where a department of a part stands in the whole catalogue: the whole department's number,
+// and how many of its articles come before this part's first one.
+struct TPartDepartment {
+    uint32_t Department = 0;
+    uint32_t ArticlesBefore = 0;
+};
+
+// Departments of a part are slices of the whole catalogue's, in its order: walking the parts
+// in turn, each department and article in turn, walks the whole catalogue in order.
+struct TCataloguePart {
+    TCatalogue Catalogue;
+    std::vector<TPartDepartment> Departments; // of department n at n - 1
+};
+
+// The reader's catalogue as the one part of itself.
+TCataloguePart WholePart(TCatalogue catalogue);
+
+} // namespace core
