@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "core/common/text.h"
@@ -63,6 +64,15 @@ std::string Joined(const std::string& directory, const std::string& name) {
     return directory.back() == '/' ? directory + name : directory + "/" + name;
 }
 
+// path, relative ones taken from base, without "." and ".." steps or a trailing '/'.
+std::string Absolute(const std::string& path, const std::string& base) {
+    std::string normal =
+        std::filesystem::path(path[0] == '/' ? path : Joined(base, path)).lexically_normal();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
+}
+
 void SortNaturally(std::vector<TDisk>& disks) {
     std::stable_sort(disks.begin(), disks.end(),
                      [](const TDisk& a, const TDisk& b) { return NaturalLess(a.Name, b.Name); });
@@ -112,8 +122,7 @@ std::vector<TDisk> DisksUnder(const std::string& root) {
     std::vector<TDisk> disks;
     const TDirHandle dir = OpenDirectory(root);
     if (dir == nullptr) return disks;
-    const std::string base =
-        root.empty() || root[0] != '/' ? Joined(CurrentDirectory(), root) : root;
+    const std::string base = Absolute(root.empty() ? "." : root, CurrentDirectory());
     for (;;) {
         const dirent* entry = ::readdir(dir.get());
         if (entry == nullptr) break;
@@ -145,7 +154,7 @@ std::vector<TDisk> DisksNamed(const std::vector<std::string>& directories,
         std::string name = directory;
         while (name.size() > 1 && name.back() == '/')
             name.pop_back();
-        disks.push_back({name, name[0] == '/' ? name : Joined(base, name), ""});
+        disks.push_back({name, Absolute(name, base), ""});
     }
     SortNaturally(disks);
     return disks;

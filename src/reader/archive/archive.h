@@ -24,6 +24,7 @@ class TArchive {
     size_t Count() const { return DiskList.size(); }
     // The disk's summary, read the first time it is asked for since the last Refresh.
     const core::TDiskSummary& Summary(size_t index);
+    bool HasSummary(size_t index) const { return Summaries.at(index).has_value(); }
     // Forgets every summary: the next listing reads the disks as they are now.
     void Refresh();
 

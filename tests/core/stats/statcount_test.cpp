@@ -161,3 +161,49 @@ TEST(StatCount, AnIndexFileWhoseRecordsWereAllSkippedHasNoRow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StatCount, AnArchiveIsCountedAsOneMagazine) {
+    const TCatalogue one = FilledCatalogue({
+        {"News", {{"Ann", "ISSUE1.QWI", 100}, {"", "ISSUE1.QWI", 50}}},
+        {"Letters", {{"Bob", "ISSUE2.QWI", 30}}},
+    });
+    const TCatalogue two = FilledCatalogue({
+        {"NEWS", {{"Ann", "ISSUE1.QWI", 70}}},
+        {"Reviews", {{"ann", "ISSUE1.QWI", 400}}},
+    });
+    const std::vector<TNamedCatalogue> archive = {{&one, "disk1"}, {&two, "disk2"}};
+    // Departments merge as the loader files them (letter case aside), named as first met.
+    ExpectRows(CountDepartments(archive),
+               {{"Reviews", 1, 400}, {"News", 3, 220}, {"Letters", 1, 30}});
+    // Each disk's issue files stay apart.
+    ExpectRows(
+        CountIssues(archive),
+        {{"disk2/ISSUE1.QWI", 2, 470}, {"disk1/ISSUE1.QWI", 2, 150}, {"disk1/ISSUE2.QWI", 1, 30}});
+    // Author names merge byte for byte, as within one magazine.
+    ExpectRows(CountAuthors(archive),
+               {{"ann", 1, 400}, {"Ann", 2, 170}, {"Unlisted", 1, 50}, {"Bob", 1, 30}});
+    const TArchiveTotals totals = CountMisc(archive);
+    EXPECT_EQ(totals.Magazines, 2u);
+    EXPECT_EQ(totals.Departments, 3u);
+    EXPECT_EQ(totals.Articles, 5u);
+    EXPECT_EQ(totals.Bytes, 650);
+    EXPECT_EQ(ArchiveMiscLines(totals)[0], "Total Magazines.....:      2");
+    EXPECT_EQ(ArchiveMiscLines(totals)[3], "Total Bytes.........:    650");
+}
+
+TEST(StatCount, AnArchivesFiguresOutgrowOneMagazinesWidths) {
+    // 1,100 magazines of 64 articles by one author: 70,400 articles.
+    std::vector<TFilledArticle> full(64, {"Ann", "ISSUE1.QWI", 1000});
+    const TCatalogue magazine = FilledCatalogue({{"News", full}});
+    const std::vector<TNamedCatalogue> archive(1100, {&magazine, "disk"});
+    const TArchiveTotals totals = CountMisc(archive);
+    EXPECT_EQ(totals.Articles, 70400u);
+    EXPECT_EQ(totals.Bytes, int64_t{70400} * 1000);
+    EXPECT_EQ(ArchiveMiscLines(totals)[2], "Total Articles......:  70400");
+    // A row's count stops at the largest it can show; its sum goes on.
+    ExpectRows(CountAuthors(archive), {{"Ann", 65535, int64_t{70400} * 1000}});
+}
+
+} // namespace
