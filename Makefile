@@ -9,7 +9,13 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 # Extra cache settings for the configure steps, e.g. CMAKE_FLAGS=-DMAGVIEW_WERROR=ON (CI).
 CMAKE_FLAGS ?=
-PACKAGES   := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev groff-base dpkg-dev clang-format lintian libvterm-dev
+PACKAGES   := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev groff-base dpkg-dev clang-format lintian libvterm-dev screen nodejs
+# npm comes with nodejs from some sources, as a package of its own from Debian.
+NPM_PACKAGE := npm
+# The second outside emulator of the terminal tests, from the npm registry into the build tree.
+XTERM_HEADLESS := @xterm/headless@6.0.0
+NPM_DIR    ?= $(BUILD)/npm
+NODE_FLAGS  = -DMAGVIEW_NODE_MODULES=$(abspath $(NPM_DIR))/node_modules
 
 .PHONY: all deps build run test test-asan test-tsan test-clang fuzz bench install install-strip package clean
 
@@ -21,9 +27,14 @@ deps:
 	  if [ "$$(id -u)" = 0 ]; then apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
 	  else echo "Missing packages. Install them with:"; echo "  sudo apt-get install -y$$missing"; exit 1; fi; \
 	fi
+	@command -v npm >/dev/null || { \
+	  if [ "$$(id -u)" = 0 ]; then apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $(NPM_PACKAGE); \
+	  else echo "npm is missing. Install it with:"; echo "  sudo apt-get install -y $(NPM_PACKAGE)"; exit 1; fi; }
+	@[ -f $(NPM_DIR)/node_modules/@xterm/headless/package.json ] || \
+	  npm install --prefix $(NPM_DIR) --no-audit --no-fund --loglevel=error $(XTERM_HEADLESS)
 
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja $(NODE_FLAGS) $(CMAKE_FLAGS)
 
 # Settings given on the command line reach a build tree that is already configured too.
 build: deps $(BUILD)/build.ninja
@@ -37,7 +48,7 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DMAGVIEW_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DMAGVIEW_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(NODE_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
@@ -45,7 +56,7 @@ test-asan: deps
 # threaded search (the core's and qwi's), under ThreadSanitizer.
 # halt_on_error: a race fails its test instead of only being printed.
 test-tsan: deps
-	cmake -S . -B $(TSAN_BUILD) -G Ninja -DMAGVIEW_SANITIZE_THREAD=ON -DMAGVIEW_BENCH=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DMAGVIEW_SANITIZE_THREAD=ON -DMAGVIEW_BENCH=OFF $(NODE_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target uithread threads
 	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  ctest --output-on-failure -j $(JOBS) -L 'uithread|threads'
@@ -53,7 +64,7 @@ test-tsan: deps
 # Everything built with clang too, so that both compilers' warnings stay clean, and the suite
 # run on that build.
 test-clang: deps
-	CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja $(CMAKE_FLAGS)
+	CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja $(NODE_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
 

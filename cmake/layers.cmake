@@ -1,10 +1,12 @@
 # The layers: every library target, the folder under src/ it is made of, and the targets it
-# uses. Dependencies point down only (core <- framework <- reader). A target exposes exactly
+# uses. Dependencies point down only (charset <- core, charset <- framework, core and
+# framework <- reader; the framework uses no core target). A target exposes exactly
 # its own folder as an include root ("core/catalogue/loader.h"), so it sees the headers of the
 # targets it links and no others; tests/layers checks every pair against this table.
 set(MAGVIEW_LAYERS
   # target                folder              uses
-  "magview_common          core/common"
+  "magview_charset         charset"
+  "magview_common          core/common         magview_charset"
   "magview_catalogue       core/catalogue      magview_common"
   "magview_body            core/body           magview_catalogue magview_common"
   "magview_search_core     core/search         magview_body magview_catalogue magview_common"
@@ -12,10 +14,10 @@ set(MAGVIEW_LAYERS
   "magview_optionsfile     core/options        magview_common"
   "magview_archive_core    core/archive        magview_catalogue magview_common"
   "magview_framework_base  framework/base"
-  "magview_terminal        framework/terminal  magview_framework_base magview_common"
+  "magview_terminal        framework/terminal  magview_framework_base magview_charset"
   "magview_memory          framework/memory    magview_terminal"
   "magview_terminfo        framework/terminfo  magview_terminal"
-  "magview_framework       framework/views     magview_terminal magview_framework_base magview_common"
+  "magview_framework       framework/views     magview_terminal magview_framework_base"
   "magview_articles        reader/articles     magview_search_core magview_framework magview_body magview_catalogue magview_common"
   "magview_browse          reader/browse       magview_articles magview_framework magview_catalogue"
   "magview_search          reader/search       magview_search_core magview_browse magview_framework"
@@ -30,6 +32,29 @@ foreach(_row IN LISTS MAGVIEW_LAYERS)
   set(MAGVIEW_LAYER_FOLDER_${_target} ${_folder})
   set(MAGVIEW_LAYER_USES_${_target} ${_fields})
   list(APPEND MAGVIEW_LAYER_TARGETS ${_target})
+endforeach()
+
+# The floors: the framework stands on nothing of core, core on nothing of the framework, and
+# neither on the reader. A row that breaks this stops the configure, whatever the layer
+# tests would find.
+foreach(_target IN LISTS MAGVIEW_LAYER_TARGETS)
+  string(REGEX MATCH "^[a-z]+" _floor ${MAGVIEW_LAYER_FOLDER_${_target}})
+  set(_seen)
+  set(_todo ${MAGVIEW_LAYER_USES_${_target}})
+  while(_todo)
+    list(POP_FRONT _todo _used)
+    if(_used IN_LIST _seen)
+      continue()
+    endif()
+    list(APPEND _seen ${_used})
+    string(REGEX MATCH "^[a-z]+" _used_floor ${MAGVIEW_LAYER_FOLDER_${_used}})
+    if((_floor STREQUAL "framework" AND _used_floor STREQUAL "core")
+       OR (_floor STREQUAL "core" AND _used_floor STREQUAL "framework")
+       OR (NOT _floor STREQUAL "reader" AND _used_floor STREQUAL "reader"))
+      message(FATAL_ERROR "${_target} (${_floor}) reaches ${_used} (${_used_floor}): cmake/layers.cmake")
+    endif()
+    list(APPEND _todo ${MAGVIEW_LAYER_USES_${_used}})
+  endwhile()
 endforeach()
 
 # Called by a folder's CMakeLists.txt after add_library: links what the table says the target

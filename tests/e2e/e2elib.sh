@@ -36,41 +36,50 @@ e2e_start() {
 
 e2e_screen() { tmx capture-pane -p -t "$E2E_SESSION"; }
 
-# e2e_poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; false after SECONDS.
+# e2e_poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; false once SECONDS
+# have passed (by the clock: a slow COMMAND does not stretch them).
+e2e_now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
 e2e_poll() {
-    local limit=$1 i
+    local end=$(($(e2e_now_us) + $1 * 1000000))
     shift
-    for ((i = 0; i < limit * 20; i++)); do
-        if "$@"; then return 0; fi
+    until "$@"; do
+        (($(e2e_now_us) < end)) || return 1
         sleep 0.05
     done
-    return 1
 }
 
-# e2e_fail_showing MESSAGE: records a failure, with the screen as it is now.
+# e2e_fail_showing MESSAGE: records a failure, with the screen as it is now; the scenario
+# goes on.
 e2e_fail_showing() {
     echo "FAIL: $1. Screen:" >&2
     e2e_screen >&2
     E2E_FAILED=1
 }
 
+# e2e_stop_showing MESSAGE: as e2e_fail_showing, then ends the scenario at once. A wait that
+# timed out leaves every later step waiting in vain for a screen that never comes.
+e2e_stop_showing() {
+    e2e_fail_showing "$1"
+    e2e_finish
+}
+
 e2e_shows() { e2e_screen | grep -qF -- "$1"; }
 e2e_lacks() { ! e2e_shows "$1"; }
 
-# e2e_wait_for TEXT [SECONDS]: waits until TEXT shows on the screen.
+# e2e_wait_for TEXT [SECONDS]: waits until TEXT shows on the screen; the scenario ends
+# when it does not.
 e2e_wait_for() {
     local limit=${2:-10}
     e2e_poll "$limit" e2e_shows "$1" && return 0
-    e2e_fail_showing "'$1' did not appear within ${limit}s"
-    return 1
+    e2e_stop_showing "'$1' did not appear within ${limit}s"
 }
 
-# e2e_wait_gone TEXT [SECONDS]: waits until TEXT is no longer on the screen.
+# e2e_wait_gone TEXT [SECONDS]: waits until TEXT is no longer on the screen; the scenario
+# ends when it stays.
 e2e_wait_gone() {
     local limit=${2:-10}
     e2e_poll "$limit" e2e_lacks "$1" && return 0
-    e2e_fail_showing "'$1' was still on the screen after ${limit}s"
-    return 1
+    e2e_stop_showing "'$1' was still on the screen after ${limit}s"
 }
 
 # e2e_pack_issue QWI SOURCE: packs the article source SOURCE into ISSUE1.QWI in the current
@@ -84,10 +93,10 @@ e2e_pack_issue() {
 }
 
 # e2e_expect_first_row TEXT: waits until the first text row of a window covering the desktop
-# (screen line 3) shows TEXT.
+# (screen line 3) shows TEXT; the scenario ends when it does not.
 e2e_first_row_has() { e2e_screen | sed -n 3p | grep -qF -- "$1"; }
 e2e_expect_first_row() {
-    e2e_poll 5 e2e_first_row_has "$1" || e2e_fail_showing "the window's first row is not '$1'"
+    e2e_poll 5 e2e_first_row_has "$1" || e2e_stop_showing "the window's first row is not '$1'"
 }
 
 # e2e_expect_absent TEXT: fails when TEXT is on the screen now.

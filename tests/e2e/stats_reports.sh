@@ -6,10 +6,11 @@ source "$(dirname "$0")/e2elib.sh"
 e2e_setup "$1" "$2"
 QWI=$(realpath "$3")
 
-# wait_for_line A B: waits until one screen line holds both texts.
+# wait_for_line A B: waits until one screen line holds both texts; the scenario ends when
+# none does.
 line_holds() { e2e_screen | grep -F -- "$1" | grep -qF -- "$2"; }
 wait_for_line() {
-    e2e_poll 10 line_holds "$1" "$2" || e2e_fail_showing "no line with '$1' and '$2'"
+    e2e_poll 10 line_holds "$1" "$2" || e2e_stop_showing "no line with '$1' and '$2'"
 }
 
 # open_report KEY TITLE: chooses the report from the Statistics menu.

@@ -10,6 +10,7 @@
 
 namespace qwi {
 using namespace core;
+using charset::AppendUtf8;
 
 namespace {
 

@@ -17,8 +17,16 @@ bool WantsHelp(const TArguments& args) {
     return false;
 }
 
+namespace {
+// Why the first write to stdout failed (its errno), 0 while none has: a write too large for
+// the buffer fails at once, and by the final flush its reason would be gone. Kept beside
+// stdout's own error flag, which is as process-wide.
+int OutputFailure = 0;
+} // namespace
+
 void Print(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && OutputFailure == 0)
+        OutputFailure = errno;
 }
 
 int PrintHelp(std::string_view text) {
@@ -69,7 +77,8 @@ int CheckDirectoryName(std::string_view command, const std::string& dir) {
 }
 
 std::string CannotWriteOutputText() {
-    return std::string("cannot write the output (") + std::strerror(errno != 0 ? errno : EIO) + ")";
+    const int reason = OutputFailure != 0 ? OutputFailure : errno != 0 ? errno : EIO;
+    return std::string("cannot write the output (") + std::strerror(reason) + ")";
 }
 
 } // namespace qwi

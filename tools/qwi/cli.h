@@ -38,7 +38,8 @@ std::optional<TArguments> OperandsOnly(std::string_view command, const TArgument
 // A usage error unless dir names a directory at all ("" names none); returns 0 when it does.
 int CheckDirectoryName(std::string_view command, const std::string& dir);
 
-// "cannot write the output (reason)" after a write to stdout failed; errno tells the reason.
+// "cannot write the output (reason)" after a write to stdout failed: the reason the first
+// failed Print gave, else errno (of the final flush).
 std::string CannotWriteOutputText();
 
 } // namespace qwi

@@ -1,6 +1,6 @@
 #include "cp437.h"
 
-#include "core/common/pcchars.h"
+#include "charset/pcchars.h"
 #include "core/common/visiblename.h"
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <cstdio>
 
 namespace qwi {
+using namespace charset;
 using namespace core;
 
 char32_t Cp437Glyph(unsigned char byte) {

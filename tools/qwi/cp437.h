@@ -1,7 +1,7 @@
 // Code page 437 <-> UTF-8 at qwi's edges: magazine bytes inside, UTF-8 outside.
 #pragma once
 
-#include "core/common/utf8.h"        // AppendUtf8, for the text qwi writes
+#include "charset/utf8.h"            // AppendUtf8, for the text qwi writes
 #include "core/common/visiblename.h" // VisibleName, for the host names qwi prints
 
 #include <cstddef>

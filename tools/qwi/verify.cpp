@@ -32,11 +32,11 @@ struct TStringField {
     size_t At, Capacity;
 };
 constexpr std::array<TStringField, 5> StringFields = {{
-    {"title", 0, MaxTitle},
-    {"date", 41, MaxDate},
-    {"author", 47, MaxAuthor},
-    {"keywords", 82, MaxKeywords},
-    {"department", 198, MaxDepartmentName},
+    {"title", indexrecord::AtTitle, MaxTitle},
+    {"date", indexrecord::AtDate, MaxDate},
+    {"author", indexrecord::AtAuthor, MaxAuthor},
+    {"keywords", indexrecord::AtKeywords, MaxKeywords},
+    {"department", indexrecord::AtDepartment, MaxDepartmentName},
 }};
 
 // Walks a packed stream without producing it: the problem found, or "" when sound.

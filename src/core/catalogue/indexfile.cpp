@@ -7,13 +7,9 @@
 
 namespace core {
 
-namespace {
+using namespace indexrecord;
 
-// Field offsets within a 250-byte record.
-constexpr size_t AtTitle = 0, AtDate = 41, AtAuthor = 47, AtOffset16 = 73, AtLength16 = 75,
-                 AtPacked = 77, AtOrderKey = 78, AtOrderWeight = 80, AtKeywords = 82,
-                 AtOffset32 = 163, AtLength32 = 167, AtPlain = 175, AtExtended = 176,
-                 AtChecksum = 177, AtDepartment = 198, AtOrderByWeight = 249;
+namespace {
 
 uint16_t GetU16(const uint8_t* at) {
     return static_cast<uint16_t>(at[0] | (at[1] << 8));

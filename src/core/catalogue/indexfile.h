@@ -17,20 +17,34 @@ struct TArticle;
 inline constexpr int MaxIndexEntries = 50;
 inline constexpr size_t IndexEntrySize = 250;
 
+// Where each field of a record starts. A string field is a length byte and room for its
+// capacity (MaxTitle, ... in catalogue.h); numbers are little-endian, 2 bytes (the 16-bit
+// position and size, the order key and weight) or 4 (the 32-bit ones, the checksum); the
+// flags are one byte each, set when not 0. The bytes at AtReserved... are written as 0
+// and never read.
+namespace indexrecord {
+inline constexpr size_t AtTitle = 0, AtDate = 41, AtAuthor = 47, AtOffset16 = 73, AtLength16 = 75,
+                        AtPacked = 77, AtOrderKey = 78, AtOrderWeight = 80, AtKeywords = 82,
+                        AtOffset32 = 163, AtLength32 = 167, AtReserved32 = 171, AtPlain = 175,
+                        AtExtended = 176, AtChecksum = 177, AtReservedTail = 181,
+                        AtDepartment = 198, AtOrderByWeight = 249;
+inline constexpr size_t ReservedSize32 = 4, ReservedSizeTail = 17;
+} // namespace indexrecord
+
 // One record of the table, after descrambling, with string fields cut to their capacity.
 struct TIndexEntry {
-    std::string Title;  // string[40] at 0
-    std::string Date;   // string[5] at 41
-    std::string Author; // string[25] at 47
+    std::string Title;
+    std::string Date;
+    std::string Author;
     uint16_t Offset16 = 0, Length16 = 0;
     uint8_t Packed = 0;
     uint16_t OrderKey = 0, OrderWeight = 0;
-    std::string Keywords; // string[80] at 82
+    std::string Keywords;
     uint32_t Offset32 = 0, Length32 = 0;
     uint8_t Plain = 0;
     uint8_t Extended = 0;
     uint32_t Checksum = 0;
-    std::string Department; // string[50] at 198
+    std::string Department;
     uint8_t OrderByWeight = 0;
     // Length bytes found over capacity (reported by `qwi verify`; the loader cuts silently).
     bool OverlongField = false;

@@ -2,8 +2,12 @@
 
 #include <optional>
 
-#include "core/common/pcchars.h"
-#include "core/common/utf8.h"
+#include "charset/pcchars.h"
+#include "charset/utf8.h"
+
+using charset::AppendUtf8;
+using charset::DecodeUtf8;
+using charset::PcGlyph;
 
 namespace core {
 

@@ -1,6 +1,8 @@
 #include "framework/terminal/pcattr.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 namespace fw {
 
@@ -17,6 +19,55 @@ constexpr std::array<uint8_t, 16> Luma = {0,  19,  100, 119, 51,  70,  101, 170,
 
 int16_t TermColorOf(uint8_t pcColor) {
     return static_cast<int16_t>(TermOrder[pcColor & 7] + ((pcColor & 8) ? 8 : 0));
+}
+
+TRgb PcPaletteRgb(int termColor) {
+    // By PC colour number: black, blue, green, cyan, red, magenta, brown, light gray, then
+    // the bright eight.
+    constexpr std::array<TRgb, 16> Palette = {{{0, 0, 0},
+                                               {0, 0, 170},
+                                               {0, 170, 0},
+                                               {0, 170, 170},
+                                               {170, 0, 0},
+                                               {170, 0, 170},
+                                               {170, 85, 0},
+                                               {170, 170, 170},
+                                               {85, 85, 85},
+                                               {85, 85, 255},
+                                               {85, 255, 85},
+                                               {85, 255, 255},
+                                               {255, 85, 85},
+                                               {255, 85, 255},
+                                               {255, 255, 85},
+                                               {255, 255, 255}}};
+    // The reordering of red and blue is its own inverse.
+    return Palette[static_cast<size_t>(TermColorOf(static_cast<uint8_t>(termColor & 15)))];
+}
+
+TRgb Table256Rgb(uint8_t index) {
+    if (index >= 232) {
+        const auto level = static_cast<uint8_t>(8 + 10 * (index - 232));
+        return {level, level, level};
+    }
+    constexpr std::array<uint8_t, 6> Levels = {0, 95, 135, 175, 215, 255};
+    const int cube = std::max(index - 16, 0);
+    return {Levels[static_cast<size_t>(cube / 36)], Levels[static_cast<size_t>(cube / 6 % 6)],
+            Levels[static_cast<size_t>(cube % 6)]};
+}
+
+uint8_t Nearest256(TRgb rgb) {
+    uint8_t best = 16;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (int index = 16; index < 256; ++index) {
+        const TRgb c = Table256Rgb(static_cast<uint8_t>(index));
+        const int r = c.R - rgb.R, g = c.G - rgb.G, b = c.B - rgb.B;
+        const int distance = r * r + g * g + b * b;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = static_cast<uint8_t>(index);
+        }
+    }
+    return best;
 }
 
 TTermStyle MapPcAttr(uint8_t attr, int colors) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/common/pcchars.h"
+#include "charset/pcchars.h"
 
 namespace fw {
 

@@ -5,7 +5,7 @@
 #include "framework/base/keys.h"
 #include "framework/terminal/pcglyphs.h"
 
-using namespace core;
+using charset::PcCharOf;
 
 namespace fw {
 

@@ -20,13 +20,14 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
-#include "core/common/utf8.h"
+#include "charset/utf8.h"
 #include "framework/terminal/pcattr.h"
 #include "framework/terminal/pcglyphs.h"
 #include "framework/terminfo/terminalguard.h"
 
 namespace fw {
-using namespace core;
+using charset::AppendUtf8;
+using charset::PcGlyph;
 
 namespace {
 
@@ -101,6 +102,12 @@ std::string ColourText(const std::string& capability, bool background, int colou
     if (capability == Ansi8[which] && colour >= 0 && colour < 8)
         return {'\x1b', '[', background ? '4' : '3', digit, 'm'};
     return Expanded(tiparm(capability.c_str(), colour));
+}
+
+// The SGR sequence of a colour in 24 bits: ESC [ 38 ; 2 ; r ; g ; b m (48 the background).
+std::string DirectColourText(bool background, TRgb rgb) {
+    return std::string(background ? "\x1b[48;2;" : "\x1b[38;2;") + std::to_string(rgb.R) + ";" +
+           std::to_string(rgb.G) + ";" + std::to_string(rgb.B) + "m";
 }
 
 // The window operation asking the terminal for height rows of width cells (ESC [ 8 ; h ; w t).
@@ -179,6 +186,19 @@ bool InsideScreen() {
     return sty != nullptr && *sty != '\0';
 }
 
+// How a terminal with `colours` colours (terminfo's count) is best sent the sixteen. 24 bits
+// where COLORTERM says the terminal takes them, or where its type is a direct-colour one;
+// never inside GNU screen, which drops them (and keeps the COLORTERM of the terminal it runs
+// in).
+TColourMode ColourModeOf(int colours, bool terminalColours) {
+    if (terminalColours || colours < 256) return TColourMode::Own;
+    const char* colorterm = std::getenv("COLORTERM");
+    const bool direct = colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 ||
+                                                 std::strcmp(colorterm, "24bit") == 0);
+    if ((direct || colours >= 0x1000000) && !InsideScreen()) return TColourMode::Direct;
+    return colours >= 0x1000000 ? TColourMode::Own : TColourMode::Table256;
+}
+
 // Raw input, no echo, no translation of CR and NL, no flush on an interrupt key.
 termios ProgramModesFrom(termios modes) {
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
@@ -221,8 +241,22 @@ std::unique_ptr<TFrameWriter> TTerminfoBackend::MakeFrameWriter() const {
     const std::string setaf = Capability("setaf");
     const std::string setab = Capability("setab");
     for (int c = 0; c < Colors; ++c) {
-        caps.Foreground[static_cast<size_t>(c)] = ColourText(setaf, false, c);
-        caps.Background[static_cast<size_t>(c)] = ColourText(setab, true, c);
+        const size_t at = static_cast<size_t>(c);
+        const TRgb rgb = PcPaletteRgb(c);
+        switch (Palette) {
+        case TColourMode::Own:
+            caps.Foreground[at] = ColourText(setaf, false, c);
+            caps.Background[at] = ColourText(setab, true, c);
+            break;
+        case TColourMode::Table256:
+            caps.Foreground[at] = ColourText(setaf, false, Nearest256(rgb));
+            caps.Background[at] = ColourText(setab, true, Nearest256(rgb));
+            break;
+        case TColourMode::Direct:
+            caps.Foreground[at] = DirectColourText(false, rgb);
+            caps.Background[at] = DirectColourText(true, rgb);
+            break;
+        }
     }
     const std::string cup = Capability("cup");
     // The common ANSI forms are written directly: expanding a parameterised capability costs
@@ -341,6 +375,7 @@ TTerminfoBackend::TTerminfoBackend(const TTerminfoOptions& options) {
     const int colours = TerminfoNumber("colors"), pairs = TerminfoNumber("pairs");
     if (canColour && colours > 0 && pairs > 0) {
         Colors = colours >= 16 && pairs >= 256 ? 16 : colours >= 8 ? 8 : 0;
+        if (Colors == 16) Palette = ColourModeOf(colours, options.TerminalColours);
     }
     ProgramModes = ProgramModesFrom(SavedModes);
     Writer = MakeFrameWriter();

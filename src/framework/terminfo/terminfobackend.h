@@ -19,6 +19,8 @@ namespace fw {
 struct TTerminfoOptions {
     int Fd = -1;                // the terminal to use (not closed); -1: the controlling terminal
     const char* Term = nullptr; // terminal type; nullptr: TERM from the environment
+    // The terminal's own sixteen colours even where it could show the PC's palette.
+    bool TerminalColours = false;
 };
 
 // Whether a locale name ("C.UTF-8", "de_DE.utf8@euro") names the UTF-8 codeset, spelt in any
@@ -54,6 +56,8 @@ class TTerminfoBackend : public TBackend {
     int EscDelayMs() const { return Decoder.EscDelayMs(); }
     // Colours in use: 16, 8 or 0 (reverse/bold only).
     int ColorCount() const { return Colors; }
+    // How the sixteen are sent: the terminal's own, or the PC's palette in 256 or 24-bit colour.
+    TColourMode ColourMode() const { return Palette; }
 
   private:
     // Built in place on the heap: the writer and its tables would otherwise pass through a
@@ -86,6 +90,7 @@ class TTerminfoBackend : public TBackend {
     std::string BellText; // the bell, else the flash
     termios ProgramModes{};
     int Colors = 0;
+    TColourMode Palette = TColourMode::Own;
     int WakePipe[2] = {-1, -1};
     TInputDecoder Decoder;
     // Frames are written by our own writer in one write each.

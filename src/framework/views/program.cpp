@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/common/runerror.h"
 #include "framework/base/keys.h"
 #include "framework/views/desktop.h"
 #include "framework/views/menubar.h"
@@ -17,7 +16,6 @@
 #include "framework/views/window.h"
 
 namespace fw {
-using namespace core;
 
 namespace {
 TRect ScreenRect(TBackend* backend) {
@@ -342,18 +340,12 @@ TWindow* TProgram::InsertWindow(TWindow* window) {
     return window;
 }
 
-void TProgram::ReportRunError(const TRunError& error) {
+void TProgram::ExitWithLine(const std::string& line, int status) {
     Suspend();
-    const std::string line = RunErrorLine(error);
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
-}
-
-void TProgram::ShowRunError(const TRunError& error) {
-    ReportRunError(error);
     std::fflush(stdout);
-    // No destructors: the screen objects may be mid-operation when the error struck.
-    std::_Exit(error.Code);
+    std::_Exit(status);
 }
 
 void TApplication::Tile() {

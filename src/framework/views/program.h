@@ -6,16 +6,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "framework/views/apppalette.h"
 #include "framework/views/eventqueue.h"
 #include "framework/views/group.h"
 #include "framework/views/history.h"
 #include "framework/views/screen.h"
-
-namespace core {
-class TRunError;
-} // namespace core
 
 namespace fw {
 
@@ -74,10 +71,10 @@ class TProgram : public TGroup {
     // Inserts a window into the desktop if it is valid; otherwise deletes it and returns null.
     TWindow* InsertWindow(TWindow* window);
 
-    // The running phase's run-time error report: terminal restored, one line on stderr.
-    void ReportRunError(const core::TRunError& error);
-    // ReportRunError, then the process ends with the error code.
-    [[noreturn]] void ShowRunError(const core::TRunError& error);
+    // A failure that stops the program while it runs: leaves the screen (the terminal
+    // restored), writes the line on stderr and ends the process with the status, without
+    // destructors, since the views may be mid-operation.
+    [[noreturn]] void ExitWithLine(const std::string& line, int status);
 
     TEventQueue& Events() { return Queue; }
 

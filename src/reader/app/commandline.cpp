@@ -29,6 +29,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return Answer(TStartAction::ShowHelp);
         } else if (!operandsOnly && (arg == "--version" || arg == "-V")) {
             return Answer(TStartAction::ShowVersion);
+        } else if (!operandsOnly && arg == "--terminal-colors") {
+            line.TerminalColours = true;
         } else if (!operandsOnly && arg.size() > 1 && arg[0] == '-') {
             return Answer(TStartAction::UsageError, "unknown option '" + VisibleName(arg) + "'");
         } else if (arg.empty()) {
@@ -46,7 +48,7 @@ std::string VersionText() {
 }
 
 std::string UsageText() {
-    return "usage: magview [DIR...]\n"
+    return "usage: magview [--terminal-colors] [DIR...]\n"
            "       magview -h | --help | -V | --version\n"
            "\n"
            "Opens the disk magazine whose index files (*.QWI) are in DIR, or in the current\n"
@@ -54,8 +56,9 @@ std::string UsageText() {
            "files whose subdirectories hold them, are an archive of disks: the Magazines\n"
            "list (Alt-M) opens any of them, and Search all searches every one.\n"
            "\n"
-           "  -h, --help     show this text\n"
-           "  -V, --version  show the version line\n"
+           "  -h, --help         show this text\n"
+           "  -V, --version      show the version line\n"
+           "  --terminal-colors  the terminal's own sixteen colours, not the PC's palette\n"
            "\n"
            "Keys: F10 menu bar (Alt-Space, Alt-R, Alt-S, Alt-W, Alt-O open one of its menus),\n"
            "      F6 next window, F5 zoom, Ctrl-F5 move or size, Esc or Alt-F3 close,\n"

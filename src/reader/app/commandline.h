@@ -10,8 +10,9 @@ enum class TStartAction { Run, ShowHelp, ShowVersion, UsageError };
 
 struct TCommandLine {
     TStartAction Action = TStartAction::Run;
-    std::string Dir;     // the magazine's directory; "" for the current one
-    std::string Problem; // what is wrong with a command line that is a usage error
+    std::string Dir;              // the magazine's directory; "" for the current one
+    std::string Problem;          // what is wrong with a command line that is a usage error
+    bool TerminalColours = false; // the terminal's own sixteen colours, not the PC's palette
     // Every directory given; several are an archive, one disk each.
     std::vector<std::string> Dirs;
 };

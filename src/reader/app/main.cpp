@@ -37,10 +37,10 @@ int ReportLoadError(const TRunError& error) {
     return error.Code;
 }
 
-// The running phase's report: through the application when it exists (terminal restored
-// first), else straight from the backend.
+// The running phase's report: through the application's exit when it exists (terminal
+// restored first), else straight from the backend.
 [[noreturn]] void ShowRunningError(TProgram* app, TBackend& backend, const TRunError& error) {
-    if (app != nullptr) app->ShowRunError(error);
+    if (app != nullptr) app->ExitWithLine(RunErrorLine(error), error.Code);
     backend.Suspend();
     std::_Exit(ReportLoadError(error));
 }
@@ -79,13 +79,13 @@ int ActOnCommandLine(const TCommandLine& line) {
 
 // The running phase over the catalogue (and the archive, if any): the terminal is taken, the
 // application built, start run on it, then its event loop until the user quits.
-int RunReader(TCatalogue& catalogue, TArchive* archive,
+int RunReader(const TTerminfoOptions& options, TCatalogue& catalogue, TArchive* archive,
               const std::function<void(TReaderApp&)>& start) {
     // A signal that ends the reader while it extracts takes the unfinished file along.
     SetSignalCleanup(RemovePendingFile);
     std::unique_ptr<TTerminfoBackend> backend;
     try {
-        backend = std::make_unique<TTerminfoBackend>();
+        backend = std::make_unique<TTerminfoBackend>(options);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "magview: %s\n", error.what());
         return 1;
@@ -107,10 +107,10 @@ int RunReader(TCatalogue& catalogue, TArchive* archive,
 }
 
 // Archive mode: no disk is open at first; the Magazines list is the first thing shown.
-int RunArchive(std::vector<TDisk> disks) {
+int RunArchive(const TTerminfoOptions& options, std::vector<TDisk> disks) {
     TCatalogue catalogue;
     TArchive archive(std::move(disks), catalogue);
-    return RunReader(catalogue, &archive, [&archive](TReaderApp& app) {
+    return RunReader(options, catalogue, &archive, [&archive](TReaderApp& app) {
         archive.AfterOpen = [&app](const TLoadReport& report) { AfterStartup(app, report); };
         RetrieveOptionsAtStartup(app);
         TEvent list;
@@ -133,7 +133,9 @@ int Main(int argc, char** argv) {
     const TCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     const int ended = ActOnCommandLine(line);
     if (ended >= 0) return ended;
-    if (line.Dirs.size() > 1) return RunArchive(DisksNamed(line.Dirs, CurrentDirectory()));
+    TTerminfoOptions options;
+    options.TerminalColours = line.TerminalColours;
+    if (line.Dirs.size() > 1) return RunArchive(options, DisksNamed(line.Dirs, CurrentDirectory()));
 
     // Every index file is opened and checked before the terminal is touched, so that a bad
     // magazine is reported on the plain console; their records are filed after the first frame.
@@ -154,10 +156,10 @@ int Main(int argc, char** argv) {
         } catch (const TRunError&) {
             // Not readable as a magazine either: the start goes on as before.
         }
-        if (HasDisks(disks)) return RunArchive(std::move(disks));
+        if (HasDisks(disks)) return RunArchive(options, std::move(disks));
     }
 
-    return RunReader(catalogue, nullptr, [&](TReaderApp& app) {
+    return RunReader(options, catalogue, nullptr, [&](TReaderApp& app) {
         AfterStartup(app, [&] {
             loader.FileCheckedIndexFiles(indexFiles);
             loader.SortDepartments();

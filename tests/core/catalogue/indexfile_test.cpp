@@ -8,6 +8,7 @@
 #include <cstring>
 
 using namespace core;
+using namespace core::indexrecord;
 
 namespace {
 
@@ -20,29 +21,61 @@ void PutString(uint8_t* record, size_t at, size_t capacity, uint8_t length, char
 
 } // namespace
 
+// The one place the format's numbers are written out: every other test uses the names.
+TEST(IndexRecord, FieldsStartWhereTheFormatPutsThem) {
+    struct Case {
+        const char* Field;
+        size_t At, Expected;
+    } cases[] = {
+        {"title", AtTitle, 0},
+        {"date", AtDate, 41},
+        {"author", AtAuthor, 47},
+        {"offset16", AtOffset16, 73},
+        {"length16", AtLength16, 75},
+        {"packed", AtPacked, 77},
+        {"order key", AtOrderKey, 78},
+        {"order weight", AtOrderWeight, 80},
+        {"keywords", AtKeywords, 82},
+        {"offset32", AtOffset32, 163},
+        {"length32", AtLength32, 167},
+        {"reserved", AtReserved32, 171},
+        {"plain", AtPlain, 175},
+        {"extended", AtExtended, 176},
+        {"checksum", AtChecksum, 177},
+        {"reserved tail", AtReservedTail, 181},
+        {"department", AtDepartment, 198},
+        {"order by weight", AtOrderByWeight, 249},
+        {"record size", IndexEntrySize, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Field);
+        EXPECT_EQ(c.At, c.Expected);
+    }
+}
+
 TEST(IndexEntry, DecodesEveryFieldAtItsOffset) {
     uint8_t record[IndexEntrySize] = {};
-    std::memcpy(record + 0, "\x05Title", 6);
-    std::memcpy(record + 41,
+    std::memcpy(record + AtTitle, "\x05Title", 6);
+    std::memcpy(record + AtDate,
                 "\x05"
                 "03/94",
                 6);
-    std::memcpy(record + 47,
+    std::memcpy(record + AtAuthor,
                 "\x03"
                 "Ann",
                 4);
-    std::memcpy(record + 73, "\x34\x12\x78\x56", 4);
-    record[77] = 9;
-    std::memcpy(record + 78, "\xE6\x03\x01\x02", 4);
-    std::memcpy(record + 82, "\x02kw", 3);
-    std::memcpy(record + 163, "\x01\x02\x03\x04\x05\x06\x07\x08", 8);
-    std::memcpy(record + 171, "\xFF\xFF\xFF\xFF", 4); // reserved, not read
-    record[175] = 3;
-    record[176] = 4;
-    std::memcpy(record + 177, "\xAA\xBB\xCC\xDD", 4);
-    std::memset(record + 181, 0xEE, 17); // reserved
-    std::memcpy(record + 198, "\x04News", 5);
-    record[249] = 6;
+    std::memcpy(record + AtOffset16, "\x34\x12\x78\x56", 4);
+    record[AtPacked] = 9;
+    std::memcpy(record + AtOrderKey, "\xE6\x03\x01\x02", 4);
+    std::memcpy(record + AtKeywords, "\x02kw", 3);
+    std::memcpy(record + AtOffset32, "\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+    std::memcpy(record + AtReserved32, "\xFF\xFF\xFF\xFF", ReservedSize32); // reserved, not read
+    record[AtPlain] = 3;
+    record[AtExtended] = 4;
+    std::memcpy(record + AtChecksum, "\xAA\xBB\xCC\xDD", 4);
+    std::memset(record + AtReservedTail, 0xEE, ReservedSizeTail); // reserved
+    std::memcpy(record + AtDepartment, "\x04News", 5);
+    record[AtOrderByWeight] = 6;
 
     TIndexEntry entry = DecodeIndexEntry(record);
     EXPECT_EQ(entry.Title, "Title");
@@ -66,8 +99,8 @@ TEST(IndexEntry, DecodesEveryFieldAtItsOffset) {
     uint8_t again[IndexEntrySize];
     EncodeIndexEntry(entry, again);
     EXPECT_EQ(DecodeIndexEntry(again).Checksum, entry.Checksum);
-    std::memset(record + 171, 0, 4);
-    std::memset(record + 181, 0, 17);
+    std::memset(record + AtReserved32, 0, ReservedSize32);
+    std::memset(record + AtReservedTail, 0, ReservedSizeTail);
     EXPECT_EQ(std::memcmp(again, record, IndexEntrySize), 0);
 }
 
@@ -78,13 +111,13 @@ TEST(IndexEntry, CutsOverlongStringsToCapacity) {
         std::string TIndexEntry::*Field;
         bool Overlong;
     } cases[] = {
-        {0, 40, 41, &TIndexEntry::Title, true},
-        {0, 40, 40, &TIndexEntry::Title, false},
-        {41, 5, 9, &TIndexEntry::Date, true},
-        {47, 25, 255, &TIndexEntry::Author, true},
-        {82, 80, 90, &TIndexEntry::Keywords, true},
-        {198, 50, 51, &TIndexEntry::Department, true},
-        {198, 50, 50, &TIndexEntry::Department, false},
+        {AtTitle, 40, 41, &TIndexEntry::Title, true},
+        {AtTitle, 40, 40, &TIndexEntry::Title, false},
+        {AtDate, 5, 9, &TIndexEntry::Date, true},
+        {AtAuthor, 25, 255, &TIndexEntry::Author, true},
+        {AtKeywords, 80, 90, &TIndexEntry::Keywords, true},
+        {AtDepartment, 50, 51, &TIndexEntry::Department, true},
+        {AtDepartment, 50, 50, &TIndexEntry::Department, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.At);

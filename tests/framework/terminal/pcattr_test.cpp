@@ -82,6 +82,45 @@ TEST(PcAttr, MonochromeAndBlackAndWhiteAttributesStayApartFromTheirBackground) {
     EXPECT_NE(MapPcAttr(0x0F, 0).Flags, MapPcAttr(0x07, 0).Flags);
 }
 
+// The PC's palette by terminal colour, and the colour of the 256-colour table each is drawn in
+// there: light gray is the gray 168 (248), not the cube's 175; brown is 175,95,0 (130).
+TEST(PcAttr, ThePcsPaletteAndItsNearestColoursOfThe256) {
+    struct PaletteCase {
+        int TermColor;
+        TRgb Rgb;
+        uint8_t Nearest;
+    };
+    const PaletteCase cases[] = {
+        {Black, {0, 0, 0}, 16},
+        {Red, {170, 0, 0}, 124},
+        {Green, {0, 170, 0}, 34},
+        {Yellow, {170, 85, 0}, 130},
+        {Blue, {0, 0, 170}, 19},
+        {Magenta, {170, 0, 170}, 127},
+        {Cyan, {0, 170, 170}, 37},
+        {White, {170, 170, 170}, 248},
+        {Black + Bright, {85, 85, 85}, 240},
+        {Red + Bright, {255, 85, 85}, 203},
+        {Green + Bright, {85, 255, 85}, 83},
+        {Yellow + Bright, {255, 255, 85}, 227},
+        {Blue + Bright, {85, 85, 255}, 63},
+        {Magenta + Bright, {255, 85, 255}, 207},
+        {Cyan + Bright, {85, 255, 255}, 87},
+        {White + Bright, {255, 255, 255}, 231},
+    };
+    for (const PaletteCase& c : cases) {
+        SCOPED_TRACE(c.TermColor);
+        EXPECT_EQ(PcPaletteRgb(c.TermColor), c.Rgb);
+        EXPECT_EQ(Nearest256(c.Rgb), c.Nearest);
+    }
+    // The table itself: the cube's corners and steps, the grays.
+    EXPECT_EQ(Table256Rgb(16), (TRgb{0, 0, 0}));
+    EXPECT_EQ(Table256Rgb(130), (TRgb{175, 95, 0}));
+    EXPECT_EQ(Table256Rgb(231), (TRgb{255, 255, 255}));
+    EXPECT_EQ(Table256Rgb(232), (TRgb{8, 8, 8}));
+    EXPECT_EQ(Table256Rgb(255), (TRgb{238, 238, 238}));
+}
+
 TEST(PcAttr, TermColorOfReordersRedAndBlue) {
     const int16_t want[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
     for (uint8_t pc = 0; pc < 16; ++pc) {

@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <set>
 
-using namespace core;
+using namespace charset;
 using namespace fw;
 
 namespace {

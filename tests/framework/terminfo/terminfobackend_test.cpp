@@ -452,7 +452,7 @@ TEST(LocaleNames, OnlyTheUtf8CodesetCountsHoweverItIsSpelt) {
 // The backend in this process on a pty pair, to see every byte it writes.
 class TerminfoOnPty : public testing::Test {
   protected:
-    void Open(const char* term, const char* locale = "C.UTF-8") {
+    void Open(const char* term, const char* locale = "C.UTF-8", bool terminalColours = false) {
         winsize ws{};
         ws.ws_row = 25;
         ws.ws_col = 80;
@@ -461,6 +461,7 @@ class TerminfoOnPty : public testing::Test {
         TTerminfoOptions options;
         options.Fd = Slave;
         options.Term = term;
+        options.TerminalColours = terminalColours;
         Backend = std::make_unique<TTerminfoBackend>(options);
         Started = Drain(Master);
     }
@@ -679,13 +680,26 @@ TEST_F(TerminfoOnPty, WithoutColoursDarkOnLightIsReverseVideo) {
     EXPECT_TRUE(reverse) << out;
 }
 
-TEST_F(TerminfoOnPty, BrightBackgroundsUseTheTerminalsBrightColours) {
-    Open("xterm-256color");
-    const std::string out = Show(Frame({'H', 'i'}, 0, 0, 0x9F)); // white on bright blue
-    const size_t text = out.find("Hi");
-    ASSERT_NE(text, std::string::npos);
-    EXPECT_NE(out.rfind("\x1b[104m", text), std::string::npos);
-    EXPECT_NE(out.rfind("\x1b[97m", text), std::string::npos);
+// White on bright blue: the terminal's own bright colours when asked for, else the PC's
+// palette in the 256-colour table.
+TEST_F(TerminfoOnPty, BrightBackgroundsUseBrightColours) {
+    struct Case {
+        bool TerminalColours;
+        const char* Background;
+        const char* Foreground;
+    };
+    const Case cases[] = {{true, "\x1b[104m", "\x1b[97m"},
+                          {false, "\x1b[48;5;63m", "\x1b[38;5;231m"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.TerminalColours);
+        Open("xterm-256color", "C.UTF-8", c.TerminalColours);
+        const std::string out = Show(Frame({'H', 'i'}, 0, 0, 0x9F));
+        const size_t text = out.find("Hi");
+        ASSERT_NE(text, std::string::npos);
+        EXPECT_NE(out.rfind(c.Background, text), std::string::npos) << out;
+        EXPECT_NE(out.rfind(c.Foreground, text), std::string::npos) << out;
+        TearDown();
+    }
 }
 
 TEST_F(TerminfoOnPty, RowsAreKeptWhenTheTerminalIgnoresTheRequest) {

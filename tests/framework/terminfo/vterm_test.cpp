@@ -19,8 +19,10 @@
 
 #include <vterm.h>
 
-#include "core/common/pcchars.h"
+#include "charset/pcchars.h"
 #include "framework/terminal/pcattr.h"
+#include "support/shownstyle.h"
+#include "support/xtermscreen.h"
 
 using namespace fw;
 
@@ -31,7 +33,7 @@ constexpr int Width = 80, Height = 25;
 // The backend on one end of a pty, libvterm on the other.
 class TVtermTerminal {
   public:
-    TVtermTerminal(const char* term, const char* locale) {
+    TVtermTerminal(const char* term, const char* locale, bool terminalColours = false) {
         winsize ws{};
         ws.ws_row = Height;
         ws.ws_col = Width;
@@ -41,6 +43,7 @@ class TVtermTerminal {
         TTerminfoOptions options;
         options.Fd = Slave;
         options.Term = term;
+        options.TerminalColours = terminalColours;
         Backend = std::make_unique<TTerminfoBackend>(options);
         Vt = vterm_new(Height, Width);
         vterm_set_utf8(Vt, Backend->DrawsUnicode() ? 1 : 0);
@@ -86,6 +89,7 @@ class TVtermTerminal {
 
     std::unique_ptr<TTerminfoBackend> Backend;
     bool CursorShown = true;
+    std::string AllBytes; // everything the backend wrote, for a second emulator
 
   private:
     // Everything written so far into the emulator: the bell, which nothing else of a frame
@@ -97,6 +101,7 @@ class TVtermTerminal {
             return !Bytes.empty() && Bytes.back() == '\a';
         })) << "the bell did not arrive";
         vterm_input_write(Vt, Bytes.data(), Bytes.size());
+        AllBytes += Bytes;
         Bytes.clear();
     }
     void ReadMaster() {
@@ -128,53 +133,55 @@ class TVtermTerminal {
     bool Closing = false;
 };
 
-// What a cell of the frame must look like on the emulator; empty when it does.
-std::string Mismatch(const VTermScreenCell& got, TCell want, int colors) {
-    const uint32_t glyph = core::PcGlyph(want.Ch);
-    const uint32_t shown = got.chars[0] == 0 ? U' ' : got.chars[0];
-    std::string text;
-    char line[160];
-    if (shown != glyph) {
-        std::snprintf(line, sizeof line, "U+%04X shown for U+%04X (PC %02X); ", shown, glyph,
-                      want.Ch);
-        text += line;
-    }
-    const TTermStyle style = MapPcAttr(want.Attr, colors);
-    const bool bold = (style.Flags & tsBold) != 0, reverse = (style.Flags & tsReverse) != 0;
-    if (got.attrs.bold != bold || got.attrs.reverse != reverse) {
-        std::snprintf(line, sizeof line, "bold %d reverse %d for %d %d; ", got.attrs.bold,
-                      got.attrs.reverse, bold, reverse);
-        text += line;
-    }
-    auto colour = [&](const VTermColor& c, bool isDefault, int wantIndex, const char* what) {
-        const bool ok =
-            wantIndex < 0 ? isDefault
-                          : !isDefault && VTERM_COLOR_IS_INDEXED(&c) && c.indexed.idx == wantIndex;
-        if (ok) return;
-        std::snprintf(line, sizeof line, "%s %s %d for %d; ", what, isDefault ? "default" : "index",
-                      VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1, wantIndex);
-        text += line;
-    };
-    colour(got.fg, VTERM_COLOR_IS_DEFAULT_FG(&got.fg), style.Fg, "fg");
-    colour(got.bg, VTERM_COLOR_IS_DEFAULT_BG(&got.bg), style.Bg, "bg");
-    if (!text.empty()) {
-        std::snprintf(line, sizeof line, "(attribute %02X)", want.Attr);
-        text += line;
-    }
-    return text;
+TShownColour ShownBy(const VTermColor& c, bool isDefault) {
+    if (isDefault) return {};
+    if (VTERM_COLOR_IS_INDEXED(&c)) return {TShownColour::Indexed, c.indexed.idx, {}};
+    return {TShownColour::Direct, 0, {c.rgb.red, c.rgb.green, c.rgb.blue}};
+}
+
+// A cell of libvterm's screen as the tests compare cells.
+TShownCell Shown(const VTermScreenCell& got) {
+    TShownCell cell;
+    cell.Ch = got.chars[0] == 0 ? U' ' : static_cast<char32_t>(got.chars[0]);
+    cell.Fg = ShownBy(got.fg, VTERM_COLOR_IS_DEFAULT_FG(&got.fg));
+    cell.Bg = ShownBy(got.bg, VTERM_COLOR_IS_DEFAULT_BG(&got.bg));
+    cell.Bold = got.attrs.bold != 0;
+    cell.Reverse = got.attrs.reverse != 0;
+    return cell;
+}
+
+// The cell of the frame as the backend must show it.
+TShownCell Wanted(const TTerminfoBackend& backend, TCell want) {
+    return WantedCell(charset::PcGlyph(want.Ch), want.Attr, backend.ColorCount(),
+                      backend.ColourMode());
 }
 
 // Compares the whole screen; reports the first few cells that differ.
-void ExpectShows(const TVtermTerminal& t, const std::vector<TCell>& frame, int colors) {
+void ExpectShows(const TVtermTerminal& t, const std::vector<TCell>& frame) {
     int reported = 0;
     for (int y = 0; y < Height && reported < 5; ++y)
         for (int x = 0; x < Width && reported < 5; ++x) {
-            const std::string m =
-                Mismatch(t.Cell(x, y), frame[static_cast<size_t>(y * Width + x)], colors);
+            const TCell want = frame[static_cast<size_t>(y * Width + x)];
+            const std::string m = CellMismatch(Shown(t.Cell(x, y)), Wanted(*t.Backend, want));
             if (m.empty()) continue;
-            ADD_FAILURE() << "cell " << x << "," << y << ": " << m;
+            ADD_FAILURE() << "cell " << x << "," << y << ": " << m << "(PC " << int{want.Ch}
+                          << ", attribute " << int{want.Attr} << ")";
             ++reported;
         }
+}
+
+// The same for the screen @xterm/headless shows after all the bytes the backend wrote.
+void ExpectXtermShows(const TVtermTerminal& t, const std::vector<TCell>& frame) {
+    const std::vector<TShownScreen> screens = XtermScreens(t.AllBytes, Width, Height);
+    ASSERT_EQ(screens.size(), 1u);
+    int reported = 0;
+    for (size_t i = 0; i < frame.size() && reported < 5; ++i) {
+        const std::string m = CellMismatch(screens[0][i], Wanted(*t.Backend, frame[i]));
+        if (m.empty()) continue;
+        ADD_FAILURE() << "xterm.js cell " << i % Width << "," << i / Width << ": " << m << "(PC "
+                      << int{frame[i].Ch} << ", attribute " << int{frame[i].Attr} << ")";
+        ++reported;
+    }
 }
 
 struct TTermCase {
@@ -189,7 +196,6 @@ TEST(LibvtermOracle, RandomFramesAndScrollsShowExactlyOnEveryTerminalType) {
         SCOPED_TRACE(c.Term);
         TVtermTerminal t(c.Term, "C.UTF-8");
         ASSERT_TRUE(t.Backend->DrawsUnicode());
-        const int colors = t.Backend->ColorCount();
         std::mt19937 random(1994);
         std::vector<TCell> frame(Width * Height, TCell{' ', 0x07});
         for (int round = 0; round < 200; ++round) {
@@ -230,7 +236,7 @@ TEST(LibvtermOracle, RandomFramesAndScrollsShowExactlyOnEveryTerminalType) {
             const TPoint at{static_cast<int>(random() % Width),
                             static_cast<int>(random() % Height)};
             t.Show(frame, at, cursor);
-            ExpectShows(t, frame, colors);
+            ExpectShows(t, frame);
             // A cursor that cannot be hidden is parked at the place asked for.
             EXPECT_EQ(t.CursorShown, cursor || !c.HidesCursor);
             if (t.CursorShown) {
@@ -240,6 +246,57 @@ TEST(LibvtermOracle, RandomFramesAndScrollsShowExactlyOnEveryTerminalType) {
             }
             if (testing::Test::HasFailure()) return;
         }
+        // The same bytes through the second emulator: the last frame.
+        ExpectXtermShows(t, frame);
+    }
+}
+
+// The sixteen colours as each kind of terminal is sent them, seen by both emulators: a
+// terminal of 256 colours shows the PC's palette in the nearest of them, one that says it takes
+// 24 bits (COLORTERM) shows it exactly, and terminals of 8 or 16 colours, GNU screen's 24 bits
+// and --terminal-colors keep the terminal's own.
+TEST(PaletteColours, EachKindOfTerminalShowsThePcsColoursAsWellAsItCan) {
+    struct Case {
+        const char* Term;
+        const char* ColorTerm; // nullptr: unset
+        const char* Sty;       // GNU screen's window, nullptr: unset
+        bool TerminalColours;
+        int Colors;
+        TColourMode Mode;
+    };
+    const Case cases[] = {
+        {"xterm", nullptr, nullptr, false, 8, TColourMode::Own},
+        {"xterm", "truecolor", nullptr, false, 8, TColourMode::Own},
+        {"rxvt-unicode", nullptr, nullptr, false, 16, TColourMode::Own}, // 88 colours
+        {"xterm-256color", nullptr, nullptr, false, 16, TColourMode::Table256},
+        {"xterm-256color", "truecolor", nullptr, false, 16, TColourMode::Direct},
+        {"xterm-256color", "24bit", nullptr, false, 16, TColourMode::Direct},
+        {"xterm-256color", "yes", nullptr, false, 16, TColourMode::Table256},
+        {"screen-256color", "truecolor", "1.pts-0.host", false, 16, TColourMode::Table256},
+        {"xterm-256color", nullptr, nullptr, true, 16, TColourMode::Own},
+        {"xterm-256color", "truecolor", nullptr, true, 16, TColourMode::Own},
+    };
+    std::vector<TCell> frame(Width * Height);
+    for (size_t i = 0; i < frame.size(); ++i)
+        frame[i] = TCell{static_cast<uint8_t>('A' + i % 26), static_cast<uint8_t>(i % 256)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.Term << " COLORTERM=" << (c.ColorTerm ? c.ColorTerm : "") << " STY="
+                     << (c.Sty ? c.Sty : "") << (c.TerminalColours ? " --terminal-colors" : ""));
+        for (auto [name, value] : {std::pair{"COLORTERM", c.ColorTerm}, std::pair{"STY", c.Sty}}) {
+            if (value)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
+        }
+        TVtermTerminal t(c.Term, "C.UTF-8", c.TerminalColours);
+        unsetenv("COLORTERM");
+        unsetenv("STY");
+        EXPECT_EQ(t.Backend->ColorCount(), c.Colors);
+        EXPECT_EQ(t.Backend->ColourMode(), c.Mode);
+        t.Show(frame, {0, 0}, false);
+        ExpectShows(t, frame);
+        ExpectXtermShows(t, frame);
     }
 }
 
@@ -264,7 +321,7 @@ TEST(PaletteColours, NoCellIsLeftInTheTerminalsOwnColoursWhereThereAreColours) {
         TVtermTerminal t(c.Term, "C.UTF-8");
         EXPECT_EQ(t.Backend->ColorCount() == 0, c.OwnColours);
         t.Show(frame, {0, 0}, false);
-        ExpectShows(t, frame, t.Backend->ColorCount());
+        ExpectShows(t, frame);
         int own = 0;
         for (int y = 0; y < Height; ++y)
             for (int x = 0; x < Width; ++x) {

@@ -30,19 +30,32 @@ TEST(CommandLine, ArgumentsChooseWhatTheReaderDoes) {
         TStartAction Action;
         std::string Dir;
         std::string Problem;
+        bool TerminalColours = false;
         std::vector<std::string> Dirs = {};
     };
     const Case cases[] = {
         {{}, TStartAction::Run, "", ""},
-        {{"mags/issue 7"}, TStartAction::Run, "mags/issue 7", "", {"mags/issue 7"}},
+        {{"--terminal-colors"}, TStartAction::Run, "", "", true},
+        {{"mags", "--terminal-colors"}, TStartAction::Run, "mags", "", true, {"mags"}},
+        {{"--", "--terminal-colors"},
+         TStartAction::Run,
+         "--terminal-colors",
+         "",
+         false,
+         {"--terminal-colors"}},
+        {{"--terminal-colours"},
+         TStartAction::UsageError,
+         "",
+         "unknown option '--terminal-colours'"},
+        {{"mags/issue 7"}, TStartAction::Run, "mags/issue 7", "", false, {"mags/issue 7"}},
         {{"--help"}, TStartAction::ShowHelp, "", ""},
         {{"--version"}, TStartAction::ShowVersion, "", ""},
         {{"mags", "--help"}, TStartAction::ShowHelp, "", ""},
-        {{"--", "--help"}, TStartAction::Run, "--help", "", {"--help"}},
-        {{"-"}, TStartAction::Run, "-", "", {"-"}},
+        {{"--", "--help"}, TStartAction::Run, "--help", "", false, {"--help"}},
+        {{"-"}, TStartAction::Run, "-", "", false, {"-"}},
         {{"-h"}, TStartAction::ShowHelp, "", ""},
         {{"-V"}, TStartAction::ShowVersion, "", ""},
-        {{"--", "-V"}, TStartAction::Run, "-V", "", {"-V"}},
+        {{"--", "-V"}, TStartAction::Run, "-V", "", false, {"-V"}},
         {{"-x"}, TStartAction::UsageError, "", "unknown option '-x'"},
         {{"-v"}, TStartAction::UsageError, "", "unknown option '-v'"},
         {{"--frob\x1b[2J"}, TStartAction::UsageError, "", "unknown option '--frob←[2J'"},
@@ -53,7 +66,12 @@ TEST(CommandLine, ArgumentsChooseWhatTheReaderDoes) {
          "",
          "unknown option '-┬¢2J¢31m'"},
         // Several directories are an archive: no one of them is the directory to start in.
-        {{"disk2", "disk10", "--", "-x"}, TStartAction::Run, "", "", {"disk2", "disk10", "-x"}},
+        {{"disk2", "disk10", "--", "-x"},
+         TStartAction::Run,
+         "",
+         "",
+         false,
+         {"disk2", "disk10", "-x"}},
         {{""}, TStartAction::UsageError, "", "the directory name is empty"},
         {{"a", ""}, TStartAction::UsageError, "", "the directory name is empty"},
     };
@@ -63,6 +81,7 @@ TEST(CommandLine, ArgumentsChooseWhatTheReaderDoes) {
         EXPECT_EQ(line.Action, c.Action);
         EXPECT_EQ(line.Dir, c.Dir);
         EXPECT_EQ(line.Problem, c.Problem);
+        EXPECT_EQ(line.TerminalColours, c.TerminalColours);
         EXPECT_EQ(line.Dirs, c.Dirs);
     }
 }
@@ -120,7 +139,7 @@ int RunOnTerminal(int report, const std::vector<std::string>& args, const TStrea
 }
 
 TEST(MagviewProgram, RequestsThatEndAtOnceLeaveTheTerminalAlone) {
-    const std::string usage = "usage: magview [DIR...]\n";
+    const std::string usage = "usage: magview [--terminal-colors] [DIR...]\n";
     // The program's name and version as other command-line tools give them, then the licence.
     const std::string version = "magview 1.20\n" + std::string(LicenceLine) + "\n";
     struct Case {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 using namespace core;
+using namespace core::indexrecord;
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST(QwiCat, ReportsABodyThatExpandsTooFar) {
         article.Body += "\xFFx";
     std::vector<uint8_t> file = BuildIndexFile({article});
     std::vector<uint8_t> table = TableOf(file);
-    table[77] = 1; // the stored bytes are now read as a packed stream
+    table[AtPacked] = 1; // the stored bytes are now read as a packed stream
     PutTable(file, table);
     TTempDir dir;
     WriteBytes(dir / "A.QWI", file);
@@ -111,8 +112,8 @@ TEST(QwiCat, AndVerifyReportABodyStoredLongerThan16MiB) {
     std::vector<uint8_t> table = TableOf(file);
     const uint32_t offset = static_cast<uint32_t>(file.size()), length = (16u << 20) + 1;
     for (size_t i = 0; i < 4; ++i) {
-        table[163 + i] = static_cast<uint8_t>(offset >> (8 * i));
-        table[167 + i] = static_cast<uint8_t>(length >> (8 * i));
+        table[AtOffset32 + i] = static_cast<uint8_t>(offset >> (8 * i));
+        table[AtLength32 + i] = static_cast<uint8_t>(length >> (8 * i));
     }
     PutTable(file, table);
     TTempDir dir;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace charset;
 using namespace core;
 using namespace qwi;
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace core;
+using namespace core::indexrecord;
 
 namespace {
 
@@ -39,31 +40,33 @@ TEST(QwiVerify, ReportsEachProblemKind) {
     };
     const size_t r2 = IndexEntrySize; // record 2 within the table
     const Case cases[] = {
-        {"title length 41", [&](auto&, auto& t) { t[r2 + 0] = 41; },
+        {"title length 41", [&](auto&, auto& t) { t[r2 + AtTitle] = 41; },
          "record 2: title length 41 exceeds its capacity of 40"},
-        {"date length 6", [&](auto&, auto& t) { t[r2 + 41] = 6; },
+        {"date length 6", [&](auto&, auto& t) { t[r2 + AtDate] = 6; },
          "record 2: date length 6 exceeds its capacity of 5"},
-        {"author length 26", [&](auto&, auto& t) { t[r2 + 47] = 26; },
+        {"author length 26", [&](auto&, auto& t) { t[r2 + AtAuthor] = 26; },
          "record 2: author length 26"},
-        {"keywords length 81", [&](auto&, auto& t) { t[r2 + 82] = 81; },
+        {"keywords length 81", [&](auto&, auto& t) { t[r2 + AtKeywords] = 81; },
          "record 2: keywords length 81"},
-        {"department length 51", [&](auto&, auto& t) { t[r2 + 198] = 51; },
+        {"department length 51", [&](auto&, auto& t) { t[r2 + AtDepartment] = 51; },
          "record 2: department length 51"},
-        {"order key 999", [&](auto&, auto& t) { t[r2 + 78] = 0xE7, t[r2 + 79] = 0x03; },
+        {"order key 999",
+         [&](auto&, auto& t) { t[r2 + AtOrderKey] = 0xE7, t[r2 + AtOrderKey + 1] = 0x03; },
          "record 2: order key 999 is outside 0 to 998"},
         {"body past the end", [&](auto& f, auto&) { f.resize(f.size() - 1); },
          "record 2: the body (offset"},
-        {"offset far out", [&](auto&, auto& t) { PutU32(t, r2 + 163, 0xFFFFFFF0u); },
+        {"offset far out", [&](auto&, auto& t) { PutU32(t, r2 + AtOffset32, 0xFFFFFFF0u); },
          "record 2: the body (offset 4294967280"},
         {"body over the table",
          [&](auto&, auto& t) {
              // A 16-bit, unpacked record: no checksum or stream to trip over as well.
-             t[r2 + 176] = 0;
-             t[r2 + 77] = 0;
-             t[r2 + 73] = 10, t[r2 + 74] = 0, t[r2 + 75] = 5, t[r2 + 76] = 0;
+             t[r2 + AtExtended] = 0;
+             t[r2 + AtPacked] = 0;
+             t[r2 + AtOffset16] = 10, t[r2 + AtOffset16 + 1] = 0, t[r2 + AtLength16] = 5,
+                    t[r2 + AtLength16 + 1] = 0;
          },
          "record 2: the body (offset 10, 5 bytes) overlaps the record table"},
-        {"checksum mismatch", [&](auto&, auto& t) { t[r2 + 177] ^= 1; },
+        {"checksum mismatch", [&](auto&, auto& t) { t[r2 + AtChecksum] ^= 1; },
          "record 2: checksum mismatch"},
         {"truncated packet",
          [&](auto& f, auto& t) {
@@ -72,9 +75,9 @@ TEST(QwiVerify, ReportsEachProblemKind) {
              Descramble(stream.data(), stream.size());
              const auto at = static_cast<uint32_t>(f.size());
              f.insert(f.end(), stream.begin(), stream.end());
-             PutU32(t, r2 + 163, at);
-             PutU32(t, r2 + 167, static_cast<uint32_t>(stream.size()));
-             PutU32(t, r2 + 177, ByteSum(stream));
+             PutU32(t, r2 + AtOffset32, at);
+             PutU32(t, r2 + AtLength32, static_cast<uint32_t>(stream.size()));
+             PutU32(t, r2 + AtChecksum, ByteSum(stream));
          },
          "record 2: the packed stream ends inside the packet at byte 0"},
         {"expands past the limit",
@@ -86,9 +89,9 @@ TEST(QwiVerify, ReportsEachProblemKind) {
              Descramble(stream.data(), stream.size());
              const auto at = static_cast<uint32_t>(f.size());
              f.insert(f.end(), stream.begin(), stream.end());
-             PutU32(t, r2 + 163, at);
-             PutU32(t, r2 + 167, static_cast<uint32_t>(stream.size()));
-             PutU32(t, r2 + 177, ByteSum(stream));
+             PutU32(t, r2 + AtOffset32, at);
+             PutU32(t, r2 + AtLength32, static_cast<uint32_t>(stream.size()));
+             PutU32(t, r2 + AtChecksum, ByteSum(stream));
          },
          "record 2: the packed stream expands past 16777216 bytes"},
     };

@@ -89,4 +89,51 @@ TEST(QwiWrites, ASignalInTheMiddleOfAWriteLeavesNoTemporaryFile) {
     EXPECT_EQ(SortedEntries(dir.Path), (std::vector<std::string>{"OUT.QWI", "a.txt"}));
 }
 
+// Output to a full device says why it could not be written, however much there was: a write
+// larger than stdout's buffer fails at once, long before the final flush.
+TEST(QwiWrites, OutputThatCannotBeWrittenSaysWhyLargeOrSmall) {
+    TTempDir dir;
+    std::string longBody;
+    for (int i = 0; longBody.size() < 64 * 1024; ++i)
+        longBody += "Line " + std::to_string(i) + " of a long zed article.\r\n";
+    for (int file = 0; file < 8; ++file) {
+        std::vector<TArticleSource> articles;
+        for (int a = 0; a < 50; ++a) {
+            const std::string n = std::to_string(file * 50 + a);
+            TArticleSource article = SampleArticle("A title long enough to fill its field " + n);
+            article.Department = "Department " + std::to_string(a % 20);
+            article.Author = "An author named " + n;
+            article.Body = a == 0 ? longBody : "zed\r\n";
+            article.Keywords = std::string(70, 'k') + " " + n;
+            articles.push_back(article);
+        }
+        WriteBytes(dir / ("BIG" + std::to_string(file) + ".QWI"), BuildIndexFile(articles));
+    }
+    WriteBytes(dir / "SMALL.QWI", BuildIndexFile({SampleArticle("t")}));
+    struct Case {
+        std::vector<std::string> Args;
+        int Status;
+        bool Large; // more than twice what stdout's buffer holds (4 KiB for /dev/full)
+    };
+    const Case cases[] = {
+        {{"catalogue", "."}, 1, true},
+        {{"stats", "."}, 1, true},
+        {{"search", ".", "zed"}, 2, true},
+        {{"list", "BIG0.QWI", "BIG1.QWI", "BIG2.QWI", "BIG3.QWI"}, 1, true},
+        {{"cat", "BIG0.QWI", "1"}, 1, true},
+        {{"list", "SMALL.QWI"}, 1, false},
+        {{"--help"}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args[0] + " " + c.Args.back());
+        const TRunResult written = RunQwi(c.Args, dir.Path);
+        ASSERT_EQ(written.Status, 0) << written.Err;
+        EXPECT_EQ(written.Out.size() > 8 * 1024, c.Large) << written.Out.size();
+        const TRunResult full = RunQwi(c.Args, dir.Path, TStdout::Full);
+        EXPECT_EQ(full.Status, c.Status);
+        const std::string prefix = c.Args[0][0] == '-' ? "qwi: " : "qwi " + c.Args[0] + ": ";
+        EXPECT_EQ(full.Err, prefix + "cannot write the output (No space left on device)\n");
+    }
+}
+
 } // namespace

@@ -1,6 +1,6 @@
-#include "core/common/utf8.h"
+#include "charset/utf8.h"
 
-namespace core {
+namespace charset {
 
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -49,4 +49,4 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos) {
     return cp;
 }
 
-} // namespace core
+} // namespace charset

@@ -1,9 +1,10 @@
-// The PC character set (code page 437) as Unicode: the one table the terminal and qwi share.
+// The PC character set (code page 437) as Unicode: the one table the terminal, the names the
+// core prints and qwi share.
 #pragma once
 
 #include <cstdint>
 
-namespace core {
+namespace charset {
 
 // The Unicode glyph a PC character byte shows as (control bytes have glyphs too; 0x00 is blank).
 char32_t PcGlyph(uint8_t ch);
@@ -12,4 +13,4 @@ char32_t PcGlyph(uint8_t ch);
 // control bytes as those bytes, a few look-alikes from other fonts), or -1 when the set has none.
 int PcCharOf(char32_t glyph);
 
-} // namespace core
+} // namespace charset

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace core {
+namespace charset {
 
 // Appends the UTF-8 form of one character.
 void AppendUtf8(std::string& out, char32_t codePoint);
@@ -15,4 +15,4 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // bytes there are not well-formed UTF-8 (overlong, surrogate, truncated, above U+10FFFF).
 std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos);
 
-} // namespace core
+} // namespace charset

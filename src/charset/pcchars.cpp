@@ -1,9 +1,9 @@
-#include "core/common/pcchars.h"
+#include "charset/pcchars.h"
 
 #include <array>
 #include <cstddef>
 
-namespace core {
+namespace charset {
 
 namespace {
 
@@ -188,4 +188,4 @@ int PcCharOf(char32_t glyph) {
     return -1;
 }
 
-} // namespace core
+} // namespace charset
