@@ -21,6 +21,7 @@
 #include "reader/browse/browsedialog.h"
 #include "reader/search/locateddialog.h"
 #include "support/archivedir.h"
+#include "support/files.h"
 #include "support/uiharness.h"
 #include "support/views.h"
 
@@ -317,6 +318,44 @@ TEST_F(ArchiveUiTest, SearchAllFindsOnEveryDiskAndReadsAHitWithoutSwitching) {
     EXPECT_EQ(Archive->CurrentDisk, std::optional<size_t>(1));
     EXPECT_EQ(Catalogue.Department(1).Article(1).Title, "Two 1");
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(A.Path("disk2")));
+}
+
+TEST_F(ArchiveUiTest, SearchAllExtractsAHitOfAnotherDiskButNeverOverItsIndexFiles) {
+    Start();
+    OpenDisk(1);
+    const auto extractSecondHit = [&](const std::string& name) {
+        H.Command(cmSearchAll);
+        H.RunUntilIdle();
+        H.Text("harbour");
+        H.Key(kbEnter);
+        H.RunUntilIdle();
+        H.Key(kbEnter); // the box about disk3
+        H.RunUntilIdle();
+        ASSERT_NE(Current<TArchiveLocatedDialog>(), nullptr) << H.Screen();
+        H.Key(kbDown);
+        H.Key(kbAltE);
+        H.RunUntilIdle();
+        ASSERT_TRUE(H.Contains(" Extract to File ")) << H.Screen();
+        H.Text(name);
+        H.Key(kbEnter);
+        H.RunUntilIdle();
+    };
+    extractSecondHit("TEN.TXT");
+    ASSERT_TRUE(H.Contains("Extraction Completed!")) << H.Screen();
+    H.Key(kbEnter);
+    H.RunUntilIdle();
+    // Offered in the open disk's directory, the text read from disk10.
+    const std::string text = ReadFileBytes(A.Path("disk2") + "/TEN.TXT");
+    EXPECT_EQ(text.rfind("   Title: Ten 1\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\r\nThe harbour at ten.\r\n"), std::string::npos) << text;
+
+    const std::string index = A.Path("disk10") + "/DOFIRST.QWI";
+    const std::string before = ReadFileBytes(index);
+    extractSecondHit(index);
+    EXPECT_TRUE(H.Contains("one of the magazine's index")) << H.Screen();
+    H.Key(kbEnter);
+    H.RunUntilIdle();
+    EXPECT_EQ(ReadFileBytes(index), before);
 }
 
 TEST_F(ArchiveUiTest, SearchAllFromTheListBeforeAnyDiskIsOpen) {
