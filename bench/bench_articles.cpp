@@ -1,6 +1,6 @@
 // Cost of opening an article window (read, decode, split, store the lines; a long one up to
 // its first frame and to its whole text) and of scrolling a long article by pages, also with
-// a phrase found and marked.
+// a phrase found and marked, and the status line's position on each page.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,10 +13,13 @@
 #include "core/catalogue/indexfile.h"
 #include "core/catalogue/indexwriter.h"
 #include "core/catalogue/loader.h"
+#include "framework/base/keys.h"
 #include "framework/memory/memorybackend.h"
 #include "framework/views/desktop.h"
 #include "framework/views/program.h"
+#include "framework/views/statusline.h"
 #include "reader/articles/articlewindow.h"
+#include "reader/articles/lineposition.h"
 #include "reader/articles/windowslots.h"
 
 using namespace core;
@@ -45,8 +48,8 @@ class TBenchMagazine {
         std::ofstream(Dir / "BENCH.QWI", std::ios::binary)
             .write(reinterpret_cast<const char*>(file.data()),
                    static_cast<std::streamsize>(file.size()));
-        Article = LoadCatalogue(Dir.string()).Department(1).Article(1);
-        Article.Body.FileName = (Dir / Article.Body.FileName).string();
+        Catalogue = LoadCatalogue(Dir.string());
+        Article = Catalogue.Department(1).Article(1);
         Bytes = source.Body.size();
     }
     ~TBenchMagazine() {
@@ -54,6 +57,7 @@ class TBenchMagazine {
         std::filesystem::remove_all(Dir, ignored);
     }
     std::filesystem::path Dir;
+    TCatalogue Catalogue;
     TArticle Article;
     size_t Bytes = 0;
 };
@@ -65,7 +69,8 @@ void BM_OpenArticleWindow(benchmark::State& state) {
     {
         TProgram program(&backend);
         for (auto _ : state) {
-            TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+            TArticleWindow* w =
+                TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
             benchmark::DoNotOptimize(w);
             program.DeskTop->Destroy(w);
         }
@@ -80,7 +85,8 @@ void BM_PageThroughArticle(benchmark::State& state) {
     TWindowSlots slots;
     {
         TProgram program(&backend);
-        TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+        TArticleWindow* w =
+            TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
         int top = 0;
         for (auto _ : state) {
             top = (top + 20) % 99000;
@@ -107,7 +113,8 @@ void BM_OpenArticleWindowAtMatch(benchmark::State& state) {
     {
         TProgram program(&backend);
         for (auto _ : state) {
-            TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+            TArticleWindow* w =
+                TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
             w->Viewer->SetPhrase(PhraseOf(state.range(0)));
             w->Viewer->MoveToFirstMatch();
             program.RepaintScreen();
@@ -130,7 +137,8 @@ void BM_OpenLongArticle(benchmark::State& state) {
     {
         TProgram program(&backend);
         for (auto _ : state) {
-            TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article, lazy);
+            TArticleWindow* w =
+                TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article, lazy);
             program.RepaintScreen();
             if (kind == 2) {
                 while (program.IdleStep()) {
@@ -151,7 +159,8 @@ void BM_MarkPhrase(benchmark::State& state) {
     TWindowSlots slots;
     {
         TProgram program(&backend);
-        TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+        TArticleWindow* w =
+            TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
         for (auto _ : state) {
             w->Viewer->SetPhrase(PhraseOf(state.range(0)));
             benchmark::DoNotOptimize(w->Viewer->Find.MatchLines().data());
@@ -168,7 +177,8 @@ void BM_PageThroughMarkedArticle(benchmark::State& state) {
     TWindowSlots slots;
     {
         TProgram program(&backend);
-        TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+        TArticleWindow* w =
+            TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
         w->Viewer->SetPhrase(PhraseOf(0));
         int top = 0;
         for (auto _ : state) {
@@ -181,6 +191,56 @@ void BM_PageThroughMarkedArticle(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PageThroughMarkedArticle)->Unit(benchmark::kMicrosecond);
+
+// PgDn through the 16 MB article as the program takes the key, then the frame: without the
+// status line's position (0), with it brought up to date as the reader's idle turn does (1).
+void BM_PageDownFrame(benchmark::State& state) {
+    TBenchMagazine magazine(LongLines);
+    TMemoryBackend backend({80, 25});
+    TWindowSlots slots;
+    const bool position = state.range(0) == 1;
+    {
+        TProgram program(&backend);
+        TArticleWindow* w =
+            TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
+        w->Viewer->FinishLoad();
+        program.RepaintScreen();
+        for (auto _ : state) {
+            TEvent key;
+            key.What = evKeyDown;
+            key.KeyDown.KeyCode = w->Viewer->Delta.Y + 2 * 21 < LongLines ? kbPgDn : kbCtrlPgUp;
+            program.HandleEvent(key);
+            if (position) ShowWindowPosition(*program.StatusLine, program.DeskTop->Current);
+            program.RepaintScreen();
+            benchmark::DoNotOptimize(backend.Cells().data());
+        }
+    }
+}
+BENCHMARK(BM_PageDownFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The status line's share of a PgDn alone: the position formatted and compared, and the line
+// drawn again since it changed.
+void BM_StatusLinePosition(benchmark::State& state) {
+    TBenchMagazine magazine(LongLines);
+    TMemoryBackend backend({80, 25});
+    TWindowSlots slots;
+    {
+        TProgram program(&backend);
+        TArticleWindow* w =
+            TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
+        w->Viewer->FinishLoad();
+        int top = 0;
+        for (auto _ : state) {
+            // The top line as a page down leaves it, without the scroll's own drawing.
+            top = (top + 20) % (LongLines - 1000);
+            w->Viewer->Delta.Y = top;
+            ShowWindowPosition(*program.StatusLine, program.DeskTop->Current);
+            program.StatusLine->Draw();
+            benchmark::DoNotOptimize(program.Screen.Image.data());
+        }
+    }
+}
+BENCHMARK(BM_StatusLinePosition)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

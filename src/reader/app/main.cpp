@@ -112,7 +112,7 @@ int RunArchive(const TTerminfoOptions& options, std::vector<TDisk> disks) {
     TArchive archive(std::move(disks), catalogue);
     return RunReader(options, catalogue, &archive, [&archive](TReaderApp& app) {
         archive.AfterOpen = [&app](const TLoadReport& report) { AfterStartup(app, report); };
-        RetrieveOptionsAtStartup(app);
+        RetrieveOptionsAtStartup(app, ".");
         TEvent list;
         list.What = evCommand;
         list.Message.Command = cmMagazines;

@@ -1,9 +1,6 @@
 #include "reader/archive/magazines.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -66,10 +63,6 @@ bool OpenMagazine(TProgram& app, TWindowSlots&, TArchive& archive, size_t index)
         MessageBox(app, "Opening " + name + " closes " + WindowsText(windows.size()) + ".",
                    mfConfirmation | mfOKButton | mfCancelButton) != cmOK)
         return false;
-    if (::chdir(disk.Path.c_str()) != 0) {
-        ErrorBox(app, "Cannot open " + name + ": " + std::strerror(errno) + ".");
-        return false;
-    }
     for (TArticleWindow* window : windows) {
         app.DeskTop->Remove(window);
         delete window;

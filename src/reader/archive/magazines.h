@@ -18,8 +18,8 @@ class TWindowSlots;
 // every disk.
 void RunMagazines(fw::TProgram& app, TWindowSlots& slots, TArchive& archive);
 
-// Makes the disk the current magazine as a start in its directory would: its catalogue, the
-// directory as the current one (MAGVIEW.CFG, extraction), then the archive's AfterOpen. When
+// Makes the disk the current magazine as a start in its directory would: its catalogue (which
+// knows the directory: bodies, MAGVIEW.CFG, extraction), then the archive's AfterOpen. When
 // article windows are open, one confirmation closes them all first. A disk that does not load
 // is said in a box and nothing changes. True when the disk is the current one afterwards.
 bool OpenMagazine(fw::TProgram& app, TWindowSlots& slots, TArchive& archive, size_t index);

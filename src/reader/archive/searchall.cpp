@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "build_settings.h"
-#include "core/archive/diskcatalogue.h"
+#include "core/catalogue/loader.h"
 #include "core/archive/summary.h"
 #include "core/common/runerror.h"
 #include "core/search/bodyscan.h"
@@ -163,7 +163,7 @@ void RunSearchAll(TProgram& app, TWindowSlots& slots, TArchive& archive) {
             try {
                 TLoadReport report;
                 found.Catalogues.push_back(
-                    std::make_unique<TCatalogue>(LoadDiskCatalogue(disk.Path, report)));
+                    std::make_unique<TCatalogue>(LoadCatalogue(disk.Path, report)));
                 found.Names.push_back(disk.Name);
             } catch (const TRunError& error) {
                 if (error.Code == 203) throw;
@@ -172,7 +172,7 @@ void RunSearchAll(TProgram& app, TWindowSlots& slots, TArchive& archive) {
         }
         std::vector<TMagazineSearch> magazines;
         for (const auto& catalogue : found.Catalogues)
-            magazines.push_back({catalogue.get(), "."});
+            magazines.push_back({catalogue.get(), catalogue->Directory});
         size_t shown = SIZE_MAX;
         std::vector<TSearchResult> results = SearchCatalogues(
             magazines, phrase, searchIn,
@@ -221,7 +221,8 @@ void RunSearchAll(TProgram& app, TWindowSlots& slots, TArchive& archive) {
     const TArticle* article = found.ArticleOf(chosen);
     if (article == nullptr) return;
     if (command == cmOK) {
-        ReadFoundArticle(app, slots, *article, typed, found.Hits[chosen].Kind == hkBody);
+        ReadFoundArticle(app, slots, *found.Catalogues[found.Disk[chosen]], *article, typed,
+                         found.Hits[chosen].Kind == hkBody);
     } else if (command == cmExtract) {
         ExtractArticle(app, *found.Catalogues[found.Disk[chosen]], article->Body,
                        article->Title.str(), article->Author.str(), NoticeLine);

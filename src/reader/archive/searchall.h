@@ -28,7 +28,7 @@ class TWindowSlots;
 // The hits of a search of every disk, in disk order: Hits[i] is in Catalogues[Disk[i]] of
 // the disk named Names[Disk[i]].
 struct TArchiveHits {
-    std::vector<std::unique_ptr<core::TCatalogue>> Catalogues; // file names from anywhere
+    std::vector<std::unique_ptr<core::TCatalogue>> Catalogues; // each knowing its disk
     std::vector<std::string> Names;
     core::THitList Hits;
     std::vector<size_t> Disk;

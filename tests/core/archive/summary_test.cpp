@@ -3,9 +3,7 @@
 
 #include <filesystem>
 
-#include "core/archive/diskcatalogue.h"
 #include "core/archive/summary.h"
-#include "core/body/body.h"
 #include "support/archivedir.h"
 
 using namespace core;
@@ -54,21 +52,6 @@ TEST(DiskSummary, SaysWhatALoadWouldStopAtNamingTheFileWithinTheDisk) {
         EXPECT_EQ(s.Articles, 0u);
     }
     EXPECT_EQ(SummarizeDisk(archive.Path("vanished")).Problem, "cannot be read: File not found");
-}
-
-TEST(DiskCatalogue, NamesEveryDataFileByItsWholePath) {
-    TArchiveDir archive;
-    archive.AddDisk("disk1", {{"DOFIRST.QWI", {Article("Welcome", "News", "Ann", "Hello\r\n")}}});
-    TLoadReport report;
-    const TCatalogue catalogue = LoadDiskCatalogue(archive.Path("disk1"), report);
-    ASSERT_EQ(catalogue.Count(), 1);
-    const TArticle& article = catalogue.Department(1).Article(1);
-    EXPECT_EQ(article.Body.FileName, archive.Path("disk1") + "/DOFIRST.QWI");
-    // Read from elsewhere: the body is found all the same.
-    TCurrentDir elsewhere(std::filesystem::temp_directory_path());
-    std::string text;
-    EXPECT_EQ(ReadArticleBody(article.Body, text), BodyOk);
-    EXPECT_EQ(text, "Hello\r\n");
 }
 
 } // namespace

@@ -200,7 +200,7 @@ TEST_F(ArchiveUiTest, OpeningADiskIsAStartInItsDirectory) {
     Start();
     OpenDisk(1);
     ASSERT_EQ(Archive->CurrentDisk, std::optional<size_t>(1));
-    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(A.Path("disk2")));
+    EXPECT_EQ(Catalogue.Directory, A.Path("disk2"));
     EXPECT_EQ(App->ScreenMode, smBW80);
     EXPECT_EQ(App->Events().DoubleDelay, 12);
     ASSERT_EQ(Catalogue.Count(), 1);
@@ -317,7 +317,7 @@ TEST_F(ArchiveUiTest, SearchAllFindsOnEveryDiskAndReadsAHitWithoutSwitching) {
     // Still on disk2.
     EXPECT_EQ(Archive->CurrentDisk, std::optional<size_t>(1));
     EXPECT_EQ(Catalogue.Department(1).Article(1).Title, "Two 1");
-    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(A.Path("disk2")));
+    EXPECT_EQ(Catalogue.Directory, A.Path("disk2"));
 }
 
 TEST_F(ArchiveUiTest, SearchAllExtractsAHitOfAnotherDiskButNeverOverItsIndexFiles) {
@@ -344,8 +344,8 @@ TEST_F(ArchiveUiTest, SearchAllExtractsAHitOfAnotherDiskButNeverOverItsIndexFile
     ASSERT_TRUE(H.Contains("Extraction Completed!")) << H.Screen();
     H.Key(kbEnter);
     H.RunUntilIdle();
-    // Offered in the open disk's directory, the text read from disk10.
-    const std::string text = ReadFileBytes(A.Path("disk2") + "/TEN.TXT");
+    // Offered in the directory of the article's disk, as for any Located Article.
+    const std::string text = ReadFileBytes(A.Path("disk10") + "/TEN.TXT");
     EXPECT_EQ(text.rfind("   Title: Ten 1\r\n", 0), 0u) << text;
     EXPECT_NE(text.find("\r\nThe harbour at ten.\r\n"), std::string::npos) << text;
 
