@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "build_settings.h"
-#include "core/catalogue/loader.h"
 #include "core/archive/summary.h"
+#include "core/catalogue/loader.h"
 #include "core/common/runerror.h"
 #include "core/search/bodyscan.h"
 #include "framework/views/button.h"
