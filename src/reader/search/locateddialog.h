@@ -69,8 +69,8 @@ class TLocatedDialog : public fw::TDialog {
 void RunLocatedArticles(fw::TProgram& app, TWindowSlots& slots, const core::TCatalogue& catalogue,
                         core::THitList& hits, const std::string& phrase = {});
 
-// Read of a found article of the catalogue: its window marks the phrase (as typed) and, for a body hit, opens
-// at the first line holding it.
+// Read of a found article of the catalogue: its window marks the phrase (as typed) and, for
+// a body hit, opens at the first line holding it.
 void ReadFoundArticle(fw::TProgram& app, TWindowSlots& slots, const core::TCatalogue& catalogue,
                       const core::TArticle& article, const std::string& phrase, bool bodyHit);
 
