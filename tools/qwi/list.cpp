@@ -43,8 +43,10 @@ std::string ListFileJson(const std::string& path) {
     const TIndexRecords records = ReadCompleteIndex(path);
     const auto& entries = records.Image.Entries;
     const std::string file = VisibleName(path);
-    std::string out = JsonLine(
-        {{"type", "file"}, {"file", file}, {"records", entries.size()}, {"bytes", records.FileSize}});
+    std::string out = JsonLine({{"type", "file"},
+                                {"file", file},
+                                {"records", entries.size()},
+                                {"bytes", records.FileSize}});
     for (size_t i = 0; i < entries.size(); ++i) {
         const TIndexEntry& entry = entries[i];
         const TBodyRef& body = entry.Body;

@@ -142,8 +142,9 @@ int RunVerify(const TArguments& args) {
             // The problems go to stdout with their file, not to stderr.
             std::string out;
             for (const std::string& problem : problems)
-                out += JsonLine(
-                    {{"type", "problem"}, {"file", VisibleName(path)}, {"message", VisibleName(problem)}});
+                out += JsonLine({{"type", "problem"},
+                                 {"file", VisibleName(path)},
+                                 {"message", VisibleName(problem)}});
             Print(out + JsonLine({{"type", "file"},
                                   {"file", VisibleName(path)},
                                   {"ok", problems.empty()},
