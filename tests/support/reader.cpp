@@ -23,7 +23,7 @@ void TTestReaderApp::HandleEvent(TEvent& event) {
     TReaderApp::HandleEvent(event);
 }
 
-TReaderFixture::TReaderFixture() : InDir(Dir.Path) {}
+TReaderFixture::TReaderFixture() = default;
 
 TReaderFixture::~TReaderFixture() = default;
 
@@ -41,7 +41,7 @@ void TReaderFixture::TearDown() {
 
 void TReaderFixture::LoadIssue(const std::vector<TArticleSource>& articles) {
     Dir.Write("ISSUE1.QWI", BuildIndexFile(articles));
-    Catalogue = LoadCatalogue(".");
+    Catalogue = LoadCatalogue(Dir.Path.string());
 }
 
 const TArticle& TReaderFixture::Catalogued(const std::string& title) const {
@@ -61,7 +61,9 @@ void TReaderFixture::Do(std::function<void()> action) {
 
 TArticleWindow* TReaderFixture::Open(const TArticle& article) {
     Opened = nullptr;
-    Do([this, article] { Opened = TArticleWindow::Open(*App, App->WindowSlots, article); });
+    Do([this, article] {
+        Opened = TArticleWindow::Open(*App, App->WindowSlots, Catalogue, article);
+    });
     return Opened;
 }
 
@@ -69,7 +71,7 @@ TArticleWindow* TReaderFixture::OpenTitled(const TArticle& article, const std::s
     Opened = nullptr;
     Do([this, &article, &title] {
         auto window = std::make_unique<TArticleWindow>(App->WindowSlots, App->DeskTop->GetExtent(),
-                                                       article.Body, title);
+                                                       Catalogue.OpenedBody(article.Body), title);
         if (window->SlotNumber != 0)
             Opened = static_cast<TArticleWindow*>(App->InsertWindow(window.release()));
     });

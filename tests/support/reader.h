@@ -1,5 +1,5 @@
 // The reader's application on the memory backend, over a magazine in a fresh temporary
-// directory that is the current directory while the fixture lives.
+// directory (the catalogue's directory: nothing depends on the current one).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -65,7 +65,4 @@ class TReaderFixture : public ::testing::Test {
     TUiHarness H;
     TTestReaderApp* App = nullptr;
     reader::TArticleWindow* Opened = nullptr;
-
-  private:
-    TCurrentDir InDir;
 };

@@ -35,12 +35,6 @@ bool EndsUpper(std::string_view name, std::string_view suffix) {
            SameUpper(name.substr(name.size() - suffix.size()), suffix);
 }
 
-// The name a file of the directory is opened and reported under ("DIR/X.QWI", also for "DIR/").
-std::string ReportName(const std::string& directory, const std::string& name) {
-    if (directory.empty() || directory == ".") return name;
-    return directory.back() == '/' ? directory + name : directory + "/" + name;
-}
-
 // Regular files of the directory (symbolic links followed), in the directory's own order.
 // Read with readdir: the entry's type comes with its name, and only a link or an entry of
 // unknown type costs a stat.
@@ -197,7 +191,7 @@ std::vector<std::string> IndexFileNames(const std::string& directory) {
     if (highest >= 0) {
         std::string wanted = highest == 0 ? "DOFIRST.QWI" : "DOFIRST." + std::to_string(highest);
         const std::string* found = FindEntry(entries, wanted);
-        if (!found) RunError(reFileNotFound, ReportName(directory, wanted));
+        if (!found) RunError(reFileNotFound, PathIn(directory, wanted));
         names.push_back(*found);
     }
 
@@ -210,13 +204,14 @@ std::vector<std::string> IndexFileNames(const std::string& directory) {
 }
 
 void TCatalogueLoader::ScanIndexFiles(const std::string& directory) {
+    Catalogue.Directory = directory.empty() ? "." : directory;
     for (const std::string& name : IndexFileNames(directory)) {
         ReadIndexFile(directory, name);
     }
 }
 
 void TCatalogueLoader::ReadIndexFile(const std::string& directory, const std::string& name) {
-    const std::string reportName = ReportName(directory, name);
+    const std::string reportName = PathIn(directory, name);
     try {
         // The count and the largest table in one read: a start-up reads every file.
         TRecordBuffer buffer;
@@ -233,10 +228,11 @@ void TCatalogueLoader::ReadIndexFile(const std::string& directory, const std::st
 }
 
 std::vector<TCheckedIndexFile> TCatalogueLoader::CheckIndexFiles(const std::string& directory) {
+    Catalogue.Directory = directory.empty() ? "." : directory;
     std::vector<TCheckedIndexFile> files;
     for (const std::string& name : IndexFileNames(directory)) {
         TCheckedIndexFile checked;
-        checked.ReportName = ReportName(directory, name);
+        checked.ReportName = PathIn(directory, name);
         try {
             checked.File = std::make_unique<TBinaryFile>(checked.ReportName, checked.ReportName);
             uint8_t head[2];

@@ -69,7 +69,7 @@ class TCatalogueLoader {
     std::array<int16_t, 64> NameHints{};
 };
 
-// The catalogue of the index files of `directory` (the program passes "."), every department
+// The catalogue of the index files of `directory` (kept as its Directory), every department
 // ordered; `report` receives what did not fit. Throws TRunError on the failures that stop the
 // program.
 TCatalogue LoadCatalogue(const std::string& directory, TLoadReport& report);

@@ -207,7 +207,7 @@ TEST_F(OptionsTest, ASaveThatFailsKeepsTheOldFileAndSaysWhy) {
         TUiHarness h;
         h.MakeBareProgram();
         InjectedError = c.Error;
-        h.Start([&h] { SaveOptions(*h.Program, &FailingWriter); });
+        h.Start([&h] { SaveOptions(*h.Program, ".", &FailingWriter); });
         EXPECT_TRUE(h.Contains(" Error ")) << h.Screen();
         EXPECT_EQ(BoxText(*h.Program), c.Box);
         h.Key(kbEnter);
@@ -226,7 +226,7 @@ TEST_F(OptionsTest, ASaveDoesNotWriteThroughALinkNamedLikeTheOptionsFile) {
         std::filesystem::create_symlink(Dir.File(target), Dir.File("MAGVIEW.CFG"));
         TUiHarness h;
         h.MakeBareProgram();
-        h.Start([&h] { SaveOptions(*h.Program); });
+        h.Start([&h] { SaveOptions(*h.Program, "."); });
         EXPECT_TRUE(h.Contains(" Error ")) << h.Screen();
         EXPECT_EQ(BoxText(*h.Program), "Cannot write MAGVIEW.CFG: it is a symbolic link.");
         h.Key(kbEnter);

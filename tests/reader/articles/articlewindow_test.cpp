@@ -102,7 +102,7 @@ TEST_F(ArticleWindowTest, FiftyOpenThenTheNextOneOnlyRingsTheBell) {
     const TArticle article = Catalogued("Same");
     Do([this, &article] {
         for (int i = 0; i < MaxWindowSlots; ++i)
-            TArticleWindow::Open(*App, App->WindowSlots, article);
+            TArticleWindow::Open(*App, App->WindowSlots, Catalogue, article);
     });
     ASSERT_EQ(ArticleWindows().size(), static_cast<size_t>(MaxWindowSlots));
     const std::vector<TView*> before = DeskTopViews();
@@ -244,7 +244,7 @@ TEST_F(ArticleWindowTest, AnUnopenableDataFileShowsTheErrorBoxAndOpensNothing) {
         const std::vector<TView*> before = DeskTopViews();
         Open(article);
         // The box waits for its OK.
-        EXPECT_EQ(BoxText(H, "Error"), std::string("Cannot open ") + c.FileName + ": " + c.Reason)
+        EXPECT_EQ(BoxText(H, "Error"), "Cannot open " + Dir.File(c.FileName) + ": " + c.Reason)
             << H.Screen();
         H.Key(kbEnter);
         H.RunUntilIdle();
@@ -438,7 +438,7 @@ TEST_F(ArticleWindowTest, WindowsLeftOpenFreeTheirSlotsWhenTheProgramEnds) {
     Do([this, &article, &seen] {
         for (int i = 1; i <= 3; ++i)
             App->InsertWindow(new TWitnessWindow(App->WindowSlots, App->DeskTop->GetExtent(),
-                                                 article.Body, seen));
+                                                 Catalogue.OpenedBody(article.Body), seen));
     });
     ASSERT_EQ(ArticleWindows().size(), 3u);
     H.Command(cmQuit); // article windows never refuse it

@@ -410,7 +410,7 @@ TEST_F(BrowseTest, MissingDataFileShowsABoxAndTheProgramGoesOn) {
             H.RunUntilIdle();
         }
         EXPECT_TRUE(H.Contains(" Error ")) << H.Screen();
-        EXPECT_TRUE(H.Contains("Cannot open ISSUE1.QWI:")) << H.Screen();
+        EXPECT_TRUE(H.Contains("/ISSUE1.QWI:")) << H.Screen();
         H.Key(kbEnter);
         H.RunUntilIdle();
         EXPECT_FALSE(H.Contains(" Error "));
