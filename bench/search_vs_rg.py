@@ -131,7 +131,7 @@ def qwi_hits(path, several):
         for line in f:
             fields = line.rstrip("\n").split("\t")
             magazine = fields[0] if several else ""
-            title = fields[4] if several else fields[3]
+            title = fields[6] if several else fields[5]
             hits.add((os.path.basename(os.path.dirname(magazine)) if several else "",
                       int(TITLE.fullmatch(title).group(1))))
     return hits
