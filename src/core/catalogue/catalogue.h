@@ -25,6 +25,7 @@ struct TArticle {
     TBodyRef Body; // its FileName is the index file it came from, as that file was opened
     uint16_t OrderKey = 0;
     uint16_t OrderWeight = 0;
+    uint8_t Record = 0; // the number of its record in that index file, from 1
 };
 
 // Slots 0..63 in their own order: where a department's articles stand until it is sorted.

@@ -150,29 +150,42 @@ int TCatalogueLoader::FindOrCreateDepartment(std::string_view name) {
     return hint;
 }
 
-void TCatalogueLoader::FileRecord(const uint8_t* record, const std::string& name) {
-    int number = FindOrCreateDepartment(RecordDepartment(record));
-    if (number == 0) {
+void TCatalogueLoader::Skip(const uint8_t* record, const std::string& name, size_t number) {
+    if (Skipped == nullptr) return;
+    TSkippedRecord& skipped = Skipped->emplace_back();
+    skipped.Department = std::string(RecordDepartment(record).substr(0, MaxDepartmentName));
+    skipped.OrderByWeight = RecordOrdersByWeight(record);
+    DecodeArticle(record, skipped.Article);
+    skipped.Article.Body.FileName = name;
+    skipped.Article.Record = static_cast<uint8_t>(number);
+}
+
+void TCatalogueLoader::FileRecord(const uint8_t* record, const std::string& name, size_t number) {
+    int department = FindOrCreateDepartment(RecordDepartment(record));
+    if (department == 0) {
         ++Report.SkippedForDepartments;
+        Skip(record, name, number);
         return;
     }
-    TDepartment& department = Catalogue.Department(number);
-    if (department.Count >= MaxArticles) {
+    TDepartment& filed = Catalogue.Department(department);
+    if (filed.Count >= MaxArticles) {
         ++Report.SkippedForArticles;
+        Skip(record, name, number);
         return;
     }
-    if (RecordOrdersByWeight(record)) department.OrderByWeight = true;
-    TArticle& article = department.Articles[static_cast<size_t>(department.Count)];
-    department.Count = static_cast<int16_t>(department.Count + 1);
+    if (RecordOrdersByWeight(record)) filed.OrderByWeight = true;
+    TArticle& article = filed.Articles[static_cast<size_t>(filed.Count)];
+    filed.Count = static_cast<int16_t>(filed.Count + 1);
     DecodeArticle(record, article);
     article.Body.FileName = name;
+    article.Record = static_cast<uint8_t>(number);
 }
 
 // Descrambles the table as one block, so the key runs on from one record into the next.
 void TCatalogueLoader::FileTable(uint8_t* table, size_t count, const std::string& name) {
     Descramble(table, IndexEntrySize * count);
     for (size_t r = 0; r < count; ++r)
-        FileRecord(table + IndexEntrySize * r, name);
+        FileRecord(table + IndexEntrySize * r, name, r + 1);
 }
 
 std::vector<std::string> IndexFileNames(const std::string& directory) {

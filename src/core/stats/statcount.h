@@ -2,7 +2,6 @@
 // (index file), per author, and the overall totals.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -30,43 +29,32 @@ TStatRowList CountIssues(const TCatalogue& catalogue);
 TStatRowList CountAuthors(const TCatalogue& catalogue);
 
 struct TMiscTotals {
-    uint16_t Departments = 0;
-    uint16_t Articles = 0;
+    uint32_t Departments = 0;
+    uint32_t Articles = 0;
     int64_t Bytes = 0;
 };
 TMiscTotals CountMisc(const TCatalogue& catalogue);
+
+// A catalogue counted together with others as one archive: the labels of its issue files are
+// IssuePrefix followed by the file name (the archive's "DIR/").
+struct TCountedCatalogue {
+    const TCatalogue* Catalogue;
+    std::string IssuePrefix;
+};
+
+// The reports over several catalogues at once, rows made in the order their labels are first
+// met: departments merged by name with letter case ignored (as the loader merges them; the
+// first spelling met is the label), issue files by their labels, authors by name byte for
+// byte. Misc counts the merged departments. Over one catalogue without a prefix each gives
+// what the one-catalogue count gives.
+TStatRowList CountDepartments(std::span<const TCountedCatalogue> catalogues);
+TStatRowList CountIssues(std::span<const TCountedCatalogue> catalogues);
+TStatRowList CountAuthors(std::span<const TCountedCatalogue> catalogues);
+TMiscTotals CountMisc(std::span<const TCountedCatalogue> catalogues);
 
 // The three lines of the Misc Statistics box, each figure right-aligned in 6 characters.
 std::string MiscDepartmentsText(const TMiscTotals& totals);
 std::string MiscArticlesText(const TMiscTotals& totals);
 std::string MiscBytesText(const TMiscTotals& totals);
-
-// ---- over several magazines (an archive), as if they were one
-
-// One magazine of an archive: its catalogue (data file names as it was loaded from its own
-// directory) and the name that labels its issues.
-struct TNamedCatalogue {
-    const TCatalogue* Catalogue;
-    std::string Name;
-};
-
-// Departments merged by name (ASCII letter case ignored, as the loader files them), labelled
-// as first met.
-TStatRowList CountDepartments(std::span<const TNamedCatalogue> magazines);
-// One row per index file, labelled "<magazine>/<file name>".
-TStatRowList CountIssues(std::span<const TNamedCatalogue> magazines);
-// Author names merged byte for byte, "Unlisted" for the empty name.
-TStatRowList CountAuthors(std::span<const TNamedCatalogue> magazines);
-
-struct TArchiveTotals {
-    uint32_t Magazines = 0;
-    uint32_t Departments = 0; // distinct names, as CountDepartments merges them
-    uint32_t Articles = 0;
-    int64_t Bytes = 0;
-};
-TArchiveTotals CountMisc(std::span<const TNamedCatalogue> magazines);
-
-// The Misc box's four lines for an archive: the magazines, then the three of one magazine.
-std::array<std::string, 4> ArchiveMiscLines(const TArchiveTotals& totals);
 
 } // namespace core

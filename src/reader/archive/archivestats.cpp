@@ -24,10 +24,14 @@ using namespace fw;
 
 namespace {
 
-void ShowArchiveMisc(TProgram& app, const TArchiveTotals& totals) {
+// The Misc box with the number of magazines counted above the three totals.
+void ShowArchiveMisc(TProgram& app, size_t magazines, const TMiscTotals& totals) {
     auto dialog = std::make_unique<TDialog>(TRect(0, 0, 35, 10), MiscStatsTitle);
+    const std::string lines[] = {"Total Magazines.....: " + PadLeft(std::to_string(magazines), 6),
+                                 MiscDepartmentsText(totals), MiscArticlesText(totals),
+                                 MiscBytesText(totals)};
     int row = 2;
-    for (const std::string& line : ArchiveMiscLines(totals)) {
+    for (const std::string& line : lines) {
         dialog->Insert(new TStaticText(TRect(3, row, 33, row + 1), line));
         ++row;
     }
@@ -40,7 +44,7 @@ void ShowArchiveMisc(TProgram& app, const TArchiveTotals& totals) {
 void ShowArchiveStats(TProgram& app, TArchive& archive, uint16_t command) {
     if (app.DeskTop == nullptr) return;
     std::vector<TCatalogue> catalogues;
-    std::vector<TNamedCatalogue> magazines;
+    std::vector<TCountedCatalogue> magazines;
     std::vector<std::string> unloaded;
     catalogues.reserve(archive.Count());
     for (const TDisk& disk : archive.Disks()) {
@@ -50,7 +54,7 @@ void ShowArchiveStats(TProgram& app, TArchive& archive, uint16_t command) {
         }
         try {
             catalogues.push_back(LoadCatalogue(disk.Path));
-            magazines.push_back({&catalogues.back(), disk.Name});
+            magazines.push_back({&catalogues.back(), disk.Name + "/"});
         } catch (const TRunError& error) {
             if (error.Code == 203) throw; // heap exhausted stops the program
             unloaded.push_back(BoxName(disk.Name) + " " + LoadProblemText(error, disk.Path));
@@ -62,7 +66,7 @@ void ShowArchiveStats(TProgram& app, TArchive& archive, uint16_t command) {
                           " not counted: " + unloaded.front() + ".");
     switch (command) {
     case cmArchiveMiscStats:
-        ShowArchiveMisc(app, CountMisc(magazines));
+        ShowArchiveMisc(app, magazines.size(), CountMisc(magazines));
         break;
     case cmArchiveDeptStats:
         ShowStatReport(app, DeptStatsTitle, CountDepartments(magazines));

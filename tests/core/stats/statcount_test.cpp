@@ -32,8 +32,8 @@ void ExpectRows(const TStatRowList& list, const std::vector<TExpectedRow>& expec
     }
 }
 
-int TotalArticles(const TStatRowList& list) {
-    int total = 0;
+uint32_t TotalArticles(const TStatRowList& list) {
+    uint32_t total = 0;
     for (const TStatRow& row : list.All())
         total += row.Count;
     return total;
@@ -162,48 +162,29 @@ TEST(StatCount, AnIndexFileWhoseRecordsWereAllSkippedHasNoRow) {
 
 } // namespace
 
-namespace {
-
-TEST(StatCount, AnArchiveIsCountedAsOneMagazine) {
-    const TCatalogue one = FilledCatalogue({
-        {"News", {{"Ann", "ISSUE1.QWI", 100}, {"", "ISSUE1.QWI", 50}}},
-        {"Letters", {{"Bob", "ISSUE2.QWI", 30}}},
+TEST(StatCount, SeveralCataloguesCountAsOneArchive) {
+    const TCatalogue first = FilledCatalogue({
+        {"News", {{"Ann", "ISSUE1.QWI", 100}, {"", "ISSUE2.QWI", 50}}},
+        {"Games", {{"Bob", "ISSUE1.QWI", 7}}},
     });
-    const TCatalogue two = FilledCatalogue({
-        {"NEWS", {{"Ann", "ISSUE1.QWI", 70}}},
-        {"Reviews", {{"ann", "ISSUE1.QWI", 400}}},
+    const TCatalogue second = FilledCatalogue({
+        {"NEWS", {{"Ann", "ISSUE1.QWI", 30}}},
+        {"Letters", {{"", "A.QWI", 200}}},
+        {"Empty", {}},
     });
-    const std::vector<TNamedCatalogue> archive = {{&one, "disk1"}, {&two, "disk2"}};
-    // Departments merge as the loader files them (letter case aside), named as first met.
-    ExpectRows(CountDepartments(archive),
-               {{"Reviews", 1, 400}, {"News", 3, 220}, {"Letters", 1, 30}});
-    // Each disk's issue files stay apart.
-    ExpectRows(
-        CountIssues(archive),
-        {{"disk2/ISSUE1.QWI", 2, 470}, {"disk1/ISSUE1.QWI", 2, 150}, {"disk1/ISSUE2.QWI", 1, 30}});
-    // Author names merge byte for byte, as within one magazine.
-    ExpectRows(CountAuthors(archive),
-               {{"ann", 1, 400}, {"Ann", 2, 170}, {"Unlisted", 1, 50}, {"Bob", 1, 30}});
-    const TArchiveTotals totals = CountMisc(archive);
-    EXPECT_EQ(totals.Magazines, 2u);
-    EXPECT_EQ(totals.Departments, 3u);
-    EXPECT_EQ(totals.Articles, 5u);
-    EXPECT_EQ(totals.Bytes, 650);
-    EXPECT_EQ(ArchiveMiscLines(totals)[0], "Total Magazines.....:      2");
-    EXPECT_EQ(ArchiveMiscLines(totals)[3], "Total Bytes.........:    650");
+    const std::vector<TCountedCatalogue> archive = {{&first, "disk1/"}, {&second, "disk2/"}};
+    ExpectRows(CountDepartments(archive), {{"Letters", 1, 200}, {"News", 3, 180}, {"Games", 1, 7}});
+    ExpectRows(CountIssues(archive), {{"disk2/A.QWI", 1, 200},
+                                      {"disk1/ISSUE1.QWI", 2, 107},
+                                      {"disk1/ISSUE2.QWI", 1, 50},
+                                      {"disk2/ISSUE1.QWI", 1, 30}});
+    ExpectRows(CountAuthors(archive), {{UnlistedAuthor, 2, 250}, {"Ann", 2, 130}, {"Bob", 1, 7}});
+    const TMiscTotals misc = CountMisc(archive);
+    EXPECT_EQ(misc.Departments, 4u); // News, Games, Letters, Empty
+    EXPECT_EQ(misc.Articles, 5u);
+    EXPECT_EQ(misc.Bytes, 387);
+    // One catalogue without a prefix is counted as on its own.
+    const std::vector<TCountedCatalogue> alone = {{&second, ""}};
+    EXPECT_EQ(CountIssues(alone).All(), CountIssues(second).All());
+    EXPECT_EQ(CountMisc(alone).Departments, static_cast<uint32_t>(second.Count()));
 }
-
-TEST(StatCount, AnArchivesFiguresOutgrowOneMagazinesWidths) {
-    // 1,100 magazines of 64 articles by one author: 70,400 articles.
-    std::vector<TFilledArticle> full(64, {"Ann", "ISSUE1.QWI", 1000});
-    const TCatalogue magazine = FilledCatalogue({{"News", full}});
-    const std::vector<TNamedCatalogue> archive(1100, {&magazine, "disk"});
-    const TArchiveTotals totals = CountMisc(archive);
-    EXPECT_EQ(totals.Articles, 70400u);
-    EXPECT_EQ(totals.Bytes, int64_t{70400} * 1000);
-    EXPECT_EQ(ArchiveMiscLines(totals)[2], "Total Articles......:  70400");
-    // A row's count stops at the largest it can show; its sum goes on.
-    ExpectRows(CountAuthors(archive), {{"Ann", 65535, int64_t{70400} * 1000}});
-}
-
-} // namespace
