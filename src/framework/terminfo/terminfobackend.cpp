@@ -364,7 +364,9 @@ TTerminfoBackend::TTerminfoBackend(const TTerminfoOptions& options) {
     }
 
     Size = StartSizeOf(Fd);
-    Mouse = !Capability("kmous").empty();
+    // GNU screen, asked for mouse reports, holds a lone Esc until the next key comes: there the
+    // Esc key, which closes every dialog and window, wins over the mouse.
+    Mouse = !Capability("kmous").empty() && !InsideScreen();
     // A terminal with a meta key can be asked how to send it.
     Meta = tigetflag(const_cast<char*>("km")) > 0;
     Alternate = !Capability("smcup").empty() && !Capability("rmcup").empty();

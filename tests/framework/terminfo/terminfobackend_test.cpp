@@ -547,8 +547,9 @@ TEST_F(TerminfoOnPty, OneChangedCellWritesLittleMoreThanItsGlyph) {
 }
 
 // Blank rows go out as a space and a repeat where the terminal type offers one, except in a
-// window of GNU screen, which takes the type's name (xterm-256color) but repeats nothing.
-TEST_F(TerminfoOnPty, RunsAreRepeatedExceptInsideGnuScreen) {
+// window of GNU screen, which takes the type's name (xterm-256color) but repeats nothing; nor
+// are mouse reports asked for there, with which screen holds back a lone Esc.
+TEST_F(TerminfoOnPty, RunsAreRepeatedAndTheMouseAskedForExceptInsideGnuScreen) {
     struct Case {
         const char* Sty;
         bool Repeated;
@@ -564,6 +565,7 @@ TEST_F(TerminfoOnPty, RunsAreRepeatedExceptInsideGnuScreen) {
         unsetenv("STY");
         const std::string out = Show(std::vector<TCell>(80 * 25, TCell{' ', 0x17}));
         EXPECT_EQ(out.find(" \x1b[79b") != std::string::npos, c.Repeated) << out;
+        EXPECT_EQ(out.find("\x1b[?1000h") != std::string::npos, c.Repeated) << out;
         TearDown();
     }
 }
