@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 # Extra cache settings for the configure steps, e.g. CMAKE_FLAGS=-DMAGVIEW_WERROR=ON (CI).
 CMAKE_FLAGS ?=
-PACKAGES   := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev groff-base dpkg-dev clang-format lintian libvterm-dev screen nodejs
+PACKAGES   := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev groff-base dpkg-dev clang-format lintian libvterm-dev screen nodejs chromium tidy python3
 # npm comes with nodejs from some sources, as a package of its own from Debian.
 NPM_PACKAGE := npm
 # The second outside emulator of the terminal tests, from the npm registry into the build tree.

@@ -1,6 +1,6 @@
 // Cost of opening an article window (read, decode, split, store the lines; a long one up to
 // its first frame and to its whole text) and of scrolling a long article by pages, also with
-// a phrase found and marked.
+// a phrase found and marked, and the status line's position on each page.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,10 +13,13 @@
 #include "core/catalogue/indexfile.h"
 #include "core/catalogue/indexwriter.h"
 #include "core/catalogue/loader.h"
+#include "framework/base/keys.h"
 #include "framework/memory/memorybackend.h"
 #include "framework/views/desktop.h"
 #include "framework/views/program.h"
+#include "framework/views/statusline.h"
 #include "reader/articles/articlewindow.h"
+#include "reader/articles/lineposition.h"
 #include "reader/articles/windowslots.h"
 
 using namespace core;
@@ -181,6 +184,54 @@ void BM_PageThroughMarkedArticle(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PageThroughMarkedArticle)->Unit(benchmark::kMicrosecond);
+
+// PgDn through the 16 MB article as the program takes the key, then the frame: without the
+// status line's position (0), with it brought up to date as the reader's idle turn does (1).
+void BM_PageDownFrame(benchmark::State& state) {
+    TBenchMagazine magazine(LongLines);
+    TMemoryBackend backend({80, 25});
+    TWindowSlots slots;
+    const bool position = state.range(0) == 1;
+    {
+        TProgram program(&backend);
+        TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+        w->Viewer->FinishLoad();
+        program.RepaintScreen();
+        for (auto _ : state) {
+            TEvent key;
+            key.What = evKeyDown;
+            key.KeyDown.KeyCode = w->Viewer->Delta.Y + 2 * 21 < LongLines ? kbPgDn : kbCtrlPgUp;
+            program.HandleEvent(key);
+            if (position) ShowWindowPosition(*program.StatusLine, program.DeskTop->Current);
+            program.RepaintScreen();
+            benchmark::DoNotOptimize(backend.Cells().data());
+        }
+    }
+}
+BENCHMARK(BM_PageDownFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The status line's share of a PgDn alone: the position formatted and compared, and the line
+// drawn again since it changed.
+void BM_StatusLinePosition(benchmark::State& state) {
+    TBenchMagazine magazine(LongLines);
+    TMemoryBackend backend({80, 25});
+    TWindowSlots slots;
+    {
+        TProgram program(&backend);
+        TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+        w->Viewer->FinishLoad();
+        int top = 0;
+        for (auto _ : state) {
+            // The top line as a page down leaves it, without the scroll's own drawing.
+            top = (top + 20) % (LongLines - 1000);
+            w->Viewer->Delta.Y = top;
+            ShowWindowPosition(*program.StatusLine, program.DeskTop->Current);
+            program.StatusLine->Draw();
+            benchmark::DoNotOptimize(program.Screen.Image.data());
+        }
+    }
+}
+BENCHMARK(BM_StatusLinePosition)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -2,8 +2,11 @@
 
 #include "core/catalogue/bodyref.h"
 #include "core/catalogue/loader.h"
+#include "framework/base/keys.h"
 #include "framework/views/desktop.h"
 #include "reader/app/commands.h"
+#include "reader/search/locateddialog.h"
+#include "reader/search/searchdialog.h"
 
 using namespace core;
 using namespace fw;
@@ -71,6 +74,33 @@ TArticleWindow* TReaderFixture::OpenTitled(const TArticle& article, const std::s
             Opened = static_cast<TArticleWindow*>(App->InsertWindow(window.release()));
     });
     return Opened;
+}
+
+TView* TReaderFixture::FrontView() const {
+    return App->DeskTop->Current;
+}
+
+TArticleWindow* TReaderFixture::SearchAndRead(const std::string& phrase, const std::string& title,
+                                              bool bodyOnly) {
+    H.Command(cmSearch);
+    H.RunUntilIdle();
+    if (Front<TSearchDialog>() == nullptr) return nullptr;
+    H.Text(phrase);
+    if (bodyOnly)
+        for (uint16_t k : {kbAltK, kbAltA, kbAltT})
+            H.Key(k);
+    H.Key(kbEnter);
+    H.RunUntilIdle();
+    TLocatedDialog* located = Front<TLocatedDialog>();
+    if (located == nullptr) return nullptr;
+    for (int i = 0; i < located->List->Range; ++i) {
+        if (located->List->GetText(located->List->Focused, 255) == title) break;
+        H.Key(kbDown);
+        H.RunUntilIdle();
+    }
+    H.Key(kbEnter);
+    H.RunUntilIdle();
+    return Front<TArticleWindow>();
 }
 
 std::vector<TArticleWindow*> TReaderFixture::ArticleWindows() const {

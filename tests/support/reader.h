@@ -46,6 +46,13 @@ class TReaderFixture : public ::testing::Test {
     reader::TArticleWindow* Open(const core::TArticle& article);
     // Opens the article's body under a title no record could hold, as Open inserts a window.
     reader::TArticleWindow* OpenTitled(const core::TArticle& article, const std::string& title);
+    // Runs Search for phrase (in the bodies only, when bodyOnly) and reads the hit of this
+    // title from Located Articles; the window in front then, null when it got no further.
+    reader::TArticleWindow* SearchAndRead(const std::string& phrase, const std::string& title,
+                                          bool bodyOnly = true);
+    // The desktop's front view as a T, null when it is none.
+    template <class T> T* Front() const { return dynamic_cast<T*>(FrontView()); }
+    fw::TView* FrontView() const;
     // The article windows on the desktop, front to back.
     std::vector<reader::TArticleWindow*> ArticleWindows() const;
     // The desktop's child views, back to front (to see that nothing changed).

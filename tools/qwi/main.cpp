@@ -32,6 +32,7 @@ constexpr char Help[] =
     "  unpack FILE -d DIR       write every record of FILE as an article text file\n"
     "  stats DIR [REPORT]       the reader's statistics reports for the magazine in DIR\n"
     "  search DIR PHRASE        the articles of DIR that hold PHRASE, as the reader finds them\n"
+    "  export -o OUTDIR DIR...  the magazines as a static web site or as text files\n"
     "\n"
     "options:\n"
     "  -h, --help               this text\n"
@@ -51,6 +52,7 @@ constexpr TCommand Commands[] = {
     {"list", RunList},           {"verify", RunVerify},
     {"pack", RunPack},           {"unpack", RunUnpack},
     {"stats", RunStats},         {"search", RunSearch, SearchFailure},
+    {"export", RunExport},
 };
 
 // A standard stream that qwi was started without is held by /dev/null, opened the wrong way

@@ -16,6 +16,7 @@ int RunPack(const TArguments& args);
 int RunUnpack(const TArguments& args);
 int RunStats(const TArguments& args);
 int RunSearch(const TArguments& args);
+int RunExport(const TArguments& args);
 
 // qwi search exits as grep does (1: nothing found), so its failures exit with 2.
 inline constexpr int SearchFailure = 2;

@@ -35,6 +35,7 @@ enum : uint16_t {
     kbIns = 0x5200,
     kbDel = 0x5300,
     kbCtrlF = 0x2106,
+    kbCtrlG = 0x2207,
     kbCtrlF5 = 0x6200,
     kbShiftF3 = 0x5600,
     kbAltF3 = 0x6A00,

@@ -38,6 +38,32 @@ void TStatusLine::Update(uint16_t helpCtx) {
     DrawView();
 }
 
+int TStatusLine::ItemsEnd() const {
+    int x = 0, end = 0;
+    for (const TStatusItem& t : Shown()) {
+        if (t.Text.empty()) continue;
+        const int l = CStrLen(t.Text);
+        if (x + l < Size.X) end = x + l + 2; // as Draw draws it
+        x += l + 2;
+    }
+    return end;
+}
+
+std::string_view TStatusLine::ShownIndicator() const {
+    // One blank apart from the items and one before the right edge.
+    const int room = Size.X - ItemsEnd() - 2;
+    if (static_cast<int>(Indicator.size()) <= room) return Indicator;
+    if (static_cast<int>(IndicatorBrief.size()) <= room) return IndicatorBrief;
+    return {};
+}
+
+void TStatusLine::SetIndicator(std::string_view text, std::string_view brief) {
+    if (text == Indicator && brief == IndicatorBrief) return;
+    Indicator = text;
+    IndicatorBrief = brief;
+    DrawView();
+}
+
 void TStatusLine::Draw() {
     const uint16_t cNormal = GetColor(0x0301);
     TDrawBuffer b;
@@ -57,6 +83,10 @@ void TStatusLine::Draw() {
         }
         x += l + 2;
     }
+    const std::string_view indicator = ShownIndicator();
+    if (!indicator.empty())
+        b.MoveStr(Size.X - 1 - static_cast<int>(indicator.size()), indicator,
+                  static_cast<uint8_t>(cNormal & 0xFF));
     WriteBuf(0, 0, Size.X, 1, b);
 }
 

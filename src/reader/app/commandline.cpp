@@ -53,7 +53,8 @@ std::string UsageText() {
            "      F6 next window, F5 zoom, Ctrl-F5 move or size, Esc or Alt-F3 close,\n"
            "      Alt-0 window list, Alt-1..Alt-9 window by number, Alt-F10 memory, Alt-X exit.\n"
            "      In an article window: / or Ctrl-F find, n or F3 next match, N or Shift-F3\n"
-           "      previous match.\n"
+           "      previous match, Ctrl-G go to a line; arrows, PgUp/PgDn, Space/b a page,\n"
+           "      Home/End sideways, Ctrl-PgUp or g the top, Ctrl-PgDn or G the end.\n"
            "Options saved from the Options menu are kept in MAGVIEW.CFG in DIR.\n";
 }
 

@@ -11,6 +11,7 @@
 #include "reader/app/mouseoptions.h"
 #include "reader/app/options.h"
 #include "reader/articles/articlewindow.h"
+#include "reader/articles/lineposition.h"
 #include "reader/articles/windowlist.h"
 #include "reader/browse/browseindex.h"
 #include "reader/search/runsearch.h"
@@ -30,9 +31,15 @@ TCommandSet WindowArrangeCommands() {
     return set;
 }
 
-TCommandSet FindCommands() {
+TCommandSet ArticleCommands() {
     TCommandSet set;
     set.EnableCmd(cmFind);
+    set.EnableCmd(cmGoToLine);
+    return set;
+}
+
+TCommandSet FindNextCommands() {
+    TCommandSet set;
     set.EnableCmd(cmFindNext);
     return set;
 }
@@ -60,18 +67,21 @@ const TPalette& TReaderApp::GetPalette() const {
 }
 
 const TPalette& ReaderPalette(uint16_t index) {
-    // The standard entries and one of the reader's own: 64, a found phrase in an article
-    // window, dark on light in every table so that it also reads as reverse video.
-    auto withMarks = [](const TPalette& standard) {
+    // The standard entries and two of the reader's own. 64, a found phrase in an article
+    // window: dark on light in every table, so that it also reads as reverse video. 65, the
+    // match moved to: bright blue on yellow in colour, reverse and bold without colours;
+    // bright white on black in the gray tables, bold without colours.
+    auto withMarks = [](const TPalette& standard, char current) {
         std::string entries;
         for (int i = 1; i <= standard.Size(); ++i)
             entries += static_cast<char>(standard[i]);
         entries += '\x70';
+        entries += current;
         return TPalette(entries.data(), entries.size());
     };
-    static const TPalette color = withMarks(cpAppColor());
-    static const TPalette blackWhite = withMarks(cpAppBlackWhite());
-    static const TPalette monochrome = withMarks(cpAppMonochrome());
+    static const TPalette color = withMarks(cpAppColor(), '\xE9');
+    static const TPalette blackWhite = withMarks(cpAppBlackWhite(), '\x0F');
+    static const TPalette monochrome = withMarks(cpAppMonochrome(), '\x0F');
     return index == apBlackWhite ? blackWhite : index == apMonochrome ? monochrome : color;
 }
 
@@ -93,12 +103,18 @@ void TReaderApp::Idle() {
         EnableCommands(WindowArrangeCommands());
     else
         DisableCommands(WindowArrangeCommands());
-    const bool articleInFront =
-        DeskTop != nullptr && dynamic_cast<TArticleWindow*>(DeskTop->Current) != nullptr;
-    if (articleInFront)
-        EnableCommands(FindCommands());
+    const auto* front =
+        DeskTop != nullptr ? dynamic_cast<TArticleWindow*>(DeskTop->Current) : nullptr;
+    if (front != nullptr)
+        EnableCommands(ArticleCommands());
     else
-        DisableCommands(FindCommands());
+        DisableCommands(ArticleCommands());
+    if (StatusLine != nullptr) ShowWindowPosition(*StatusLine, front);
+    // Find next only where there is a match to move to.
+    if (front != nullptr && front->Viewer != nullptr && front->Viewer->HasMatch())
+        EnableCommands(FindNextCommands());
+    else
+        DisableCommands(FindNextCommands());
 }
 
 void RunReaderCommand(TReaderApp& app, uint16_t command) {

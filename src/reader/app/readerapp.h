@@ -27,7 +27,9 @@ class TReaderApp : public fw::TApplication {
     void GetEvent(fw::TEvent& event) override;
     const fw::TPalette& GetPalette() const override;
     void HandleEvent(fw::TEvent& event) override;
-    // Tile and Cascade are enabled only while a tileable window is on the desktop.
+    // Tile and Cascade are enabled only while a tileable window is on the desktop; Find, Go
+    // to line and the status line's position only while an article window is in front, and
+    // Find next only while its text holds a match of its phrase.
     void Idle() override;
 
     static fw::TMenuBar* InitMenuBar(fw::TRect r);
@@ -41,7 +43,8 @@ class TReaderApp : public fw::TApplication {
 // catalogue; any other command does nothing.
 void RunReaderCommand(TReaderApp& app, uint16_t command);
 
-// The application palettes with the reader's entry 64 (found text in article windows).
+// The application palettes with the reader's entries 64 (found text in article windows) and
+// 65 (the match moved to).
 const fw::TPalette& ReaderPalette(uint16_t index);
 
 void TileWindows(fw::TProgram& app);

@@ -33,6 +33,19 @@ std::vector<TMatchSpan> TArticleFind::Spans(int line, std::string_view text, siz
     return Matcher->Spans(text, from, to);
 }
 
+TMatchSpan TArticleFind::FirstSpan(int line, std::string_view text) const {
+    if (Matcher == nullptr || !LineHasMatch(line)) return {};
+    // Widening the range a phrase at a time finds the first run without scanning the rest.
+    for (size_t to = std::max<size_t>(1, Matcher->UpperPhrase().size());; to *= 2) {
+        const std::vector<TMatchSpan> spans = Matcher->Spans(text, 0, to);
+        if (!spans.empty()) {
+            // A run reaching the range's end may go on past it.
+            if (spans.front().End < to || to >= text.size()) return spans.front();
+        }
+        if (to >= text.size()) return {};
+    }
+}
+
 TFindStep TArticleFind::AtOrAfter(int line) const {
     if (Lines.empty()) return {};
     const auto it = std::lower_bound(Lines.begin(), Lines.end(), line);

@@ -34,6 +34,8 @@ class TArticleFind {
     // The marked cells of text (line `line` of the article) within [from, to).
     std::vector<core::TMatchSpan> Spans(int line, std::string_view text, size_t from,
                                         size_t to) const;
+    // The first marked run of text (line `line`); empty ({0, 0}) when the line holds none.
+    core::TMatchSpan FirstSpan(int line, std::string_view text) const;
 
     TFindStep AtOrAfter(int line) const;
     TFindStep After(int line) const;

@@ -9,6 +9,7 @@
 #include "framework/views/program.h"
 #include "reader/articles/findcommands.h"
 #include "reader/articles/finddialog.h"
+#include "reader/articles/gotoline.h"
 
 namespace reader {
 using namespace core;
@@ -113,7 +114,6 @@ void TArticleViewer::SetTextLimit() {
 void TArticleViewer::Draw() {
     if (Size.X <= 0 || Size.Y <= 0) return;
     const uint8_t color = MapColor(1);
-    const uint8_t markColor = Find.HasPhrase() ? MapColor(3) : color;
     // The rows as one block: the text area is clipped and copied to the screen once.
     const size_t width = static_cast<size_t>(Size.X);
     Block.resize(width * static_cast<size_t>(Size.Y));
@@ -128,7 +128,7 @@ void TArticleViewer::Draw() {
                 const std::string_view shown = text.substr(static_cast<size_t>(Delta.X), width);
                 TextCells(row, shown, color);
                 filled = shown.size();
-                if (Find.HasPhrase()) DrawMarks(row, line, text, width, markColor);
+                if (Find.HasPhrase()) DrawMarks(row, line, text, width);
             }
         }
         FillCells(row + filled, static_cast<int>(width - filled), ' ', color);
@@ -136,16 +136,19 @@ void TArticleViewer::Draw() {
     WriteBuf(0, 0, Size.X, Size.Y, Block.data());
 }
 
-void TArticleViewer::DrawMarks(TCell* row, int line, std::string_view text, size_t width,
-                               uint8_t color) {
+void TArticleViewer::DrawMarks(TCell* row, int line, std::string_view text, size_t width) {
     const auto left = static_cast<size_t>(Delta.X);
+    const uint8_t color = MapColor(3);
+    const uint8_t current = MapColor(4);
+    const bool hasCurrent = line == MatchLine;
     for (const TMatchSpan& span : Find.Spans(line, text, left, left + width))
         for (size_t x = span.Start; x < span.End; ++x)
-            row[x - left].Attr = color;
+            row[x - left].Attr =
+                hasCurrent && x >= MatchSpan.Start && x < MatchSpan.End ? current : color;
 }
 
 const TPalette& TArticleViewer::GetPalette() const {
-    static const TPalette p("\x06\x07\x09");
+    static const TPalette p("\x06\x07\x09\x0A");
     return p;
 }
 
@@ -155,14 +158,14 @@ void TArticleViewer::HandleEvent(TEvent& event) {
     if (event.What == evBroadcast && event.Message.Command == cmIdleStep) {
         if (Load == nullptr) return;
         const int shown = Text->GetCount();
-        if (LoadStep(StepSize)) {
-            ClearEvent(event);
-            // Rows that had no line yet get theirs.
-            if (shown < Delta.Y + Size.Y) DrawView();
-        }
+        // Also the last step counts as work done, so that the program's idle turn comes once
+        // more and what tells of the text (the line count) learns its end.
+        ClearEvent(event);
+        // Rows that had no line yet get theirs.
+        if (LoadStep(StepSize) && shown < Delta.Y + Size.Y) DrawView();
         return;
     }
-    enum { None, Next, Previous, Dialog } action = None;
+    enum { None, Next, Previous, Dialog, GoToDialog, PageDown, PageUp, Top, End } action = None;
     if (event.What == evKeyDown) {
         const uint16_t key = event.KeyDown.KeyCode;
         const uint8_t ch = event.KeyDown.CharCode();
@@ -172,18 +175,46 @@ void TArticleViewer::HandleEvent(TEvent& event) {
             action = Previous;
         else if (key == kbCtrlF || ch == '/')
             action = Dialog;
+        else if (key == kbCtrlG)
+            action = GoToDialog;
+        else if (ch == ' ')
+            action = PageDown;
+        else if (ch == 'b')
+            action = PageUp;
+        else if (ch == 'g')
+            action = Top;
+        else if (ch == 'G')
+            action = End;
     } else if (event.What == evCommand) {
         if (event.Message.Command == cmFindNext) action = Next;
         if (event.Message.Command == cmFind) action = Dialog;
+        if (event.Message.Command == cmGoToLine) action = GoToDialog;
     }
     if (action == None) return;
     ClearEvent(event);
+    // A page is what PgDn moves: the height less the line kept in view.
+    const int page = std::max(1, Size.Y - 1);
     switch (action) {
     case Next:
         FindNext();
         break;
     case Previous:
         FindPrevious();
+        break;
+    case PageDown:
+        ScrollTo(Delta.X, Delta.Y + page);
+        break;
+    case PageUp:
+        ScrollTo(Delta.X, Delta.Y - page);
+        break;
+    case Top:
+        ScrollTo(Delta.X, 0);
+        break;
+    case End:
+        ScrollTo(Delta.X, Limit.Y);
+        break;
+    case GoToDialog:
+        if (TProgram* app = Program()) RunGoToLine(*app, *this);
         break;
     default:
         if (TProgram* app = Program()) RunFind(*app, *this);
@@ -209,7 +240,9 @@ bool TArticleViewer::FindPhrase(std::string_view typed) {
 void TArticleViewer::TakeFind(TArticleFind find) {
     Find = std::move(find);
     MatchLine = -1;
-    HelpCtx = Find.HasPhrase() ? hcArticlePhrase : uint16_t{hcNoContext};
+    MatchSpan = {};
+    // F3 is offered only where it can move.
+    HelpCtx = HasMatch() ? hcArticlePhrase : uint16_t{hcNoContext};
     DrawView();
 }
 
@@ -232,8 +265,7 @@ void TArticleViewer::FindPrevious() {
 void TArticleViewer::MoveToFirstMatch() {
     FinishLoad();
     if (Find.MatchLines().empty()) return;
-    MatchLine = Find.MatchLines().front();
-    ScrollTo(Delta.X, MatchLine);
+    ShowMatch(Find.MatchLines().front());
 }
 
 void TArticleViewer::MoveToMatch(TFindStep step) {
@@ -241,8 +273,31 @@ void TArticleViewer::MoveToMatch(TFindStep step) {
         if (TProgram* app = Program()) app->Beep();
     }
     if (step.Line < 0) return;
-    MatchLine = step.Line;
-    ScrollTo(Delta.X, step.Line);
+    ShowMatch(step.Line);
+}
+
+void TArticleViewer::ShowMatch(int line) {
+    MatchLine = line;
+    MatchSpan = Find.FirstSpan(line, Text->LineAt(line));
+    ScrollTo(ColumnShowing(MatchSpan), line);
+    // The current match's look moves also where nothing scrolls.
+    DrawView();
+}
+
+int TArticleViewer::ColumnShowing(TMatchSpan span) const {
+    const auto width = static_cast<size_t>(std::max(1, Size.X));
+    const auto left = static_cast<size_t>(Delta.X);
+    if (span.End <= width) return 0;
+    // Wider than the window: from its start, as much of it as there is room for.
+    if (span.End - span.Start > width) return static_cast<int>(span.Start);
+    if (span.Start >= left && span.End <= left + width) return Delta.X;
+    if (span.Start < left) return static_cast<int>(span.Start);
+    return static_cast<int>(span.End - width);
+}
+
+void TArticleViewer::GoToLine(int number) {
+    FinishLoad();
+    ScrollTo(Delta.X, number - 1);
 }
 
 void TArticleViewer::SetState(uint16_t state, bool enable) {

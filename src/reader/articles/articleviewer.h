@@ -53,10 +53,11 @@ class TArticleViewer : public fw::TScroller {
     const TLineCollection& Lines();
 
     void Draw() override;
-    // n or F3 and N or Shift-F3 move between matches, / or Ctrl-F opens the Find dialog;
-    // cmFind and cmFindNext do the same.
+    // n or F3 and N or Shift-F3 move between matches, / or Ctrl-F opens the Find dialog,
+    // Ctrl-G the Go to Line dialog; cmFind, cmFindNext and cmGoToLine do the same. Space and
+    // b page down and up, g and G go to the top and the end.
     void HandleEvent(fw::TEvent& event) override;
-    // Colour 3 marks the matches of the phrase.
+    // Colour 3 marks the matches of the phrase, colour 4 the match moved to.
     const fw::TPalette& GetPalette() const override;
     void SetState(uint16_t state, bool enable) override;
     bool Valid(uint16_t command) override;
@@ -72,6 +73,16 @@ class TArticleViewer : public fw::TScroller {
     void FindPrevious();
     // The first line holding a match to the top (as far as the text scrolls), quietly.
     void MoveToFirstMatch();
+    // Whether the text holds a match of the phrase.
+    bool HasMatch() const { return !Find.MatchLines().empty(); }
+    // The match moved to last: its line (-1: none) and its cells there.
+    int CurrentLine() const { return MatchLine; }
+    core::TMatchSpan CurrentSpan() const { return MatchSpan; }
+
+    // Line number (from 1) to the top, as far as the text scrolls; the column stays.
+    void GoToLine(int number);
+    // The number of lines (of the text so far while it loads).
+    int LineCount() const { return Text->GetCount(); }
 
     TArticleFind Find;
 
@@ -84,16 +95,23 @@ class TArticleViewer : public fw::TScroller {
     void SetTextLimit();
     void TakeFind(TArticleFind find);
     void MoveToMatch(TFindStep step);
+    // Makes the match of this line the current one, its line to the top and the whole of it
+    // in view sideways.
+    void ShowMatch(int line);
+    // The column to show from so that the cells [start, end) are in view: as few columns
+    // from the present one as will do, the first when they fit there.
+    int ColumnShowing(core::TMatchSpan span) const;
     // The line the next move starts from: the top line, or the match moved to last when the
     // text could not scroll it up to the top.
     int FindStart() const;
-    void DrawMarks(fw::TCell* row, int line, std::string_view text, size_t width, uint8_t color);
+    void DrawMarks(fw::TCell* row, int line, std::string_view text, size_t width);
 
     std::unique_ptr<TLineCollection> Text;
     std::unique_ptr<core::TArticleBodyLoad> Load; // while a long body is decoded
     size_t StepSize = 0;
     std::vector<fw::TCell> Block; // the text area's rows, composed for one write
     int MatchLine = -1;           // the line of the match moved to last
+    core::TMatchSpan MatchSpan;   // its cells there
 };
 
 } // namespace reader

@@ -55,7 +55,7 @@ void TArticleWindow::HandleEvent(TEvent& event) {
 }
 
 const TPalette& TArticleWindow::GetPalette() const {
-    static const TPalette p("\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x40");
+    static const TPalette p("\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x40\x41");
     return p;
 }
 

@@ -33,7 +33,8 @@ class TArticleWindow : public fw::TWindow {
     // before the scroll bars or the viewer act on it.
     void HandleEvent(fw::TEvent& event) override;
 
-    // The blue window's colours and one more: entry 9, the marks of a found phrase.
+    // The blue window's colours and two more: entry 9, the marks of a found phrase, and 10,
+    // the match moved to.
     const fw::TPalette& GetPalette() const override;
 
     // Builds the window for an article over the whole desktop and inserts it there. Returns

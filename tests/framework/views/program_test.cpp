@@ -275,6 +275,11 @@ TStatusLine* ProbeStatus(TRect r) {
                                  {"", kbEsc, cmClose}}}});
 }
 
+std::string Trimmed(const std::string& s) {
+    const size_t first = s.find_first_not_of(' ');
+    return first == std::string::npos ? "" : s.substr(first, s.find_last_not_of(' ') + 1 - first);
+}
+
 TEST(StatusLine, OnlyItemsWithTextAreDrawn) {
     TUiHarness h;
     h.MakeProgram<TProgram>(
@@ -286,6 +291,43 @@ TEST(StatusLine, OnlyItemsWithTextAreDrawn) {
     h.Program->DisableCommand(181);
     h.RunUntilIdle();
     EXPECT_EQ(h.AttrAt(4, 24), 0x78); // dimmed
+    h.Key(kbAltX);
+    h.ExpectFinished();
+}
+
+TEST(StatusLine, TheIndicatorTakesTheRightEndWhereItFitsAndNoItemMoves) {
+    TUiHarness h;
+    h.MakeProgram<TProgram>(
+        TProgInit{&ProbeStatus, &TProgram::InitMenuBar, &TProgram::InitDeskTop});
+    h.Program->StatusLine->SetIndicator("Line 12/345 3%", "Line 12/345");
+    h.StartProgram();
+    const std::string items = " F2 Save  Alt-X Exit ";
+    struct Case {
+        const char* Name;
+        int Width;
+        std::string Right; // the row's end after the items
+    } cases[] = {
+        {"whole", 80, std::string(80 - 21 - 15, ' ') + "Line 12/345 3% "},
+        {"whole, just", 21 + 1 + 14 + 1, " Line 12/345 3% "},
+        {"brief", 21 + 1 + 13 + 1, "   Line 12/345 "},
+        {"brief, just", 21 + 1 + 11 + 1, " Line 12/345 "},
+        {"none", 21 + 1 + 10 + 1, std::string(12, ' ')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        h.Resize({c.Width, 25});
+        h.RunUntilIdle();
+        const std::string row = h.ScreenText(24);
+        ASSERT_EQ(row.size(), static_cast<size_t>(c.Width));
+        EXPECT_EQ(row.substr(0, items.size()), items);
+        EXPECT_EQ(row.substr(items.size()), c.Right);
+        EXPECT_EQ(h.Program->StatusLine->ShownIndicator(), Trimmed(c.Right));
+        EXPECT_EQ(h.AttrAt(c.Width - 2, 24), 0x70);
+    }
+    // A click on the indicator chooses nothing; the items still act.
+    h.Resize({80, 25});
+    h.RunUntilIdle();
+    h.Click({70, 24});
     h.Key(kbAltX);
     h.ExpectFinished();
 }

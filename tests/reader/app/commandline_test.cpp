@@ -219,7 +219,8 @@ TEST(MagviewProgram, AnAnswerThatCannotBeWrittenIsAFailureSaidOnStderr) {
 TEST(MagviewProgram, HelpNamesTheKeysAndTheOptionsFile) {
     const std::string help = UsageText();
     for (const char* text :
-         {"-h", "--help", "-V", "--version", "F10", "Alt-X", "Esc", "MAGVIEW.CFG"})
+         {"-h", "--help", "-V", "--version", "F10", "Alt-X", "Esc", "MAGVIEW.CFG", "Ctrl-PgUp",
+          "Ctrl-PgDn", "Ctrl-G", "Space", "g the top", "G the end"})
         EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 

@@ -27,8 +27,9 @@ using namespace reader;
 namespace {
 
 constexpr int ViewerHeight = 21;
-constexpr uint8_t TextAttr = 0x1E; // scroller text in a blue window, colour table
-constexpr uint8_t MarkAttr = 0x70; // the reader's entry 64, colour table
+constexpr uint8_t TextAttr = 0x1E;    // scroller text in a blue window, colour table
+constexpr uint8_t MarkAttr = 0x70;    // the reader's entry 64, colour table
+constexpr uint8_t CurrentAttr = 0xE9; // its entry 65, the match moved to
 
 // 60 lines; "heat" stands in lines 10 (twice, once at the line's end), 30 and 55.
 std::vector<std::string> HeatLines() {
@@ -50,41 +51,29 @@ class ArticleFindTest : public TReaderFixture {
                    Article("Fans", "Home", "Cy Ford", CrLfLines({"Air moves."}))});
     }
 
-    template <class T> T* Front() const { return dynamic_cast<T*>(App->DeskTop->Current); }
-
-    // Searches for phrase (the bodies only, when bodyOnly) and reads the hit of this title.
+    // Reads the hit of Stoves unless another title is given.
     TArticleWindow* SearchAndRead(const std::string& phrase, const std::string& title = "Stoves",
                                   bool bodyOnly = true) {
-        H.Command(cmSearch);
-        H.RunUntilIdle();
-        if (Front<TSearchDialog>() == nullptr) return nullptr;
-        H.Text(phrase);
-        if (bodyOnly)
-            for (uint16_t k : {kbAltK, kbAltA, kbAltT})
-                H.Key(k);
-        H.Key(kbEnter);
-        H.RunUntilIdle();
-        TLocatedDialog* located = Front<TLocatedDialog>();
-        if (located == nullptr) return nullptr;
-        for (int i = 0; i < located->List->Range; ++i) {
-            if (located->List->GetText(located->List->Focused, 255) == title) break;
-            H.Key(kbDown);
-            H.RunUntilIdle();
-        }
-        H.Key(kbEnter);
-        H.RunUntilIdle();
-        return Front<TArticleWindow>();
+        return TReaderFixture::SearchAndRead(phrase, title, bodyOnly);
     }
     int Top(const TArticleWindow* w) const { return w->Viewer->Delta.Y; }
     // The attribute of column x of text line `line` while the window's top line is top.
     uint8_t LineAttr(const TArticleWindow* w, int line, int x) const {
         return H.AttrAt(1 + x, 2 + line - Top(w));
     }
-    // The columns of a shown line drawn in the marks' colour.
+    // The columns of a shown line drawn as marks (the current match among them).
     std::vector<int> MarkedColumns(const TArticleWindow* w, int line) const {
         std::vector<int> columns;
         for (int x = 0; x < 78; ++x)
-            if (LineAttr(w, line, x) == MarkAttr) columns.push_back(x);
+            if (LineAttr(w, line, x) == MarkAttr || LineAttr(w, line, x) == CurrentAttr)
+                columns.push_back(x);
+        return columns;
+    }
+    // Those drawn as the current match.
+    std::vector<int> CurrentColumns(const TArticleWindow* w, int line) const {
+        std::vector<int> columns;
+        for (int x = 0; x < 78; ++x)
+            if (LineAttr(w, line, x) == CurrentAttr) columns.push_back(x);
         return columns;
     }
     static std::vector<int> Range(int from, int to) {
@@ -326,7 +315,9 @@ TEST_F(ArticleFindTest, FindItemsAreEnabledOnlyWithAnArticleWindowInFront) {
         }
         H.RunUntilIdle();
         EXPECT_EQ(App->CommandEnabled(cmFind), c.Enabled);
-        EXPECT_EQ(App->CommandEnabled(cmFindNext), c.Enabled);
+        EXPECT_EQ(App->CommandEnabled(cmGoToLine), c.Enabled);
+        // Fans has no phrase: nothing to move to.
+        EXPECT_FALSE(App->CommandEnabled(cmFindNext));
     }
     // The Window menu lists both at its end.
     Open(Catalogued("Fans"));
@@ -395,13 +386,21 @@ TEST_F(ArticleFindTest, TheMarksHaveAnEntryOfTheirOwnThatReadsInEveryTable) {
         });
         const uint8_t text = w->Viewer->MapColor(1);
         const uint8_t mark = w->Viewer->MapColor(3);
+        const uint8_t current = w->Viewer->MapColor(4);
         EXPECT_EQ(mark, ReaderPalette(c.Palette)[64]);
+        EXPECT_EQ(current, ReaderPalette(c.Palette)[65]);
         EXPECT_NE(mark, ErrorAttr);
-        EXPECT_EQ(LineAttr(w, 10, 0), mark);
+        EXPECT_NE(current, ErrorAttr);
+        // Line 10's first match is the one moved to, its second only marked.
+        EXPECT_EQ(LineAttr(w, 10, 0), current);
+        EXPECT_EQ(LineAttr(w, 10, 25), mark);
         EXPECT_EQ(LineAttr(w, 10, 5), text);
-        // Apart on terminals of 8 and 16 colours and on those without any.
-        for (int colors : {16, 8, 0})
+        // All three apart on terminals of 8 and 16 colours and on those without any.
+        for (int colors : {16, 8, 0}) {
             EXPECT_NE(MapPcAttr(mark, colors), MapPcAttr(text, colors)) << colors;
+            EXPECT_NE(MapPcAttr(current, colors), MapPcAttr(text, colors)) << colors;
+            EXPECT_NE(MapPcAttr(current, colors), MapPcAttr(mark, colors)) << colors;
+        }
         EXPECT_NE(MapPcAttr(mark, 0).Flags & tsReverse, MapPcAttr(text, 0).Flags & tsReverse);
     }
 }

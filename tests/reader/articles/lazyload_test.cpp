@@ -15,7 +15,10 @@
 #include "framework/base/keys.h"
 #include "framework/memory/memorybackend.h"
 #include "framework/views/desktop.h"
+#include "framework/views/statusline.h"
 #include "reader/articles/articlewindow.h"
+#include "reader/articles/findcommands.h"
+#include "reader/articles/lineposition.h"
 #include "support/reader.h"
 
 using namespace core;
@@ -175,6 +178,21 @@ TEST_F(LazyLoadTest, InputWhileLoadingFindsTheWholeText) {
     } cases[] = {
         {"Ctrl-PgDn", [](TUiHarness& h) { h.Key(kbCtrlPgDn); }, {0, count - ViewerHeight}},
         {"End", [](TUiHarness& h) { h.Key(kbEnd); }, {306 - ViewerWidth, 0}},
+        {"G", [](TUiHarness& h) { h.Key(KeyCodeOfChar('G')); }, {0, count - ViewerHeight}},
+        {"Ctrl-G to the last line",
+         [](TUiHarness& h) {
+             h.Key(kbCtrlG);
+             h.Text("3000");
+             h.Key(kbEnter);
+         },
+         {0, count - ViewerHeight}},
+        {"Window, Go to line...",
+         [](TUiHarness& h) {
+             h.Command(cmGoToLine);
+             h.Text("2990");
+             h.Key(kbEnter);
+         },
+         {0, count - ViewerHeight}},
         {"the bar's thumb dragged to its end",
          [](TUiHarness& h) {
              h.Drag({79, 3}, {79, 21});
@@ -206,6 +224,17 @@ TEST_F(LazyLoadTest, InputWhileLoadingFindsTheWholeText) {
         H.Key(kbAltF3);
         H.RunUntilIdle();
     }
+    // The status line gives the top line alone until the count is known.
+    Do([&] {
+        Opened = TArticleWindow::Open(*App, App->WindowSlots, article, Lazy);
+        ASSERT_TRUE(Opened->Viewer->Loading());
+        ShowWindowPosition(*App->StatusLine, App->DeskTop->Current);
+        EXPECT_EQ(App->StatusLine->ShownIndicator(), "Line 1");
+    });
+    EXPECT_FALSE(Opened->Viewer->Loading());
+    EXPECT_NE(H.Row(24).find("Line 1/3000 0%"), std::string::npos) << H.Row(24);
+    H.Key(kbAltF3);
+    H.RunUntilIdle();
     // A find through the viewer itself, and the next match, while it loads.
     Do([&] {
         Opened = TArticleWindow::Open(*App, App->WindowSlots, article, Lazy);
