@@ -1,7 +1,8 @@
 // The two costs the reader pays on real data: loading the largest catalogue it can hold, and
 // turning a long packed, scrambled article into text.
 #include "../tests/support/tempdir.h"
-#include "core/body/body.h"
+#include "core/body/bodyread.h"
+#include "core/body/lines.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/indexfile.h"
 #include "core/catalogue/indexwriter.h"

@@ -1,6 +1,7 @@
 // qwi cat FILE N: the lines of one record as the reader's article window holds them.
 #include "cli.h"
-#include "core/body/body.h"
+#include "core/body/bodyread.h"
+#include "core/body/lines.h"
 #include "core/common/runerror.h"
 #include "cp437.h"
 #include "indexreader.h"

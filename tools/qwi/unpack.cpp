@@ -1,7 +1,7 @@
 // qwi unpack FILE -d DIR: every record as an article text file that packs back the same.
 #include "articletext.h"
 #include "cli.h"
-#include "core/body/body.h"
+#include "core/body/bodyread.h"
 #include "core/catalogue/indexwriter.h"
 #include "core/common/filewriter.h"
 #include "core/common/runerror.h"

@@ -1,9 +1,9 @@
 // qwi verify FILE...: checks every record and reports each problem.
 #include "cli.h"
-#include "core/body/body.h"
+#include "core/body/bodyread.h"
+#include "core/body/packets.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/indexwriter.h"
-#include "core/catalogue/scramble.h"
 #include "cp437.h"
 #include "indexreader.h"
 #include "qwierror.h"
@@ -39,23 +39,17 @@ constexpr std::array<TStringField, 5> StringFields = {{
     {"department", indexrecord::AtDepartment, MaxDepartmentName},
 }};
 
-// Walks a packed stream without producing it: the problem found, or "" when sound.
-std::string CheckPackedStream(const std::vector<uint8_t>& stream) {
-    uint64_t produced = 0;
-    size_t pos = 0;
-    while (pos < stream.size()) {
-        const size_t start = pos;
-        const uint8_t k = stream[pos++];
-        const size_t needs = k <= 128 ? k : 1;
-        if (stream.size() - pos < needs)
-            return "the packed stream ends inside the packet at byte " + std::to_string(start) +
-                   " (it needs " + std::to_string(needs) + " more bytes, " +
-                   std::to_string(stream.size() - pos) + " remain)";
-        pos += needs;
-        produced += k <= 128 ? k : k - 128u;
-        if (produced > MaxExpandedLength)
-            return "the packed stream expands past " + std::to_string(MaxExpandedLength) + " bytes";
-    }
+// The problem of a packed stream (descrambled as it is read when `scrambled`), or "" when
+// sound. A stream that ends inside its last packet is reported so unless the packets before
+// it already pass the limit.
+std::string PackedStreamProblem(const std::vector<uint8_t>& stream, bool scrambled) {
+    const TPacketCheck check = CheckPackedStream(stream.data(), stream.size(), scrambled);
+    if (check.Cut && check.TextBefore <= MaxExpandedLength)
+        return "the packed stream ends inside the packet at byte " + std::to_string(check.CutAt) +
+               " (it needs " + std::to_string(check.Needs) + " more bytes, " +
+               std::to_string(check.Remain) + " remain)";
+    if (check.Text > MaxExpandedLength)
+        return "the packed stream expands past " + std::to_string(MaxExpandedLength) + " bytes";
     return "";
 }
 
@@ -118,8 +112,7 @@ std::vector<std::string> VerifyFile(const std::string& path) {
                                std::to_string(body.Checksum) + ", the stored bytes add up to " +
                                std::to_string(ByteSum(block)));
         if (body.Packed) {
-            if (body.Scrambled) Descramble(block.data(), block.size());
-            const std::string stream = CheckPackedStream(block);
+            const std::string stream = PackedStreamProblem(block, body.Scrambled);
             if (!stream.empty()) problems.push_back(where + stream);
         }
     }

@@ -1,6 +1,6 @@
 #include "core/search/searchbodies.h"
 
-#include "core/body/body.h"
+#include "core/body/bodyread.h"
 #include "core/catalogue/scramble.h"
 #include "core/common/binaryfile.h"
 #include "core/common/runerror.h"
@@ -35,7 +35,6 @@ TSearchBodies::TSearchBodies(std::string directory, const TSearchFiles* shared)
     : Directory(std::move(directory)), Shared(shared) {
     if (Directory == ".") Directory.clear();
     if (!Directory.empty() && Directory.back() != '/') Directory += '/';
-    Descramble(KeyRun.data(), KeyRun.size());
 }
 
 TSearchBodies::~TSearchBodies() = default;
@@ -109,25 +108,6 @@ bool TSearchBodies::UseBodyFile(const TBodyRef& body, std::string& problem, TUse
     return false;
 }
 
-bool TSearchBodies::Read(const TBodyRef& body, std::string_view& text, std::string& problem) {
-    return UseBodyFile(body, problem, [&](const TBinaryFile& file, size_t available) {
-        char* stored = StoredBuffer(available);
-        const size_t got = file.ReadAt(stored, available, body.Offset);
-        auto* bytes = reinterpret_cast<uint8_t*>(stored);
-        if (body.Scrambled) Descramble(bytes, got);
-        if (!body.Packed) {
-            text = std::string_view(stored, got);
-            return true;
-        }
-        if (!ExpandRuns(bytes, got, Expanded)) {
-            problem = DamagedText(Path(body.FileName));
-            return false;
-        }
-        text = Expanded;
-        return true;
-    });
-}
-
 bool TSearchBodies::Start(const TBodyRef& body, std::string& problem) {
     Body = nullptr;
     File = nullptr;
@@ -135,10 +115,10 @@ bool TSearchBodies::Start(const TBodyRef& body, std::string& problem) {
         if (body.Packed) StoredBuffer(StoredPiece);
         Body = &body;
         File = &file;
-        Key = body.Scrambled ? KeyRun.data() : NoKeyRun.data();
+        Packets.Reset(body.Scrambled);
         StoredNext = body.Offset;
         StoredLeft = available;
-        Given = InPos = InEnd = Literal = Run = RunAwaitingByte = 0;
+        Given = InPos = InEnd = 0;
         StoredWant = FirstStoredPiece;
         return true;
     });
@@ -149,7 +129,6 @@ bool TSearchBodies::Refill() {
     if (StoredLeft == 0) return false;
     const size_t want = static_cast<size_t>(std::min<uint64_t>(StoredLeft, StoredWant));
     StoredWant = StoredPiece;
-    // Descrambled by Expand: a piece starts at a multiple of the key's length in the body.
     const size_t got = File->ReadAt(Stored.get(), want, StoredNext);
     StoredNext += got;
     StoredLeft = got < want ? 0 : StoredLeft - got;
@@ -158,97 +137,24 @@ bool TSearchBodies::Refill() {
     return got > 0;
 }
 
-namespace {
-
-typedef uint8_t TBytes16 __attribute__((vector_size(16)));
-
-// 128 bytes of in XORed with as many of key, to out.
-void XorBlock(char* out, const uint8_t* in, const uint8_t* key) {
-    for (size_t i = 0; i < 128; i += 16) {
-        TBytes16 data, mask;
-        std::memcpy(&data, in + i, 16);
-        std::memcpy(&mask, key + i, 16);
-        data ^= mask;
-        std::memcpy(out + i, &data, 16);
-    }
-}
-
-} // namespace
-
-// ExpandRuns over the stored block a piece at a time, descrambling as it goes: a packet may
-// straddle two stored pieces and two pieces of text, so the packet at hand is kept between
-// calls.
-size_t TSearchBodies::Expand(char* out, size_t capacity) {
-    constexpr size_t Block = 128; // the largest packet, copied as one block where it fits
-    const auto* const in = reinterpret_cast<const uint8_t*>(Stored.get());
-    const uint8_t* const key = Key;
-    // The stored byte at pos descrambled: a piece starts at the key's first position.
-    const auto byteAt = [&](size_t pos) {
-        return static_cast<uint8_t>(in[pos] ^ key[pos % ScrambleKeyLength]);
-    };
-    char* o = out;
-    char* const end = out + capacity;
-    while (o < end) {
-        if (Run > 0) {
-            const size_t n = std::min(Run, static_cast<size_t>(end - o));
-            std::memset(o, RunByte, n);
-            o += n;
-            Run -= n;
-            continue;
-        }
-        if (InPos == InEnd && !Refill()) break;
-        if (Literal > 0) {
-            const size_t n = std::min({Literal, InEnd - InPos, static_cast<size_t>(end - o)});
-            for (size_t i = 0; i < n; ++i)
-                o[i] = static_cast<char>(byteAt(InPos + i));
-            o += n;
-            InPos += n;
-            Literal -= n;
-            continue;
-        }
-        if (RunAwaitingByte > 0) {
-            RunByte = static_cast<char>(byteAt(InPos++));
-            Run = RunAwaitingByte;
-            RunAwaitingByte = 0;
-            continue;
-        }
-        // Whole packets while both the stored bytes and the room for the text suffice; the
-        // key's position is carried along rather than divided out for every packet.
-        size_t phase = InPos % ScrambleKeyLength;
-        const auto step = [&](size_t n) {
-            InPos += n;
-            phase += n;
-            if (phase >= ScrambleKeyLength) phase -= ScrambleKeyLength;
-        };
-        while (InEnd - InPos > Block + 1 && static_cast<size_t>(end - o) >= Block) {
-            const auto k = static_cast<uint8_t>(in[InPos] ^ key[phase]);
-            step(1);
-            if (k <= 128) {
-                XorBlock(o, in + InPos, key + phase);
-                o += k;
-                step(k);
-            } else {
-                std::memset(o, static_cast<char>(in[InPos] ^ key[phase]), Block);
-                step(1);
-                o += k - 128;
-            }
-        }
-        if (InPos == InEnd || o == end) continue;
-        const uint8_t k = byteAt(InPos++);
-        if (k <= 128)
-            Literal = k;
-        else
-            RunAwaitingByte = k - 128u;
-    }
-    return static_cast<size_t>(o - out);
-}
-
 bool TSearchBodies::Next(char* out, size_t capacity, size_t& produced) {
     produced = 0;
     if (File == nullptr) return true;
     try {
         if (Body->Packed) {
-            produced = Expand(out, capacity);
+            // A packet may straddle two stored pieces and two pieces of text: the expander
+            // keeps the one at hand between calls.
+            while (produced < capacity) {
+                if (InPos == InEnd) Refill();
+                size_t used = 0;
+                const size_t made =
+                    Packets.Expand(reinterpret_cast<const uint8_t*>(Stored.get()) + InPos,
+                                   InEnd - InPos, used, out + produced, capacity - produced);
+                // Nothing taken and nothing made: the stream has ended.
+                if (made == 0 && used == 0) break;
+                produced += made;
+                InPos += used;
+            }
             Given += produced;
             if (Given > MaxExpandedLength) {
                 PieceProblem = DamagedText(Path(Body->FileName));

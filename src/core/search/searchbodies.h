@@ -2,7 +2,6 @@
 // expansion, with the data files kept open while the search runs and the buffers reused.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/body/packets.h"
 #include "core/catalogue/bodyref.h"
-#include "core/catalogue/scramble.h"
 #include "core/search/piecescan.h"
 #include "core/search/searchfiles.h"
 
@@ -27,11 +26,6 @@ class TSearchBodies : public TPieceSource {
     ~TSearchBodies() override;
     TSearchBodies(const TSearchBodies&) = delete;
     TSearchBodies& operator=(const TSearchBodies&) = delete;
-
-    // The body text of an article, valid until the next Read. A read that comes up short
-    // gives the text of the bytes that were read. False, with the reason in problem, when the
-    // data file cannot be opened or read or the body is damaged.
-    bool Read(const TBodyRef& body, std::string_view& text, std::string& problem);
 
     // Starts reading a body piece by piece (Next gives its text). False, with the reason in
     // problem, when the data file cannot be opened or the body is damaged.
@@ -61,7 +55,6 @@ class TSearchBodies : public TPieceSource {
     // does not open or read, or a longer body, puts its message in problem: false.
     template <class TUse> bool UseBodyFile(const TBodyRef& body, std::string& problem, TUse&& use);
     bool Refill();
-    size_t Expand(char* out, size_t capacity);
 
     std::string Directory;
     const TSearchFiles* Shared;
@@ -72,13 +65,8 @@ class TSearchBodies : public TPieceSource {
     static constexpr size_t StoredPiece = TPieceScanBuffer::Piece;
     static constexpr size_t FirstStoredPiece = TPieceScanBuffer::FirstPiece;
     size_t StoredWant = FirstStoredPiece;
-    // The key from each of its positions on for a packet's length, so that a packed body is
-    // descrambled as it is expanded, in one pass; and the key of a body that is not scrambled.
-    static constexpr size_t KeyRunLength = ScrambleKeyLength + 128;
-    std::array<uint8_t, KeyRunLength> KeyRun{}, NoKeyRun{};
-    const uint8_t* Key = nullptr;
     size_t StoredCapacity = 0;
-    std::string Expanded;
+    TPacketExpander Packets; // a packed body, descrambled as it is expanded
 
     // The body being read piece by piece.
     const TBodyRef* Body = nullptr;
@@ -86,8 +74,6 @@ class TSearchBodies : public TPieceSource {
     uint64_t StoredNext = 0, StoredLeft = 0; // where the next stored bytes are, how many
     size_t Given = 0;                        // text bytes given so far
     size_t InPos = 0, InEnd = 0;             // stored bytes of a packed body not yet expanded
-    size_t Literal = 0, Run = 0, RunAwaitingByte = 0;
-    char RunByte = 0;
     std::string PieceProblem;
 };
 

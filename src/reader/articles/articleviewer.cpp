@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/body/body.h"
+#include "core/body/bodyread.h"
 #include "framework/base/keys.h"
 #include "framework/views/commands.h"
 #include "framework/views/drawbuffer.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/body/body.h"
+#include "core/body/bodyread.h"
 #include "core/catalogue/bodyref.h"
 #include "framework/views/scroller.h"
 #include "reader/articles/articlefind.h"

@@ -1,5 +1,6 @@
 #include "reader/articles/extract.h"
 
+#include "core/body/lines.h"
 #include "core/catalogue/catalogue.h"
 
 #include <algorithm>

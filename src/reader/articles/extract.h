@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/body/body.h"
+#include "core/body/bodyread.h"
 
 namespace core {
 class TCatalogue;

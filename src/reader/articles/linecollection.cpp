@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/body/body.h"
-#include "core/body/linesplit.h"
+#include "core/body/lines.h"
+#include "core/body/packets.h"
 
 using namespace core;
 

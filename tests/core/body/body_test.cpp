@@ -1,5 +1,5 @@
-#include "core/body/body.h"
-#include "core/body/linesplit.h"
+#include "core/body/bodyread.h"
+#include "core/body/lines.h"
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/loader.h"
@@ -148,7 +148,6 @@ TEST(SplitArticleLines, CrEndsLinesAndLfIsIgnored) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(SplitArticleLines(c.Text), c.Lines);
         TLines delivered;
         SplitArticleLines(c.Text, [&](std::string_view line) { delivered.emplace_back(line); });
         EXPECT_EQ(delivered, c.Lines);
@@ -156,7 +155,7 @@ TEST(SplitArticleLines, CrEndsLinesAndLfIsIgnored) {
         std::string bytes = c.Text;
         TLines inPlace;
         size_t after = 0;
-        SplitArticleLinesInPlace(bytes.data(), bytes.size(), [&](size_t offset, size_t length) {
+        ForEachLineInPlace(bytes.data(), bytes.size(), [&](size_t offset, size_t length) {
             EXPECT_GE(offset, after);
             EXPECT_LE(offset + length, bytes.size());
             after = offset + length;
@@ -291,7 +290,9 @@ TEST(ReadArticleBody, TestsTheChecksumOnStoredBytes) {
                   c.Outcome);
         if (c.Outcome == BodyOk) {
             EXPECT_EQ(text, std::string("abc").substr(0, c.Length));
-            EXPECT_EQ(SplitArticleLines(text).size(), c.Length ? 1u : 0u);
+            size_t lines = 0;
+            SplitArticleLines(text, [&lines](std::string_view) { ++lines; });
+            EXPECT_EQ(lines, c.Length ? 1u : 0u);
         }
     }
     std::string text;
@@ -448,12 +449,49 @@ uint32_t SumOf(const std::vector<uint8_t>& bytes) {
     return sum;
 }
 
+// Both passes of the two-pass load, run to the end in steps of a chunk.
+TBodyOutcome LoadInPasses(const TBodyRef& body, const TStoredRead& read, TBodyText& text,
+                          size_t chunk = StreamChunk) {
+    TBodyLoad load;
+    const TBodyOutcome outcome = load.Measure(body, read, text, chunk);
+    if (outcome != BodyOk) return outcome;
+    while (!load.Done()) {
+        if (!load.Step(read, text, chunk)) {
+            ADD_FAILURE() << "pass 2 disagrees with pass 1";
+            return BodyReadFailed;
+        }
+    }
+    return BodyOk;
+}
+
+// The stream expanded in stored pieces of `in` bytes into rooms of `room` bytes.
+std::string ExpandInPieces(const std::vector<uint8_t>& stream, size_t in, size_t room) {
+    TPacketExpander packets;
+    std::string text;
+    std::vector<char> out(room);
+    for (size_t at = 0;;) {
+        const size_t count = std::min(in, stream.size() - at);
+        size_t used = 0;
+        const size_t made = packets.Expand(stream.data() + at, count, used, out.data(), room);
+        EXPECT_LE(used, count);
+        EXPECT_LE(made, room);
+        // Bytes are left only when the room filled.
+        if (used < count) {
+            EXPECT_EQ(made, room);
+        }
+        text.append(out.data(), made);
+        at += used;
+        if (made == 0 && used == 0 && at == stream.size()) break;
+    }
+    return text;
+}
+
 } // namespace
 
-// Expanding into the text's one block gives what expanding into a second buffer gives,
-// whatever the order of runs and literals: a run that writes ahead of the source, literals
-// that are longer stored than expanded, and the damaged endings.
-TEST(StreamArticleBody, ExpandsInOneBlockAsIntoASecondBuffer) {
+// Expanded in stored pieces and rooms of any size, a packet and the key cut at every piece's
+// end, a stream gives what expanding it whole gives, whatever the order of runs and literals,
+// and the damaged endings; measured, as long a text.
+TEST(TPacketExpander, PiecesOfAnySizeGiveTheWholeText) {
     uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0xFF; };
     std::vector<uint8_t> random;
@@ -476,19 +514,24 @@ TEST(StreamArticleBody, ExpandsInOneBlockAsIntoASecondBuffer) {
         {"random bytes", random},
         {"exactly 16 MiB", RunsOf(MaxExpandedLength)},
     };
+    const std::pair<size_t, size_t> pieces[] = {{1, 1},     {1, 5000},  {7, 3},       {136, 128},
+                                                {129, 127}, {130, 200}, {4096, 32640}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
         std::string expected;
         ASSERT_TRUE(ExpandRuns(c.Stream.data(), c.Stream.size(), expected));
-        TBodyText text;
-        const TBodyRef body{
-            .FileName = "", .Length = static_cast<uint32_t>(c.Stream.size()), .Packed = true};
-        ASSERT_EQ(StreamArticleBody(body, ReadFrom(c.Stream), text), BodyOk);
-        EXPECT_TRUE(text.View() == expected) << text.Size() << " bytes, not " << expected.size();
+        TPacketExpander measured;
+        EXPECT_EQ(measured.Measure(c.Stream.data(), c.Stream.size()), expected.size());
+        for (const auto& [in, room] : pieces) {
+            if (c.Stream.size() > 100000 && in < 100) continue;
+            SCOPED_TRACE(testing::Message()
+                         << c.Name << ", pieces of " << in << ", rooms of " << room);
+            const std::string text = ExpandInPieces(c.Stream, in, room);
+            EXPECT_TRUE(text == expected) << text.size() << " bytes, not " << expected.size();
+        }
     }
 }
 
-TEST(StreamArticleBody, FailuresOfTheStepsAfterTheReadLeaveNoText) {
+TEST(TBodyLoad, FailuresOfTheStepsAfterTheReadLeaveNoText) {
     struct Case {
         std::string Name;
         std::vector<uint8_t> Stored;
@@ -518,7 +561,7 @@ TEST(StreamArticleBody, FailuresOfTheStepsAfterTheReadLeaveNoText) {
         TBodyText text;
         TBodyRef body = c.Body;
         body.Length = static_cast<uint32_t>(c.Stored.size());
-        EXPECT_EQ(StreamArticleBody(body, ReadFrom(c.Stored), text), c.Outcome);
+        EXPECT_EQ(LoadInPasses(body, ReadFrom(c.Stored), text), c.Outcome);
         EXPECT_EQ(text.Size(), c.Outcome == BodyOk ? c.Stored.size() : 0u);
     }
 }
@@ -526,7 +569,7 @@ TEST(StreamArticleBody, FailuresOfTheStepsAfterTheReadLeaveNoText) {
 // Read in chunks and decoded as they come, a body comes out as decoding it whole gives it:
 // packets cut at every chunk boundary, the key running on from chunk to chunk, the checksum
 // summed over them.
-TEST(StreamArticleBody, GivesWhatDecodingTheWholeBlockGives) {
+TEST(TBodyLoad, GivesWhatDecodingTheWholeBlockGives) {
     uint32_t seed = 777;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0xFF; };
     std::vector<uint8_t> random;
@@ -568,7 +611,7 @@ TEST(StreamArticleBody, GivesWhatDecodingTheWholeBlockGives) {
                 SCOPED_TRACE(testing::Message() << c.Name << (scrambled ? ", scrambled" : "")
                                                 << ", chunks of " << chunk);
                 TBodyText text;
-                ASSERT_EQ(StreamArticleBody(body, ReadFrom(stored), text, chunk), BodyOk);
+                ASSERT_EQ(LoadInPasses(body, ReadFrom(stored), text, chunk), BodyOk);
                 EXPECT_TRUE(text.View() == expected)
                     << text.Size() << " bytes, not " << expected.size();
             }
@@ -579,7 +622,7 @@ TEST(StreamArticleBody, GivesWhatDecodingTheWholeBlockGives) {
 // The failures are those of reading the whole block and decoding it: a read that gives less
 // at any chunk, a checksum (tested over every stored byte, also past an expansion that went
 // over 16 MiB), and the expansion past 16 MiB; each leaves no text.
-TEST(StreamArticleBody, FailuresAreThoseOfTheWholeBlockAndLeaveNoText) {
+TEST(TBodyLoad, FailuresAreThoseOfTheWholeBlockAndLeaveNoText) {
     const std::vector<uint8_t> over = RunsOf(MaxExpandedLength + 1);
     const std::vector<uint8_t> literals = LiteralsOf(5000);
     struct Case {
@@ -604,7 +647,7 @@ TEST(StreamArticleBody, FailuresAreThoseOfTheWholeBlockAndLeaveNoText) {
                             .Packed = true,
                             .HasChecksum = true};
         TBodyText text;
-        EXPECT_EQ(StreamArticleBody(body, ReadFrom(*c.Stored, c.ShortAt), text, 1024), c.Outcome);
+        EXPECT_EQ(LoadInPasses(body, ReadFrom(*c.Stored, c.ShortAt), text, 1024), c.Outcome);
         EXPECT_EQ(text.Size(), 0u);
     }
 }
@@ -705,9 +748,9 @@ TLoadResult LoadInSteps(const TBodyRef& body, const std::vector<uint8_t>& stored
 } // namespace
 
 // Read in two passes, the second in steps, a body gives the outcome and the text of the
-// one-pass stream, for every stored form: packets, keys and CR LF pairs cut at every chunk
+// whole block's read, for every stored form: packets, keys and CR LF pairs cut at every chunk
 // and step, the checksum tested over all stored bytes before the expansion's limit.
-TEST(TBodyLoad, GivesWhatTheOnePassStreamGives) {
+TEST(TBodyLoad, GivesWhatTheWholeBlocksReadGives) {
     const std::string varied = VariedLines(60000);
     const std::vector<uint8_t> over = RunsOf(MaxExpandedLength + 1);
     struct Case {
@@ -746,10 +789,10 @@ TEST(TBodyLoad, GivesWhatTheOnePassStreamGives) {
                       .Packed = c.Packed,
                       .Scrambled = c.Scrambled,
                       .HasChecksum = c.HasChecksum};
-        TBodyText streamed;
+        // The whole block, as a data file cut short at ShortAt gives it.
+        std::string stored(c.Stored.begin(), c.Stored.end()), text;
         const TBodyOutcome expected =
-            StreamArticleBody(body, ReadFrom(c.Stored, c.ShortAt), streamed);
-        const std::string text(streamed.View());
+            c.ShortAt < c.Stored.size() ? BodyReadFailed : DecodeArticleBody(stored, body, text);
         for (const size_t chunk : chunks) {
             for (const size_t step : steps) {
                 if (c.Stored.size() > 1000000 && (step == 1 || chunk != StreamChunk)) continue;

@@ -10,10 +10,11 @@
 
 #include <sys/resource.h>
 
-#include "core/body/body.h"
+#include "core/body/bodyread.h"
 #include "core/catalogue/scramble.h"
 #include "core/search/piecescan.h"
 #include "core/search/searchbodies.h"
+#include "support/searchpieces.h"
 #include "support/tempdir.h"
 
 using namespace core;
@@ -39,9 +40,9 @@ TEST(SearchBodies, AStoredLengthOver16MiBIsDamage) {
         dir.Write("HUGE.QWI", {0, 0});
         std::filesystem::resize_file(dir.Path / "HUGE.QWI", uint64_t{2} + c.Length);
         TSearchBodies bodies(dir.Path.string());
-        std::string_view text;
-        std::string problem;
-        EXPECT_EQ(bodies.Read(
+        std::string text, problem;
+        EXPECT_EQ(ReadInPieces(
+                      bodies,
                       {.FileName = "HUGE.QWI", .Offset = 2, .Length = c.Length, .Packed = c.Packed},
                       text, problem),
                   c.Read);
@@ -77,12 +78,12 @@ TEST(SearchBodies, FilesKeptOpenGiveWayWhenNoMoreCanBeOpened) {
         TSearchBodies bodies(dir.Path.string());
         for (int round = 0; round < 2; ++round) {
             for (int i = 0; i < Issues; ++i) {
-                std::string_view text;
-                std::string problem;
-                if (!bodies.Read({.FileName = "ISSUE" + std::to_string(i) + ".QWI",
-                                  .Offset = 2,
-                                  .Length = 3},
-                                 text, problem) ||
+                std::string text, problem;
+                if (!ReadInPieces(bodies,
+                                  {.FileName = "ISSUE" + std::to_string(i) + ".QWI",
+                                   .Offset = 2,
+                                   .Length = 3},
+                                  text, problem) ||
                     text != "zed")
                     problems.push_back(std::to_string(i) + ": " + problem);
             }

@@ -10,6 +10,7 @@
 #include "core/common/binaryfile.h"
 #include "core/search/searchbodies.h"
 #include "core/search/searchfiles.h"
+#include "support/searchpieces.h"
 #include "support/tempdir.h"
 
 using namespace core;
@@ -61,10 +62,9 @@ TEST(SearchFiles, BodiesReadThroughThemAsThroughTheirOwnFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const TBodyRef body{.FileName = c.Name, .Offset = 2, .Length = 3};
-        std::string_view sharedText, ownText;
-        std::string sharedProblem, ownProblem;
-        EXPECT_EQ(shared.Read(body, sharedText, sharedProblem), c.Read);
-        EXPECT_EQ(own.Read(body, ownText, ownProblem), c.Read);
+        std::string sharedText, ownText, sharedProblem, ownProblem;
+        EXPECT_EQ(ReadInPieces(shared, body, sharedText, sharedProblem), c.Read);
+        EXPECT_EQ(ReadInPieces(own, body, ownText, ownProblem), c.Read);
         EXPECT_EQ(sharedProblem, ownProblem);
         if (c.Read) {
             EXPECT_EQ(sharedText, "zed");

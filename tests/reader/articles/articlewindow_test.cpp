@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/body/body.h"
+#include "core/body/bodyread.h"
 #include "framework/base/keys.h"
 #include "framework/views/desktop.h"
 #include "framework/views/scrollbar.h"

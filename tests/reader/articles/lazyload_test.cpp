@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/body/body.h"
+#include "core/body/bodyread.h"
 #include "framework/base/keys.h"
 #include "framework/memory/memorybackend.h"
 #include "framework/views/desktop.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/body/body.h"
+#include "core/body/lines.h"
 #include "reader/articles/linecollection.h"
 
 using namespace core;

@@ -1,6 +1,7 @@
 #include "export/archive.h"
 
-#include "core/body/body.h"
+#include "core/body/bodyread.h"
+#include "core/body/lines.h"
 #include "core/common/runerror.h"
 #include "cp437.h"
 #include "indexreader.h"
