@@ -48,8 +48,8 @@ class TBenchMagazine {
         std::ofstream(Dir / "BENCH.QWI", std::ios::binary)
             .write(reinterpret_cast<const char*>(file.data()),
                    static_cast<std::streamsize>(file.size()));
-        Article = LoadCatalogue(Dir.string()).Department(1).Article(1);
-        Article.Body.FileName = (Dir / Article.Body.FileName).string();
+        Catalogue = LoadCatalogue(Dir.string());
+        Article = Catalogue.Department(1).Article(1);
         Bytes = source.Body.size();
     }
     ~TBenchMagazine() {
@@ -57,6 +57,7 @@ class TBenchMagazine {
         std::filesystem::remove_all(Dir, ignored);
     }
     std::filesystem::path Dir;
+    TCatalogue Catalogue;
     TArticle Article;
     size_t Bytes = 0;
 };
@@ -68,7 +69,8 @@ void BM_OpenArticleWindow(benchmark::State& state) {
     {
         TProgram program(&backend);
         for (auto _ : state) {
-            TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+            TArticleWindow* w =
+                TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
             benchmark::DoNotOptimize(w);
             program.DeskTop->Destroy(w);
         }
@@ -83,7 +85,8 @@ void BM_PageThroughArticle(benchmark::State& state) {
     TWindowSlots slots;
     {
         TProgram program(&backend);
-        TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+        TArticleWindow* w =
+            TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
         int top = 0;
         for (auto _ : state) {
             top = (top + 20) % 99000;
@@ -110,7 +113,8 @@ void BM_OpenArticleWindowAtMatch(benchmark::State& state) {
     {
         TProgram program(&backend);
         for (auto _ : state) {
-            TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+            TArticleWindow* w =
+                TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
             w->Viewer->SetPhrase(PhraseOf(state.range(0)));
             w->Viewer->MoveToFirstMatch();
             program.RepaintScreen();
@@ -133,7 +137,8 @@ void BM_OpenLongArticle(benchmark::State& state) {
     {
         TProgram program(&backend);
         for (auto _ : state) {
-            TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article, lazy);
+            TArticleWindow* w =
+                TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article, lazy);
             program.RepaintScreen();
             if (kind == 2) {
                 while (program.IdleStep()) {
@@ -154,7 +159,8 @@ void BM_MarkPhrase(benchmark::State& state) {
     TWindowSlots slots;
     {
         TProgram program(&backend);
-        TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+        TArticleWindow* w =
+            TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
         for (auto _ : state) {
             w->Viewer->SetPhrase(PhraseOf(state.range(0)));
             benchmark::DoNotOptimize(w->Viewer->Find.MatchLines().data());
@@ -171,7 +177,8 @@ void BM_PageThroughMarkedArticle(benchmark::State& state) {
     TWindowSlots slots;
     {
         TProgram program(&backend);
-        TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+        TArticleWindow* w =
+            TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
         w->Viewer->SetPhrase(PhraseOf(0));
         int top = 0;
         for (auto _ : state) {
@@ -194,7 +201,8 @@ void BM_PageDownFrame(benchmark::State& state) {
     const bool position = state.range(0) == 1;
     {
         TProgram program(&backend);
-        TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+        TArticleWindow* w =
+            TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
         w->Viewer->FinishLoad();
         program.RepaintScreen();
         for (auto _ : state) {
@@ -218,7 +226,8 @@ void BM_StatusLinePosition(benchmark::State& state) {
     TWindowSlots slots;
     {
         TProgram program(&backend);
-        TArticleWindow* w = TArticleWindow::Open(program, slots, magazine.Article);
+        TArticleWindow* w =
+            TArticleWindow::Open(program, slots, magazine.Catalogue, magazine.Article);
         w->Viewer->FinishLoad();
         int top = 0;
         for (auto _ : state) {

@@ -86,10 +86,9 @@ void BM_SearchCatalogue(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchCatalogue)->Unit(benchmark::kMillisecond);
 
-// The reader's code path: the catalogue in the current directory, the progress box shown.
+// The reader's code path: the bodies found in the catalogue's directory, the progress box shown.
 void BM_SearchInReader(benchmark::State& state) {
     TMaximalMagazine& m = Magazine();
-    const TCurrentDir inMagazine(m.Dir.Path);
     TMemoryBackend backend({80, 25});
     {
         TProgram program(&backend);

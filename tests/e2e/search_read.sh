@@ -15,8 +15,8 @@ if [ "${#hits[@]}" -lt 2 ]; then
     echo "FAIL: the demo magazine has fewer than two articles holding '$phrase'" >&2
     exit 1
 fi
-IFS=$'\t' read -r _ _ first_kind first_title _ <<<"${hits[0]}"
-IFS=$'\t' read -r _ _ _ second_title _ <<<"${hits[1]}"
+IFS=$'\t' read -r _ _ _ _ first_kind first_title _ <<<"${hits[0]}"
+IFS=$'\t' read -r _ _ _ _ _ second_title _ <<<"${hits[1]}"
 echo "${#hits[@]} hits; the first is '$first_title' ($first_kind)"
 
 e2e_start "$work/demo" "$MAGVIEW"

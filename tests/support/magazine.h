@@ -1,5 +1,5 @@
-// A magazine in a fresh temporary directory, which is also the current directory while the
-// fixture lives (bodies open by the file names the catalogue keeps).
+// A magazine in a fresh temporary directory; its catalogue knows that directory, so the
+// bodies are found there whatever the current directory is.
 #pragma once
 
 #include <fstream>
@@ -16,7 +16,7 @@
 
 class TMagazine {
   public:
-    TMagazine() : InDir(Dir.Path) {}
+    TMagazine() = default;
     TMagazine(const TMagazine&) = delete;
     TMagazine& operator=(const TMagazine&) = delete;
 
@@ -25,7 +25,7 @@ class TMagazine {
         Dir.Write(name, core::BuildIndexFile(articles));
     }
     // Loads a new catalogue from the directory in place of the last one.
-    void Load() { Catalogue = core::LoadCatalogue("."); }
+    void Load() { Catalogue = core::LoadCatalogue(Dir.Path.string()); }
     std::string FilePath(const std::string& name) const { return Dir.File(name); }
     std::string ReadFile(const std::string& name) const { return ReadFileBytes(Dir.File(name)); }
     void WriteFile(const std::string& name, const std::string& bytes) const {
@@ -37,7 +37,4 @@ class TMagazine {
 
     TTempDir Dir;
     core::TCatalogue Catalogue;
-
-  private:
-    TCurrentDir InDir;
 };

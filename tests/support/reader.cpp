@@ -23,7 +23,7 @@ void TTestReaderApp::HandleEvent(TEvent& event) {
     TReaderApp::HandleEvent(event);
 }
 
-TReaderFixture::TReaderFixture() : InDir(Dir.Path) {}
+TReaderFixture::TReaderFixture() = default;
 
 TReaderFixture::~TReaderFixture() = default;
 
@@ -33,15 +33,12 @@ void TReaderFixture::SetUp() {
 }
 
 void TReaderFixture::TearDown() {
-    if (!H.Finished()) {
-        H.Command(cmQuit);
-        H.ExpectFinished();
-    }
+    H.CloseDialogsAndQuit();
 }
 
 void TReaderFixture::LoadIssue(const std::vector<TArticleSource>& articles) {
-    Dir.Write("ISSUE1.QWI", BuildIndexFile(articles));
-    Catalogue = LoadCatalogue(".");
+    M.WriteIssue("ISSUE1.QWI", articles);
+    M.Load();
 }
 
 const TArticle& TReaderFixture::Catalogued(const std::string& title) const {
@@ -61,7 +58,9 @@ void TReaderFixture::Do(std::function<void()> action) {
 
 TArticleWindow* TReaderFixture::Open(const TArticle& article) {
     Opened = nullptr;
-    Do([this, article] { Opened = TArticleWindow::Open(*App, App->WindowSlots, article); });
+    Do([this, article] {
+        Opened = TArticleWindow::Open(*App, App->WindowSlots, Catalogue, article);
+    });
     return Opened;
 }
 
@@ -69,7 +68,7 @@ TArticleWindow* TReaderFixture::OpenTitled(const TArticle& article, const std::s
     Opened = nullptr;
     Do([this, &article, &title] {
         auto window = std::make_unique<TArticleWindow>(App->WindowSlots, App->DeskTop->GetExtent(),
-                                                       article.Body, title);
+                                                       Catalogue.OpenedBody(article.Body), title);
         if (window->SlotNumber != 0)
             Opened = static_cast<TArticleWindow*>(App->InsertWindow(window.release()));
     });

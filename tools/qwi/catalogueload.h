@@ -33,11 +33,13 @@ struct TLoadedMagazines {
     int Status = 0;
 };
 
-// Loads each directory as LoadCatalogueFor does. A directory that cannot be loaded is said on
-// stderr and left out; the others are still loaded. With several directories a note of
-// records left out names its directory.
+// Loads each directory as LoadCatalogueFor does (with allRecords, every record of its index
+// files instead, past the reader's limits, and no note of records left out). A directory
+// that cannot be loaded is said on stderr and left out; the others are still loaded. With
+// several directories a note of records left out names its directory.
 TLoadedMagazines LoadMagazines(std::string_view command,
-                               const std::vector<std::string>& directories);
+                               const std::vector<std::string>& directories,
+                               bool allRecords = false);
 
 // One article of a loaded magazine, numbered as in its whole catalogue.
 struct TNumberedArticle {

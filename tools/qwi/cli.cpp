@@ -2,6 +2,7 @@
 
 #include "cp437.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -57,13 +58,22 @@ int UsageError(std::string_view command, std::string_view message) {
 }
 
 std::optional<TArguments> OperandsOnly(std::string_view command, const TArguments& args) {
+    return OperandsAndFlags(command, args, {});
+}
+
+std::optional<TArguments> OperandsAndFlags(std::string_view command, const TArguments& args,
+                                           std::initializer_list<TFlag> flags) {
     TArguments operands;
     bool optionsEnded = false;
     for (const std::string& arg : args) {
+        const auto flag = std::find_if(flags.begin(), flags.end(),
+                                       [&arg](const TFlag& f) { return f.Name == arg; });
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             operands.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
+        } else if (flag != flags.end()) {
+            *flag->Set = true;
         } else {
             UsageError(command, "unknown option '" + arg + "'");
             return std::nullopt;

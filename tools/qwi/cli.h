@@ -3,6 +3,7 @@
 
 #include "subcommands.h"
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,16 @@ void Print(std::string_view text);
 // argument that starts with '-' (but "-" itself) is reported as an unknown option, in which
 // case the result is empty.
 std::optional<TArguments> OperandsOnly(std::string_view command, const TArguments& args);
+
+// A switch a command takes ("--json"), and what it sets.
+struct TFlag {
+    std::string_view Name;
+    bool* Set;
+};
+
+// OperandsOnly for a command whose options are switches: each of flags found sets its bool.
+std::optional<TArguments> OperandsAndFlags(std::string_view command, const TArguments& args,
+                                           std::initializer_list<TFlag> flags);
 
 // A usage error unless dir names a directory at all ("" names none); returns 0 when it does.
 int CheckDirectoryName(std::string_view command, const std::string& dir);

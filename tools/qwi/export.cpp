@@ -116,18 +116,17 @@ class TProgressLine {
 };
 
 int Export(const TRequest& request) {
-    int status = 0;
+    TLoadedMagazines loaded = LoadMagazines("export", request.Directories);
+    int status = loaded.Status == 0 ? 0 : ExitFailure;
     TArchive archive;
-    for (const std::string& directory : request.Directories) {
-        TExportMagazine magazine;
-        magazine.Directory = directory;
-        magazine.Name = MagazineName(directory);
-        if (LoadCatalogueFor("export", directory, magazine.Catalogue) != 0) {
-            status = ExitFailure;
-            continue;
-        }
-        NumberRecords(magazine);
-        archive.push_back(std::move(magazine));
+    for (TLoadedMagazine& magazine : loaded.Magazines) {
+        if (magazine.Parts.empty()) continue;
+        TExportMagazine& added = archive.emplace_back();
+        added.Directory = magazine.Directory;
+        added.Name = MagazineName(magazine.Directory);
+        // The reader's own catalogue: the one part there is without all the records.
+        added.Catalogue = std::move(magazine.Parts.front().Catalogue);
+        NumberRecords(added);
     }
     if (archive.empty()) {
         Complain("export", "no magazine could be loaded; nothing was written");

@@ -4,6 +4,17 @@
 
 namespace core {
 
+std::string PathIn(const std::string& directory, const std::string& name) {
+    if (directory.empty() || directory == ".") return name;
+    return directory.back() == '/' ? directory + name : directory + "/" + name;
+}
+
+TBodyRef TCatalogue::OpenedBody(const TBodyRef& body) const {
+    TBodyRef opened = body;
+    opened.FileName = PathOf(body.FileName);
+    return opened;
+}
+
 bool TCatalogue::IsCatalogueFile(const std::string& path) const {
     std::error_code ec;
     const std::filesystem::path target(path);
@@ -15,7 +26,7 @@ bool TCatalogue::IsCatalogueFile(const std::string& path) const {
             const std::string& name = dept.Article(a).Body.FileName;
             if (name == last) continue;
             last = name;
-            if (std::filesystem::equivalent(target, name, ec)) return true;
+            if (std::filesystem::equivalent(target, PathOf(name), ec)) return true;
         }
     }
     return false;

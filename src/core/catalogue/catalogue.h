@@ -25,6 +25,7 @@ struct TArticle {
     TBodyRef Body; // its FileName is the index file it came from, as that file was opened
     uint16_t OrderKey = 0;
     uint16_t OrderWeight = 0;
+    uint8_t Record = 0; // the number of its record in that index file, from 1
 };
 
 // Slots 0..63 in their own order: where a department's articles stand until it is sorted.
@@ -53,6 +54,10 @@ struct TDepartment {
     }
 };
 
+// A file of directory as it is opened and reported: the name alone in the current directory
+// ("" or "."), else "DIR/NAME".
+std::string PathIn(const std::string& directory, const std::string& name);
+
 // Departments 1..Count() in the order their names were first met. A value: whoever loads it
 // owns it and hands it on by reference; a new catalogue is a new value. Moving is cheap (the
 // departments are held by pointer), copying is not offered.
@@ -74,12 +79,21 @@ class TCatalogue {
     }
 
     // True when path names (as the same file on disk) one of the index files the catalogue's
-    // articles were loaded from, relative to the current directory.
+    // articles were loaded from.
     bool IsCatalogueFile(const std::string& path) const;
+
+    // A file of the catalogue's directory as it is opened (the name alone in the current one).
+    std::string PathOf(const std::string& name) const { return PathIn(Directory, name); }
+    // A body of the catalogue as it is opened: its FileName under the catalogue's directory.
+    TBodyRef OpenedBody(const TBodyRef& body) const;
 
     // A new, empty department numbered Count() + 1 under this name (cut to its capacity);
     // null when the catalogue already holds MaxDepartments.
     TDepartment* AddDepartment(std::string_view name);
+
+    // The directory the index files were read from ("." for the current one): the bodies, the
+    // options file and the first place offered for an extracted file are found there.
+    std::string Directory = ".";
 
   private:
     static size_t Slot(int number) { return static_cast<size_t>(number - 1); }

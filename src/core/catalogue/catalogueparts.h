@@ -5,6 +5,7 @@
 #include "core/catalogue/catalogue.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace core {
@@ -25,5 +26,11 @@ struct TCataloguePart {
 
 // The reader's catalogue as the one part of itself.
 TCataloguePart WholePart(TCatalogue catalogue);
+
+// Every record of the index files of directory, the files chosen and read as LoadCatalogue
+// reads them, past the reader's limits: departments in the order their names are first met
+// (letter case ignored, as the loader compares them), the articles of each in its order rule
+// as if it had no limit. Throws TRunError on the failures that stop LoadCatalogue.
+std::vector<TCataloguePart> LoadAllRecords(const std::string& directory);
 
 } // namespace core

@@ -35,12 +35,6 @@ bool EndsUpper(std::string_view name, std::string_view suffix) {
            SameUpper(name.substr(name.size() - suffix.size()), suffix);
 }
 
-// The name a file of the directory is opened and reported under ("DIR/X.QWI", also for "DIR/").
-std::string ReportName(const std::string& directory, const std::string& name) {
-    if (directory.empty() || directory == ".") return name;
-    return directory.back() == '/' ? directory + name : directory + "/" + name;
-}
-
 // Regular files of the directory (symbolic links followed), in the directory's own order.
 // Read with readdir: the entry's type comes with its name, and only a link or an entry of
 // unknown type costs a stat.
@@ -156,29 +150,42 @@ int TCatalogueLoader::FindOrCreateDepartment(std::string_view name) {
     return hint;
 }
 
-void TCatalogueLoader::FileRecord(const uint8_t* record, const std::string& name) {
-    int number = FindOrCreateDepartment(RecordDepartment(record));
-    if (number == 0) {
+void TCatalogueLoader::Skip(const uint8_t* record, const std::string& name, size_t number) {
+    if (Skipped == nullptr) return;
+    TSkippedRecord& skipped = Skipped->emplace_back();
+    skipped.Department = std::string(RecordDepartment(record).substr(0, MaxDepartmentName));
+    skipped.OrderByWeight = RecordOrdersByWeight(record);
+    DecodeArticle(record, skipped.Article);
+    skipped.Article.Body.FileName = name;
+    skipped.Article.Record = static_cast<uint8_t>(number);
+}
+
+void TCatalogueLoader::FileRecord(const uint8_t* record, const std::string& name, size_t number) {
+    int department = FindOrCreateDepartment(RecordDepartment(record));
+    if (department == 0) {
         ++Report.SkippedForDepartments;
+        Skip(record, name, number);
         return;
     }
-    TDepartment& department = Catalogue.Department(number);
-    if (department.Count >= MaxArticles) {
+    TDepartment& filed = Catalogue.Department(department);
+    if (filed.Count >= MaxArticles) {
         ++Report.SkippedForArticles;
+        Skip(record, name, number);
         return;
     }
-    if (RecordOrdersByWeight(record)) department.OrderByWeight = true;
-    TArticle& article = department.Articles[static_cast<size_t>(department.Count)];
-    department.Count = static_cast<int16_t>(department.Count + 1);
+    if (RecordOrdersByWeight(record)) filed.OrderByWeight = true;
+    TArticle& article = filed.Articles[static_cast<size_t>(filed.Count)];
+    filed.Count = static_cast<int16_t>(filed.Count + 1);
     DecodeArticle(record, article);
     article.Body.FileName = name;
+    article.Record = static_cast<uint8_t>(number);
 }
 
 // Descrambles the table as one block, so the key runs on from one record into the next.
 void TCatalogueLoader::FileTable(uint8_t* table, size_t count, const std::string& name) {
     Descramble(table, IndexEntrySize * count);
     for (size_t r = 0; r < count; ++r)
-        FileRecord(table + IndexEntrySize * r, name);
+        FileRecord(table + IndexEntrySize * r, name, r + 1);
 }
 
 std::vector<std::string> IndexFileNames(const std::string& directory) {
@@ -197,7 +204,7 @@ std::vector<std::string> IndexFileNames(const std::string& directory) {
     if (highest >= 0) {
         std::string wanted = highest == 0 ? "DOFIRST.QWI" : "DOFIRST." + std::to_string(highest);
         const std::string* found = FindEntry(entries, wanted);
-        if (!found) RunError(reFileNotFound, ReportName(directory, wanted));
+        if (!found) RunError(reFileNotFound, PathIn(directory, wanted));
         names.push_back(*found);
     }
 
@@ -210,13 +217,14 @@ std::vector<std::string> IndexFileNames(const std::string& directory) {
 }
 
 void TCatalogueLoader::ScanIndexFiles(const std::string& directory) {
+    Catalogue.Directory = directory.empty() ? "." : directory;
     for (const std::string& name : IndexFileNames(directory)) {
         ReadIndexFile(directory, name);
     }
 }
 
 void TCatalogueLoader::ReadIndexFile(const std::string& directory, const std::string& name) {
-    const std::string reportName = ReportName(directory, name);
+    const std::string reportName = PathIn(directory, name);
     try {
         // The count and the largest table in one read: a start-up reads every file.
         TRecordBuffer buffer;
@@ -233,10 +241,11 @@ void TCatalogueLoader::ReadIndexFile(const std::string& directory, const std::st
 }
 
 std::vector<TCheckedIndexFile> TCatalogueLoader::CheckIndexFiles(const std::string& directory) {
+    Catalogue.Directory = directory.empty() ? "." : directory;
     std::vector<TCheckedIndexFile> files;
     for (const std::string& name : IndexFileNames(directory)) {
         TCheckedIndexFile checked;
-        checked.ReportName = ReportName(directory, name);
+        checked.ReportName = PathIn(directory, name);
         try {
             checked.File = std::make_unique<TBinaryFile>(checked.ReportName, checked.ReportName);
             uint8_t head[2];

@@ -31,6 +31,13 @@ struct TLoadReport {
     int Skipped() const { return SkippedForDepartments + SkippedForArticles; }
 };
 
+// A record the catalogue had no room for, kept for a load that wants every record.
+struct TSkippedRecord {
+    std::string Department; // its department's name, cut to the stored length
+    bool OrderByWeight = false;
+    TArticle Article;
+};
+
 // Reads index files into one catalogue, which it files records into as they come. It keeps
 // where each department name was last found, so it lives for one load.
 class TCatalogueLoader {
@@ -58,10 +65,13 @@ class TCatalogueLoader {
     void FileCheckedIndexFiles(std::vector<TCheckedIndexFile>& files);
 
     TLoadReport Report;
+    // Where the records the catalogue has no room for go, in the order they come, when set.
+    std::vector<TSkippedRecord>* Skipped = nullptr;
 
   private:
     void FileTable(uint8_t* table, size_t count, const std::string& name);
-    void FileRecord(const uint8_t* record, const std::string& name);
+    void FileRecord(const uint8_t* record, const std::string& name, size_t number);
+    void Skip(const uint8_t* record, const std::string& name, size_t number);
 
     TCatalogue& Catalogue;
     // Where a department name was last found (number, 0 none), by its length and last bytes
@@ -69,7 +79,7 @@ class TCatalogueLoader {
     std::array<int16_t, 64> NameHints{};
 };
 
-// The catalogue of the index files of `directory` (the program passes "."), every department
+// The catalogue of the index files of `directory` (kept as its Directory), every department
 // ordered; `report` receives what did not fit. Throws TRunError on the failures that stop the
 // program.
 TCatalogue LoadCatalogue(const std::string& directory, TLoadReport& report);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 namespace core {
 
@@ -101,6 +102,41 @@ void SortDepartment(TDepartment& department) {
     const std::array<uint8_t, MaxArticles> was = department.Order;
     for (size_t p = 0; p < count; ++p)
         department.Order[p] = was[order[p]];
+}
+
+void SortArticles(std::vector<TArticle>& articles, bool orderByWeight) {
+    // As SortDepartment ranks them, with the loaded position left to the stable sort.
+    struct TRank {
+        uint32_t Rank;
+        TTitleKey Title;
+    };
+    std::vector<TRank> ranks(articles.size());
+    for (size_t i = 0; i < articles.size(); ++i) {
+        const TArticle& article = articles[i];
+        const uint32_t key = std::min(article.OrderKey, NoKey);
+        if (orderByWeight) {
+            const uint32_t lighter = key == NoKey ? 0 : 0xFFFFu - article.OrderWeight;
+            ranks[i].Rank = key << 16 | lighter;
+        } else {
+            ranks[i].Rank = key << 16;
+            if (key != NoKey) ranks[i].Title = MakeTitleKey(article.Title);
+        }
+    }
+    const auto before = [&](size_t x, size_t y) {
+        if (ranks[x].Rank != ranks[y].Rank) return ranks[x].Rank < ranks[y].Rank;
+        // Titles decide only under one key below NoKey, by weight never.
+        if (orderByWeight || ranks[x].Rank >> 16 == NoKey) return false;
+        return UpperTitleLess(ranks[x].Title, ranks[y].Title);
+    };
+    std::vector<size_t> order(articles.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), before);
+    std::vector<TArticle> sorted;
+    sorted.reserve(articles.size());
+    for (size_t i : order)
+        sorted.push_back(std::move(articles[i]));
+    articles = std::move(sorted);
 }
 
 } // namespace core

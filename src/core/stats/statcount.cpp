@@ -1,6 +1,7 @@
 #include "core/stats/statcount.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/catalogue/catalogue.h"
@@ -11,12 +12,16 @@ namespace core {
 namespace {
 
 // Every catalogued article in table order: departments 1 to Count(), each one's articles 1
-// to its Count.
-template <class TVisit> void ForEachArticle(const TCatalogue& catalogue, TVisit visit) {
-    for (int d = 1; d <= catalogue.Count(); ++d) {
-        const TDepartment& department = catalogue.Department(d);
-        for (int a = 1; a <= department.Count; ++a)
-            visit(department.Article(a));
+// to its Count; catalogue after catalogue.
+template <class TVisit>
+void ForEachArticle(std::span<const TCountedCatalogue> catalogues, TVisit visit) {
+    for (const TCountedCatalogue& counted : catalogues) {
+        const TCatalogue& catalogue = *counted.Catalogue;
+        for (int d = 1; d <= catalogue.Count(); ++d) {
+            const TDepartment& department = catalogue.Department(d);
+            for (int a = 1; a <= department.Count; ++a)
+                visit(counted, department, department.Article(a));
+        }
     }
 }
 
@@ -24,13 +29,15 @@ template <class TVisit> void ForEachArticle(const TCatalogue& catalogue, TVisit 
 // name gets its row.
 class TTally {
   public:
-    void Add(const std::string& name, uint32_t length) {
-        auto [it, isNew] = Slots.try_emplace(name, Rows.size());
-        if (isNew) Rows.push_back(TStatRow{name, 0, 0});
+    // label: the row's label when the key is new.
+    void Add(const std::string& key, const std::string& label, uint32_t length) {
+        auto [it, isNew] = Slots.try_emplace(key, Rows.size());
+        if (isNew) Rows.push_back(TStatRow{label, 0, 0});
         TStatRow& row = Rows[it->second];
-        row.Count = static_cast<uint16_t>(row.Count + 1);
+        ++row.Count;
         row.Bytes += length;
     }
+    void Add(const std::string& name, uint32_t length) { Add(name, name, length); }
     // The rows with articles, ordered; first-met order stands among equal sums.
     TStatRowList Ordered() const {
         TStatRowList list;
@@ -44,57 +51,89 @@ class TTally {
     std::unordered_map<std::string, size_t> Slots;
 };
 
+std::span<const TCountedCatalogue> One(const TCatalogue& catalogue, TCountedCatalogue& counted) {
+    counted = {&catalogue, {}};
+    return {&counted, 1};
+}
+
 } // namespace
 
-TStatRowList CountDepartments(const TCatalogue& catalogue) {
+TStatRowList CountDepartments(std::span<const TCountedCatalogue> catalogues) {
     TTally tally;
-    for (int d = 1; d <= catalogue.Count(); ++d) {
-        const TDepartment& department = catalogue.Department(d);
-        TStatRow row{department.Name, 0, 0};
-        for (int a = 1; a <= department.Count; ++a) {
-            row.Count = static_cast<uint16_t>(row.Count + 1);
-            row.Bytes += department.Article(a).Body.Length;
+    for (const TCountedCatalogue& counted : catalogues) {
+        const TCatalogue& catalogue = *counted.Catalogue;
+        for (int d = 1; d <= catalogue.Count(); ++d) {
+            const TDepartment& department = catalogue.Department(d);
+            const std::string key = UpperCopy(department.Name);
+            for (int a = 1; a <= department.Count; ++a)
+                tally.Add(key, department.Name, department.Article(a).Body.Length);
         }
-        tally.Rows.push_back(std::move(row));
     }
     return tally.Ordered();
 }
 
-TStatRowList CountIssues(const TCatalogue& catalogue) {
+TStatRowList CountIssues(std::span<const TCountedCatalogue> catalogues) {
     TTally tally;
-    ForEachArticle(catalogue, [&tally](const TArticle& article) {
-        tally.Add(article.Body.FileName, article.Body.Length);
+    ForEachArticle(catalogues, [&tally](const TCountedCatalogue& counted, const TDepartment&,
+                                        const TArticle& article) {
+        tally.Add(counted.IssuePrefix + article.Body.FileName, article.Body.Length);
     });
     return tally.Ordered();
 }
 
-TStatRowList CountAuthors(const TCatalogue& catalogue) {
+TStatRowList CountAuthors(std::span<const TCountedCatalogue> catalogues) {
     TTally tally;
-    ForEachArticle(catalogue, [&tally](const TArticle& article) {
-        tally.Add(article.Author.str(), article.Body.Length);
-    });
+    ForEachArticle(catalogues,
+                   [&tally](const TCountedCatalogue&, const TDepartment&, const TArticle& article) {
+                       tally.Add(article.Author.str(), article.Body.Length);
+                   });
     // The empty name is its own group; only its label changes.
     for (TStatRow& row : tally.Rows)
         if (row.Label.empty()) row.Label = UnlistedAuthor;
     return tally.Ordered();
 }
 
-TMiscTotals CountMisc(const TCatalogue& catalogue) {
+TMiscTotals CountMisc(std::span<const TCountedCatalogue> catalogues) {
     TMiscTotals totals;
-    totals.Departments = static_cast<uint16_t>(catalogue.Count());
-    ForEachArticle(catalogue, [&totals](const TArticle& article) {
-        totals.Articles = static_cast<uint16_t>(totals.Articles + 1);
+    std::unordered_set<std::string> departments;
+    for (const TCountedCatalogue& counted : catalogues)
+        for (int d = 1; d <= counted.Catalogue->Count(); ++d)
+            departments.insert(UpperCopy(counted.Catalogue->Department(d).Name));
+    totals.Departments = static_cast<uint32_t>(departments.size());
+    ForEachArticle(catalogues, [&totals](const TCountedCatalogue&, const TDepartment&,
+                                         const TArticle& article) {
+        ++totals.Articles;
         totals.Bytes += article.Body.Length;
     });
     return totals;
 }
 
+TStatRowList CountDepartments(const TCatalogue& catalogue) {
+    TCountedCatalogue counted;
+    return CountDepartments(One(catalogue, counted));
+}
+
+TStatRowList CountIssues(const TCatalogue& catalogue) {
+    TCountedCatalogue counted;
+    return CountIssues(One(catalogue, counted));
+}
+
+TStatRowList CountAuthors(const TCatalogue& catalogue) {
+    TCountedCatalogue counted;
+    return CountAuthors(One(catalogue, counted));
+}
+
+TMiscTotals CountMisc(const TCatalogue& catalogue) {
+    TCountedCatalogue counted;
+    return CountMisc(One(catalogue, counted));
+}
+
 std::string MiscDepartmentsText(const TMiscTotals& totals) {
-    return "Total Departments...: " + PadLeft(WordText(totals.Departments), 6);
+    return "Total Departments...: " + PadLeft(std::to_string(totals.Departments), 6);
 }
 
 std::string MiscArticlesText(const TMiscTotals& totals) {
-    return "Total Articles......: " + PadLeft(WordText(totals.Articles), 6);
+    return "Total Articles......: " + PadLeft(std::to_string(totals.Articles), 6);
 }
 
 std::string MiscBytesText(const TMiscTotals& totals) {

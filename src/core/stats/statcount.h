@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/stats/statrows.h"
@@ -28,11 +29,28 @@ TStatRowList CountIssues(const TCatalogue& catalogue);
 TStatRowList CountAuthors(const TCatalogue& catalogue);
 
 struct TMiscTotals {
-    uint16_t Departments = 0;
-    uint16_t Articles = 0;
+    uint32_t Departments = 0;
+    uint32_t Articles = 0;
     int64_t Bytes = 0;
 };
 TMiscTotals CountMisc(const TCatalogue& catalogue);
+
+// A catalogue counted together with others as one archive: the labels of its issue files are
+// IssuePrefix followed by the file name (the archive's "DIR/").
+struct TCountedCatalogue {
+    const TCatalogue* Catalogue;
+    std::string IssuePrefix;
+};
+
+// The reports over several catalogues at once, rows made in the order their labels are first
+// met: departments merged by name with letter case ignored (as the loader merges them; the
+// first spelling met is the label), issue files by their labels, authors by name byte for
+// byte. Misc counts the merged departments. Over one catalogue without a prefix each gives
+// what the one-catalogue count gives.
+TStatRowList CountDepartments(std::span<const TCountedCatalogue> catalogues);
+TStatRowList CountIssues(std::span<const TCountedCatalogue> catalogues);
+TStatRowList CountAuthors(std::span<const TCountedCatalogue> catalogues);
+TMiscTotals CountMisc(std::span<const TCountedCatalogue> catalogues);
 
 // The three lines of the Misc Statistics box, each figure right-aligned in 6 characters.
 std::string MiscDepartmentsText(const TMiscTotals& totals);

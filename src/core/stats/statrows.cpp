@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/common/text.h"
-
 namespace core {
 
 std::string SumText(int64_t value) {
@@ -15,10 +13,10 @@ std::string PadLeft(std::string text, size_t width) {
     return text;
 }
 
-std::string StatRowText(std::string_view label, uint16_t count, int64_t bytes) {
+std::string StatRowText(std::string_view label, uint32_t count, int64_t bytes) {
     std::string text(label);
     if (text.size() < StatLabelWidth) text.resize(StatLabelWidth, ' ');
-    text += PadLeft(WordText(count), StatCountWidth);
+    text += PadLeft(std::to_string(count), StatCountWidth);
     text += " Articles; ";
     text += PadLeft(SumText(bytes), StatBytesWidth);
     text += " bytes";

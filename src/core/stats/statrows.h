@@ -13,7 +13,7 @@ inline constexpr size_t StatLabelWidth = 38, StatCountWidth = 4, StatBytesWidth 
 
 // The label padded to 38 characters (a longer one stays whole), the count right-aligned in
 // 4, " Articles; ", the sum right-aligned in 6, " bytes": 65 characters for the usual sizes.
-std::string StatRowText(std::string_view label, uint16_t count, int64_t bytes);
+std::string StatRowText(std::string_view label, uint32_t count, int64_t bytes);
 
 // Decimal digits of a 64-bit number, a minus sign first when negative.
 std::string SumText(int64_t value);
@@ -23,10 +23,11 @@ std::string PadLeft(std::string text, size_t width);
 
 struct TStatRow {
     std::string Label;
-    uint16_t Count = 0;
+    uint32_t Count = 0; // wide enough for an archive of many magazines
     int64_t Bytes = 0;
 
     std::string Text() const { return StatRowText(Label, Count, Bytes); }
+    bool operator==(const TStatRow&) const = default;
 };
 
 // Rows ordered by their byte sums, largest first. The sum itself decides, never the row's

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "core/catalogue/catalogue.h"
 #include "core/common/filewriter.h"
 #include "framework/views/eventqueue.h"
 #include "framework/views/msgbox.h"
@@ -59,7 +60,7 @@ void ApplyVideoMode(TProgram& app, uint16_t mode) {
     app.SetScreenMode(mode);
 }
 
-void SaveOptions(TProgram& app, TOptionsWriter write) {
+void SaveOptions(TProgram& app, const std::string& directory, TOptionsWriter write) {
     // The file lives in the magazine's directory, which is not the user's: a link there must not
     // send the save to another file.
     if (write == nullptr)
@@ -67,22 +68,23 @@ void SaveOptions(TProgram& app, TOptionsWriter write) {
             WriteFileAtomically(path, bytes, TLinks::Refuse);
         };
     const auto bytes = OptionsFileBytes(CurrentOptions(app));
+    const std::string path = PathIn(directory, OptionsFileName);
     try {
-        write(OptionsFileName, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        write(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
     } catch (const std::system_error& error) {
-        ErrorBox(app, std::string("Cannot write ") + OptionsFileName + ": " +
-                          error.code().message() + ".");
+        ErrorBox(app, "Cannot write " + path + ": " + error.code().message() + ".");
     }
 }
 
-void RetrieveOptions(TProgram& app) {
-    RetrieveOptionsFrom(app, ReadOptionsFile(OptionsFileName));
+void RetrieveOptions(TProgram& app, const std::string& directory) {
+    RetrieveOptionsFrom(app, ReadOptionsFile(PathIn(directory, OptionsFileName)));
 }
 
-void RetrieveOptionsAtStartup(TProgram& app) {
+void RetrieveOptionsAtStartup(TProgram& app, const std::string& directory) {
+    const std::string path = PathIn(directory, OptionsFileName);
     // Most magazines have none: knowing that costs one call, not a failed open's error report.
-    if (::faccessat(AT_FDCWD, OptionsFileName, F_OK, AT_EACCESS) != 0 && errno == ENOENT) return;
-    const TOptionsRead read = ReadOptionsFile(OptionsFileName);
+    if (::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) != 0 && errno == ENOENT) return;
+    const TOptionsRead read = ReadOptionsFile(path);
     if (read.Status != TOptionsStatus::Missing) RetrieveOptionsFrom(app, read);
 }
 

@@ -30,13 +30,13 @@ void ApplyVideoMode(fw::TProgram& app, uint16_t mode);
 // std::system_error when the file cannot be written.
 using TOptionsWriter = void (*)(const std::string& path, const std::vector<uint8_t>& bytes);
 
-// Writes the settings in force to MAGVIEW.CFG in the current directory. A failure shows an
-// error box naming the file and the reason; the old file is kept.
-void SaveOptions(fw::TProgram& app, TOptionsWriter write = nullptr);
-// Reads MAGVIEW.CFG and applies it; a missing, invalid or unreadable file changes nothing
-// and says so in an error box.
-void RetrieveOptions(fw::TProgram& app);
+// Writes the settings in force to MAGVIEW.CFG in directory (the magazine's). A failure shows
+// an error box naming the file and the reason; the old file is kept.
+void SaveOptions(fw::TProgram& app, const std::string& directory, TOptionsWriter write = nullptr);
+// Reads MAGVIEW.CFG of directory and applies it; a missing, invalid or unreadable file
+// changes nothing and says so in an error box.
+void RetrieveOptions(fw::TProgram& app, const std::string& directory);
 // Start-up: the same when the file exists; nothing at all when it does not.
-void RetrieveOptionsAtStartup(fw::TProgram& app);
+void RetrieveOptionsAtStartup(fw::TProgram& app, const std::string& directory);
 
 } // namespace reader

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/catalogue/catalogue.h"
 #include "framework/views/apppalette.h"
 #include "framework/views/desktop.h"
 #include "framework/views/menubar.h"
@@ -136,10 +137,10 @@ void RunReaderCommand(TReaderApp& app, uint16_t command) {
         ApplyVideoMode(app, VideoModeOf(app, command));
         break;
     case cmSaveOptions:
-        SaveOptions(app);
+        SaveOptions(app, catalogue.Directory);
         break;
     case cmRetrieveOptions:
-        RetrieveOptions(app);
+        RetrieveOptions(app, catalogue.Directory);
         break;
     case cmMouseOptions:
         RunMouseOptions(app);

@@ -7,6 +7,7 @@
 #include "framework/views/msgbox.h"
 #include "framework/views/program.h"
 #include "reader/app/options.h"
+#include "reader/app/readerapp.h"
 #include "reader/articles/windowslots.h"
 
 namespace reader {
@@ -28,12 +29,13 @@ std::string SkippedRecordsText(const TLoadReport& report) {
     return text;
 }
 
-void AfterStartup(TProgram& app, const TLoadReport& report) {
+void AfterStartup(TReaderApp& app, const TLoadReport& report) {
     AfterStartup(app, [&report] { return report; });
 }
 
-void AfterStartup(TProgram& app, const std::function<TLoadReport()>& finishLoading) {
-    RetrieveOptionsAtStartup(app);
+void AfterStartup(TReaderApp& app, const std::function<TLoadReport()>& finishLoading) {
+    // The catalogue's directory is known once its index files were checked.
+    RetrieveOptionsAtStartup(app, app.Catalogue.Directory);
     app.RepaintScreen();
     const std::string text = SkippedRecordsText(finishLoading());
     if (!text.empty()) MessageBox(app, text, mfInformation | mfOKButton);

@@ -59,15 +59,17 @@ const TPalette& TArticleWindow::GetPalette() const {
     return p;
 }
 
-TArticleWindow* TArticleWindow::Open(TProgram& app, TWindowSlots& slots, const TArticle& article,
+TArticleWindow* TArticleWindow::Open(TProgram& app, TWindowSlots& slots,
+                                     const TCatalogue& catalogue, const TArticle& article,
                                      const TLazyLoad& lazy) {
+    const TBodyRef body = catalogue.OpenedBody(article.Body);
     std::unique_ptr<TArticleWindow> window;
     try {
-        window = std::make_unique<TArticleWindow>(slots, DeskTopExtent(app), article.Body,
+        window = std::make_unique<TArticleWindow>(slots, DeskTopExtent(app), body,
                                                   article.Title.str(), lazy);
     } catch (const TRunError& error) {
         if (error.Code == reHeapExhausted) throw; // heap exhausted stops the program
-        ErrorBox(app, "Cannot open " + article.Body.FileName + ": " + RunErrorReason(error) + ".");
+        ErrorBox(app, "Cannot open " + body.FileName + ": " + RunErrorReason(error) + ".");
         return nullptr;
     }
     if (window->SlotNumber == 0) {

@@ -12,6 +12,7 @@
 
 namespace core {
 struct TArticle;
+class TCatalogue;
 } // namespace core
 
 namespace fw {
@@ -37,12 +38,13 @@ class TArticleWindow : public fw::TWindow {
     // the match moved to.
     const fw::TPalette& GetPalette() const override;
 
-    // Builds the window for an article over the whole desktop and inserts it there. Returns
-    // null when no slot is free (the bell sounds), or when the data file cannot be opened:
-    // then the error box "Cannot open <file>: <reason>." has been shown and the program goes
-    // on.
+    // Builds the window for an article of the catalogue (its body found in the catalogue's
+    // directory) over the whole desktop and inserts it there. Returns null when no slot is
+    // free (the bell sounds), or when the data file cannot be opened: then the error box
+    // "Cannot open <file>: <reason>." has been shown and the program goes on.
     static TArticleWindow* Open(fw::TProgram& app, TWindowSlots& slots,
-                                const core::TArticle& article, const TLazyLoad& lazy = {});
+                                const core::TCatalogue& catalogue, const core::TArticle& article,
+                                const TLazyLoad& lazy = {});
 
     TWindowSlots& Slots;
     int16_t SlotNumber = 0;

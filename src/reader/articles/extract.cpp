@@ -110,6 +110,8 @@ void ExtractArticle(TProgram& app, const TCatalogue& catalogue, const TBodyRef& 
     {
         auto dialog =
             std::make_unique<TFileDialog>("", "Extract to File", "Extract to File", fdOKButton, 0);
+        // First offered: the magazine's directory (the current one when the reader runs).
+        if (catalogue.Directory != ".") dialog->ChangeDirectory(catalogue.Directory);
         if (app.DeskTop->ExecView(dialog.get()) != cmFileOpen) return;
         fileName = dialog->GetFileName();
     }
@@ -118,7 +120,7 @@ void ExtractArticle(TProgram& app, const TCatalogue& catalogue, const TBodyRef& 
         ErrorBox(app, "Cannot write " + fileName + ": it is one of the magazine's index files.");
         return;
     }
-    const TExtractFields article{body, title, author};
+    const TExtractFields article{catalogue.OpenedBody(body), title, author};
     const TExtractResult result = WriteExtractedFile(fileName, article, noticeLine);
     if (result.Status == ExtractWritten) {
         ShowExtractionCompleted(app, fileName);

@@ -35,7 +35,7 @@ void ActOnSelection(TProgram& app, TWindowSlots& slots, uint16_t command,
     if (!selection.HasArticle()) return;
     const TArticle& a = selection.SelectedEntry();
     if (command == cmOK) {
-        TArticleWindow::Open(app, slots, a);
+        TArticleWindow::Open(app, slots, selection.Catalogue, a);
     } else if (command == cmExtract) {
         ExtractArticle(app, selection.Catalogue, a.Body, a.Title.str(), a.Author.str(), NoticeLine);
     }

@@ -130,7 +130,8 @@ void RunLocatedArticles(TProgram& app, TWindowSlots& slots, const TCatalogue& ca
         ActOnSelection(app, slots, command, selection);
         return;
     }
-    TArticleWindow* window = TArticleWindow::Open(app, slots, selection.SelectedEntry());
+    TArticleWindow* window =
+        TArticleWindow::Open(app, slots, selection.Catalogue, selection.SelectedEntry());
     if (window == nullptr || window->Viewer == nullptr) return;
     TArticleViewer& viewer = *window->Viewer;
     viewer.SetPhrase(phrase);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/catalogue/catalogue.h"
 #include "core/search/bodyscan.h"
 #include "framework/views/checkboxes.h"
 #include "framework/views/commands.h"
@@ -23,7 +24,7 @@ TSearchResult SearchWithProgress(TProgram& app, const TCatalogue& catalogue,
     app.DeskTop->Insert(box.get());
     TSearchResult result;
     try {
-        result = SearchCatalogue(catalogue, phrase, searchIn, ".",
+        result = SearchCatalogue(catalogue, phrase, searchIn, catalogue.Directory,
                                  [&box](uint8_t department, uint8_t article, uint16_t found) {
                                      box->ShowArticle(department, article, found);
                                  });

@@ -19,23 +19,23 @@ TEST(IsCatalogueFile, KnowsTheIndexFilesUnderAnyName) {
     std::filesystem::create_symlink("ISSUE2.QWI", dir.Path / "link.txt");
     std::filesystem::create_hard_link(dir.Path / "DOFIRST.QWI", dir.Path / "hard.txt");
 
-    TCurrentDir inside(dir.Path);
-    const TCatalogue catalogue = LoadCatalogue(".");
+    // Loaded from its directory by name, not from the current one.
+    const TCatalogue catalogue = LoadCatalogue(dir.Path.string());
     struct Case {
         std::string Path;
         bool Catalogued;
     } cases[] = {
-        {"DOFIRST.QWI", true},
-        {"ISSUE2.QWI", true},
-        {"./ISSUE2.QWI", true},
-        {"sub/../ISSUE2.QWI", true},
+        {dir.File("DOFIRST.QWI"), true},
         {dir.File("ISSUE2.QWI"), true},
-        {"link.txt", true},
-        {"hard.txt", true},
-        {"OTHER.TXT", false},
-        {"NEW.TXT", false},
-        {"sub", false},
-        {".", false},
+        {dir.File("./ISSUE2.QWI"), true},
+        {dir.File("sub/../ISSUE2.QWI"), true},
+        {dir.File("link.txt"), true},
+        {dir.File("hard.txt"), true},
+        {dir.File("OTHER.TXT"), false},
+        {dir.File("NEW.TXT"), false},
+        {dir.File("sub"), false},
+        {dir.Path.string(), false},
+        {"ISSUE2.QWI", false}, // the current directory holds no such file
         {"", false},
     };
     for (const Case& c : cases) {
@@ -43,4 +43,28 @@ TEST(IsCatalogueFile, KnowsTheIndexFilesUnderAnyName) {
         EXPECT_EQ(catalogue.IsCatalogueFile(c.Path), c.Catalogued);
     }
     EXPECT_FALSE(TCatalogue().IsCatalogueFile("DOFIRST.QWI"));
+}
+
+// The catalogue keeps the directory it was read from and finds its files there.
+TEST(CatalogueDirectory, FilesAreFoundUnderTheDirectoryTheCatalogueWasReadFrom) {
+    TTempDir dir;
+    dir.Write("ISSUE1.QWI", BuildIndexFile({Article("A", "News")}));
+    const TCatalogue fromDir = LoadCatalogue(dir.Path.string());
+    EXPECT_EQ(fromDir.Directory, dir.Path.string());
+    EXPECT_EQ(fromDir.OpenedBody(fromDir.Department(1).Article(1).Body).FileName,
+              dir.File("ISSUE1.QWI"));
+    EXPECT_EQ(fromDir.Department(1).Article(1).Body.FileName, "ISSUE1.QWI");
+    EXPECT_EQ(TCatalogue().Directory, ".");
+
+    struct Case {
+        std::string Directory, Name, Path;
+    } cases[] = {
+        {".", "MAGVIEW.CFG", "MAGVIEW.CFG"},     {"", "MAGVIEW.CFG", "MAGVIEW.CFG"},
+        {"mag", "ISSUE1.QWI", "mag/ISSUE1.QWI"}, {"mag/", "ISSUE1.QWI", "mag/ISSUE1.QWI"},
+        {"/srv/mag", "X.QWI", "/srv/mag/X.QWI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Directory);
+        EXPECT_EQ(PathIn(c.Directory, c.Name), c.Path);
+    }
 }

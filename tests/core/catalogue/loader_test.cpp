@@ -327,10 +327,11 @@ TEST_F(LoadCatalogueTest, FillsArticlesFromTheirRecords) {
         std::string Title;
         uint32_t Offset, Length;
         bool HasChecksum, Scrambled, Packed;
+        uint8_t Record;
     } cases[] = {
-        {"Sixteen", 100, 200, false, true, true},
-        {"Extended", 5000, 6000, true, false, false},
-        {"Other", 5000, 6000, true, false, true},
+        {"Sixteen", 100, 200, false, true, true, 1},
+        {"Extended", 5000, 6000, true, false, false, 2},
+        {"Other", 5000, 6000, true, false, true, 3},
     };
     TTempDir dir;
     dir.Write("F.QWI", RawIndexFile({sixteen, extended, other}));
@@ -350,6 +351,7 @@ TEST_F(LoadCatalogueTest, FillsArticlesFromTheirRecords) {
         EXPECT_EQ(it->Body.Packed, c.Packed);
         EXPECT_EQ(it->Body.Checksum, 1234u);
         EXPECT_EQ(it->Body.FileName, "F.QWI");
+        EXPECT_EQ(it->Record, c.Record);
     }
     const TArticle& last = Catalogue.Department(1).Article(3);
     EXPECT_EQ(last.Title, "Other");

@@ -67,6 +67,22 @@ std::vector<int> SortedPositions(TCatalogue& catalogue) {
     return order;
 }
 
+// Loaded positions in the order SortArticles gives the items.
+std::vector<int> SortedArticlePositions(const std::vector<TItem>& items, bool byWeight) {
+    std::vector<TArticle> articles(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        articles[i].OrderKey = items[i].Key;
+        articles[i].OrderWeight = items[i].Weight;
+        articles[i].Title = items[i].Title;
+        articles[i].Date = std::to_string(i);
+    }
+    SortArticles(articles, byWeight);
+    std::vector<int> order;
+    for (const TArticle& a : articles)
+        order.push_back(std::stoi(a.Date.str()));
+    return order;
+}
+
 } // namespace
 
 TEST(SortDepartment, OrdersByKeyThenTitleOrWeight) {
@@ -114,13 +130,14 @@ TEST(SortDepartment, OrdersByKeyThenTitleOrWeight) {
         SCOPED_TRACE(c.Name);
         TCatalogue catalogue = FillDepartment(c.Items, c.ByWeight);
         EXPECT_EQ(SortedPositions(catalogue), c.Order);
+        EXPECT_EQ(SortedArticlePositions(c.Items, c.ByWeight), c.Order);
         EXPECT_EQ(catalogue.Department(1).OrderByWeight, c.ByWeight);
         EXPECT_EQ(catalogue.Department(1).Name, "Dept");
     }
 }
 
 // Selection passes with strict comparisons make a stable sort by the rule's keys.
-TEST(SortDepartment, AgreesWithAStableSortOnRandomDepartments) {
+TEST(SortDepartment, AgreesWithAStableSortOnRandomDepartmentsAsSortArticlesDoes) {
     std::mt19937 random(1994);
     // Bytes around a..z and high bytes whose low seven bits are letters, titles that first
     // differ past eight bytes, a zero byte, and a title of full length.
@@ -151,10 +168,12 @@ TEST(SortDepartment, AgreesWithAStableSortOnRandomDepartments) {
                                   std::string(39, 'q') + "R",
                                   std::string(40, 'Q')};
     const size_t pool = std::size(titles);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 400; ++round) {
         SCOPED_TRACE(round);
         bool byWeight = round % 2 == 1;
-        size_t count = 1 + random() % MaxArticles;
+        // The last rounds past the reader's limit, for SortArticles alone.
+        const bool past = round >= 300;
+        size_t count = past ? MaxArticles + 1 + random() % 300 : 1 + random() % MaxArticles;
         std::vector<TItem> items;
         for (size_t i = 0; i < count; ++i) {
             uint16_t key = static_cast<uint16_t>(random() % 6);
@@ -173,6 +192,8 @@ TEST(SortDepartment, AgreesWithAStableSortOnRandomDepartments) {
             if (byWeight) return a.Weight > b.Weight;
             return UpperCopy(a.Title) < UpperCopy(b.Title);
         });
+        ASSERT_EQ(SortedArticlePositions(items, byWeight), expected);
+        if (past) continue;
         TCatalogue catalogue = FillDepartment(items, byWeight);
         ASSERT_EQ(SortedPositions(catalogue), expected);
     }

@@ -49,7 +49,7 @@ struct PhraseSearchTest : ::testing::Test {
         M.Load();
     }
     TSearchResult Search(const std::string& typed, uint16_t searchIn) const {
-        return SearchCatalogue(M.Catalogue, SearchPhrase(typed), searchIn);
+        return SearchCatalogue(M.Catalogue, SearchPhrase(typed), searchIn, M.Catalogue.Directory);
     }
     // "d.a:kind" for every hit, in order.
     static std::vector<std::string> Summary(const TSearchResult& r) {
@@ -102,7 +102,7 @@ TEST_F(PhraseSearchTest, EmptyPhrase) {
 
 TEST_F(PhraseSearchTest, ProgressComesBeforeEachArticleWithTheCountSoFar) {
     std::vector<std::string> seen;
-    SearchCatalogue(M.Catalogue, SearchPhrase("zed"), siAuthor | siTitle, ".",
+    SearchCatalogue(M.Catalogue, SearchPhrase("zed"), siAuthor | siTitle, M.Catalogue.Directory,
                     [&](uint8_t d, uint8_t a, uint16_t found) {
                         seen.push_back(std::to_string(d) + "." + std::to_string(a) + " " +
                                        std::to_string(found));
@@ -125,7 +125,8 @@ TEST_F(PhraseSearchTest, UnreadableFilesAreNotedAndTheSearchGoesOn) {
     EXPECT_EQ(r.Unsearched[4].Department, 2);
     EXPECT_EQ(r.Unsearched[4].Article, 2);
     EXPECT_EQ(r.Unsearched[0].FileName, "ISSUE1.QWI");
-    EXPECT_EQ(r.Unsearched[0].Problem, "Cannot open ISSUE1.QWI: File not found.");
+    EXPECT_EQ(r.Unsearched[0].Problem,
+              "Cannot open " + M.FilePath("ISSUE1.QWI") + ": File not found.");
 }
 
 TEST_F(PhraseSearchTest, DataFileThatBecameADirectoryIsNamedAsOne) {
@@ -133,7 +134,8 @@ TEST_F(PhraseSearchTest, DataFileThatBecameADirectoryIsNamedAsOne) {
     std::filesystem::create_directory(M.FilePath("ISSUE1.QWI"));
     const TSearchResult r = Search("zed", siBody);
     ASSERT_FALSE(r.Unsearched.empty());
-    EXPECT_EQ(r.Unsearched[0].Problem, "Cannot open ISSUE1.QWI: it is a directory.");
+    EXPECT_EQ(r.Unsearched[0].Problem,
+              "Cannot open " + M.FilePath("ISSUE1.QWI") + ": it is a directory.");
 }
 
 TEST_F(PhraseSearchTest, ShortReadScansWhatWasRead) {
@@ -160,7 +162,8 @@ TEST(PhraseSearchLong, BodiesAreSearchedToTheirFull32BitLength) {
         s.Pack = pack;
         m.WriteIssue("LONG.QWI", {s});
         m.Load();
-        const TSearchResult r = SearchCatalogue(m.Catalogue, SearchPhrase("very end"), siBody);
+        const TSearchResult r =
+            SearchCatalogue(m.Catalogue, SearchPhrase("very end"), siBody, m.Catalogue.Directory);
         ASSERT_EQ(r.Hits.size(), 1u);
         EXPECT_EQ(r.Hits[0].Before, "filler text of a long article");
         EXPECT_EQ(r.Hits[0].Line, "the very end");
@@ -187,10 +190,12 @@ TEST(PhraseSearchLong, DamagedBodyIsNotedNotScanned) {
     Descramble(reinterpret_cast<uint8_t*>(stored.data()), stored.size());
     file.replace(a.Offset, a.Length, stored);
     m.WriteFile("RUNS.QWI", file);
-    const TSearchResult r = SearchCatalogue(m.Catalogue, SearchPhrase("x"), siBody);
+    const TSearchResult r =
+        SearchCatalogue(m.Catalogue, SearchPhrase("x"), siBody, m.Catalogue.Directory);
     EXPECT_TRUE(r.Hits.empty());
     ASSERT_EQ(r.Unsearched.size(), 1u);
-    EXPECT_EQ(r.Unsearched[0].Problem, "An article body in RUNS.QWI is damaged.");
+    EXPECT_EQ(r.Unsearched[0].Problem,
+              "An article body in " + m.FilePath("RUNS.QWI") + " is damaged.");
 }
 
 } // namespace

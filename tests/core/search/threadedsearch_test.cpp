@@ -58,8 +58,8 @@ struct ThreadedSearchTest : ::testing::Test {
         M.Load();
     }
     TSearchResult Search(const std::string& phrase, uint16_t searchIn, unsigned threads) const {
-        return SearchCatalogue(M.Catalogue, SearchPhrase(phrase), searchIn, ".", {},
-                               {.Threads = threads});
+        return SearchCatalogue(M.Catalogue, SearchPhrase(phrase), searchIn, M.Catalogue.Directory,
+                               {}, {.Threads = threads});
     }
 };
 
@@ -98,7 +98,7 @@ TEST_F(ThreadedSearchTest, ProgressIsToldInOrderOnTheCallingThread) {
     bool elsewhere = false;
     const std::thread::id caller = std::this_thread::get_id();
     const TSearchResult r =
-        SearchCatalogue(M.Catalogue, SearchPhrase("needle"), siBody, ".",
+        SearchCatalogue(M.Catalogue, SearchPhrase("needle"), siBody, M.Catalogue.Directory,
                         [&](uint8_t d, uint8_t a, uint16_t f) {
                             elsewhere = elsewhere || std::this_thread::get_id() != caller;
                             seen.emplace_back(d, a);
@@ -122,7 +122,8 @@ TEST_F(ThreadedSearchTest, ADataFileThatIsNoRegularFileIsNeverOpened) {
         const TSearchResult r = Search("needle", siBody, threads);
         ASSERT_EQ(r.Unsearched.size(), 40u);
         EXPECT_EQ(r.Unsearched[0].FileName, "ISSUE1.QWI");
-        EXPECT_EQ(r.Unsearched[0].Problem, "Cannot open ISSUE1.QWI: it is not a regular file.");
+        EXPECT_EQ(r.Unsearched[0].Problem,
+                  "Cannot open " + M.FilePath("ISSUE1.QWI") + ": it is not a regular file.");
     }
 }
 

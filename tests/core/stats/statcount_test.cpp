@@ -32,8 +32,8 @@ void ExpectRows(const TStatRowList& list, const std::vector<TExpectedRow>& expec
     }
 }
 
-int TotalArticles(const TStatRowList& list) {
-    int total = 0;
+uint32_t TotalArticles(const TStatRowList& list) {
+    uint32_t total = 0;
     for (const TStatRow& row : list.All())
         total += row.Count;
     return total;
@@ -161,3 +161,30 @@ TEST(StatCount, AnIndexFileWhoseRecordsWereAllSkippedHasNoRow) {
 }
 
 } // namespace
+
+TEST(StatCount, SeveralCataloguesCountAsOneArchive) {
+    const TCatalogue first = FilledCatalogue({
+        {"News", {{"Ann", "ISSUE1.QWI", 100}, {"", "ISSUE2.QWI", 50}}},
+        {"Games", {{"Bob", "ISSUE1.QWI", 7}}},
+    });
+    const TCatalogue second = FilledCatalogue({
+        {"NEWS", {{"Ann", "ISSUE1.QWI", 30}}},
+        {"Letters", {{"", "A.QWI", 200}}},
+        {"Empty", {}},
+    });
+    const std::vector<TCountedCatalogue> archive = {{&first, "disk1/"}, {&second, "disk2/"}};
+    ExpectRows(CountDepartments(archive), {{"Letters", 1, 200}, {"News", 3, 180}, {"Games", 1, 7}});
+    ExpectRows(CountIssues(archive), {{"disk2/A.QWI", 1, 200},
+                                      {"disk1/ISSUE1.QWI", 2, 107},
+                                      {"disk1/ISSUE2.QWI", 1, 50},
+                                      {"disk2/ISSUE1.QWI", 1, 30}});
+    ExpectRows(CountAuthors(archive), {{UnlistedAuthor, 2, 250}, {"Ann", 2, 130}, {"Bob", 1, 7}});
+    const TMiscTotals misc = CountMisc(archive);
+    EXPECT_EQ(misc.Departments, 4u); // News, Games, Letters, Empty
+    EXPECT_EQ(misc.Articles, 5u);
+    EXPECT_EQ(misc.Bytes, 387);
+    // One catalogue without a prefix is counted as on its own.
+    const std::vector<TCountedCatalogue> alone = {{&second, ""}};
+    EXPECT_EQ(CountIssues(alone).All(), CountIssues(second).All());
+    EXPECT_EQ(CountMisc(alone).Departments, static_cast<uint32_t>(second.Count()));
+}

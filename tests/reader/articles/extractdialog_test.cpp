@@ -135,7 +135,7 @@ TEST(ExtractDialog, FailuresShowAnErrorBoxInsteadOfTheCompletionBox) {
          "OUT.TXT", "could not be read", true, ""},
         {"data file missing",
          [](const TMagazine& m) { std::filesystem::remove(m.FilePath("ISSUE1.QWI")); }, "OUT.TXT",
-         "Cannot open ISSUE1.QWI:", false, ""},
+         "/ISSUE1.QWI:", false, ""},
         {"a FIFO in the way",
          [](const TMagazine& m) { ::mkfifo(m.FilePath("PIPE").c_str(), 0666); }, "PIPE",
          "Cannot write", false, ""},

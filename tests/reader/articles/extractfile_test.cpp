@@ -24,8 +24,16 @@ std::string Trailer() {
     return std::string("\r\n") + Notice + "\r\n";
 }
 
-TExtractFields FieldsOf(const TArticle& a) {
-    return {a.Body, a.Title.str(), a.Author.str()};
+// The fields extraction takes, the body found in the magazine's directory as the reader finds it.
+TExtractFields FieldsOf(const TMagazine& m, const TArticle& a) {
+    return {m.Catalogue.OpenedBody(a.Body), a.Title.str(), a.Author.str()};
+}
+
+// A message of the cases below as it names the index file: by its path in the magazine.
+std::string Named(const TMagazine& m, std::string text) {
+    const size_t at = text.find("ISSUE1.QWI");
+    if (at != std::string::npos) text.replace(at, 10, m.FilePath("ISSUE1.QWI"));
+    return text;
 }
 
 // Flips one stored byte of article 1 of department 1, so its checksum fails.
@@ -73,7 +81,7 @@ TEST(WriteExtractedFile, WritesHeaderLinesAndNoticeByteForByte) {
             m.WriteIssue("ISSUE1.QWI", {source});
             m.Load();
             const TExtractResult r = WriteExtractedFile(
-                "OUT.TXT", FieldsOf(m.Catalogue.Department(1).Article(1)), Notice);
+                m.FilePath("OUT.TXT"), FieldsOf(m, m.Catalogue.Department(1).Article(1)), Notice);
             EXPECT_EQ(r.Status, ExtractWritten) << r.Message;
             EXPECT_EQ(r.Message, "");
             EXPECT_EQ(m.ReadFile("OUT.TXT"), c.Expected);
@@ -93,7 +101,7 @@ TEST(WriteExtractedFile, ArticleStoredPast64KiBIsReadFromItsFullOffset) {
     const TArticle& a = m.Catalogue.Department(1).Article(2);
     ASSERT_EQ(a.Title, "Far Away");
     ASSERT_GT(a.Body.Offset, 65535u);
-    const TExtractResult r = WriteExtractedFile("FAR.TXT", FieldsOf(a), Notice);
+    const TExtractResult r = WriteExtractedFile(m.FilePath("FAR.TXT"), FieldsOf(m, a), Notice);
     EXPECT_EQ(r.Status, ExtractWritten) << r.Message;
     EXPECT_EQ(m.ReadFile("FAR.TXT"),
               Header("Far Away", "B") + "far line one\r\nfar line two\r\n" + Trailer());
@@ -123,9 +131,9 @@ TEST(WriteExtractedFile, UnreadableBodiesKeepTheHeaderAndSaySo) {
         if (c.Truncate)
             std::filesystem::resize_file(m.FilePath(a.Body.FileName),
                                          a.Body.Offset + a.Body.Length - 1);
-        const TExtractResult r = WriteExtractedFile("OUT.TXT", FieldsOf(a), Notice);
+        const TExtractResult r = WriteExtractedFile(m.FilePath("OUT.TXT"), FieldsOf(m, a), Notice);
         EXPECT_EQ(r.Status, c.Status);
-        EXPECT_EQ(r.Message, c.Message);
+        EXPECT_EQ(r.Message, Named(m, c.Message));
         EXPECT_EQ(m.ReadFile("OUT.TXT"), Header("Broken", "Z") + c.Body);
     }
 }
@@ -136,7 +144,7 @@ TEST(WriteExtractedFile, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
     m.Load();
     m.WriteFile("OUT.TXT", std::string(5000, 'o'));
     const TExtractResult r = WriteExtractedFile(
-        m.FilePath("OUT.TXT"), FieldsOf(m.Catalogue.Department(1).Article(1)), Notice);
+        m.FilePath("OUT.TXT"), FieldsOf(m, m.Catalogue.Department(1).Article(1)), Notice);
     EXPECT_EQ(r.Status, ExtractWritten) << r.Message;
     EXPECT_EQ(m.ReadFile("OUT.TXT"), Header("New", "N") + "fresh\r\n" + Trailer());
     EXPECT_EQ(m.Entries(), (std::vector<std::string>{"ISSUE1.QWI", "OUT.TXT"}));
@@ -165,10 +173,10 @@ TEST(WriteExtractedFile, UnopenableDataFileWritesNothing) {
         if (c.Directory) std::filesystem::create_directory(m.FilePath("ISSUE1.QWI"));
         for (const char* target : {"NEW.TXT", "OLD.TXT"}) {
             SCOPED_TRACE(target);
-            const TExtractResult r =
-                WriteExtractedFile(target, FieldsOf(m.Catalogue.Department(1).Article(1)), Notice);
+            const TExtractResult r = WriteExtractedFile(
+                m.FilePath(target), FieldsOf(m, m.Catalogue.Department(1).Article(1)), Notice);
             EXPECT_EQ(r.Status, ExtractDataUnopenable);
-            EXPECT_EQ(r.Message, c.Message);
+            EXPECT_EQ(r.Message, Named(m, c.Message));
         }
         EXPECT_EQ(m.Entries(), c.Left);
         EXPECT_EQ(m.ReadFile("OLD.TXT"), "old bytes");
@@ -198,7 +206,7 @@ TEST(WriteExtractedFile, UnwritableTargetsNameTheFileAndChangeNothing) {
         std::filesystem::create_symlink("PIPE", m.FilePath("TOPIPE"));
         const std::string target = m.FilePath(c.Target);
         const TExtractResult r =
-            WriteExtractedFile(target, FieldsOf(m.Catalogue.Department(1).Article(1)), Notice);
+            WriteExtractedFile(target, FieldsOf(m, m.Catalogue.Department(1).Article(1)), Notice);
         EXPECT_EQ(r.Status, ExtractWriteFailed);
         EXPECT_EQ(r.Message, "Cannot write " + target + ": " + c.Reason + ".");
         EXPECT_EQ(m.Entries(),
@@ -232,7 +240,7 @@ TEST(WriteExtractedFile, ReadOnlyTargetsAreLeftAsTheyWere) {
                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
         const TExtractResult r = WriteExtractedFile(
-            m.FilePath("RO/OUT.TXT"), FieldsOf(m.Catalogue.Department(1).Article(1)), Notice);
+            m.FilePath("RO/OUT.TXT"), FieldsOf(m, m.Catalogue.Department(1).Article(1)), Notice);
         fs::permissions(locked, before);
         EXPECT_EQ(r.Status, ExtractWriteFailed);
         EXPECT_EQ(r.Message, "Cannot write " + m.FilePath("RO/OUT.TXT") + ": " + c.Reason + ".");
@@ -267,7 +275,7 @@ TEST(WriteExtractedFile, ALinkedNameReplacesTheFileItLinksTo) {
         const std::string linkTo = c.LinkTo.empty() ? m.FilePath("SUB/REAL.TXT") : c.LinkTo;
         fs::create_symlink(linkTo, m.FilePath("LINK.TXT"));
         const TExtractResult r = WriteExtractedFile(
-            m.FilePath("LINK.TXT"), FieldsOf(m.Catalogue.Department(1).Article(1)), Notice);
+            m.FilePath("LINK.TXT"), FieldsOf(m, m.Catalogue.Department(1).Article(1)), Notice);
         EXPECT_EQ(r.Status, ExtractWritten) << r.Message;
         EXPECT_TRUE(fs::is_symlink(m.FilePath("LINK.TXT")));
         EXPECT_EQ(fs::read_symlink(m.FilePath("LINK.TXT")).string(), linkTo);

@@ -64,7 +64,7 @@ class LazyLoadTest : public TReaderFixture {
                              std::function<void(TArticleWindow*)> then = nullptr) {
         Opened = nullptr;
         Do([&] {
-            Opened = TArticleWindow::Open(*App, App->WindowSlots, article, lazy);
+            Opened = TArticleWindow::Open(*App, App->WindowSlots, Catalogue, article, lazy);
             if (then) then(Opened);
         });
         return Opened;
@@ -146,7 +146,7 @@ TEST_F(LazyLoadTest, TheFirstFrameIsTheWholeReadsFrame) {
     TSide eager, lazy;
     for (TSide* side : {&eager, &lazy}) {
         side->App = std::make_unique<TReaderApp>(&side->Backend, Catalogue);
-        side->Window = TArticleWindow::Open(*side->App, side->App->WindowSlots, article,
+        side->Window = TArticleWindow::Open(*side->App, side->App->WindowSlots, Catalogue, article,
                                             side == &lazy ? Lazy : Eager);
         ASSERT_NE(side->Window, nullptr);
         side->App->RepaintScreen();
@@ -211,7 +211,7 @@ TEST_F(LazyLoadTest, InputWhileLoadingFindsTheWholeText) {
         bool loading = false;
         // The input waits before the window opens, so it comes before any idle step.
         App->Action = [&] {
-            Opened = TArticleWindow::Open(*App, App->WindowSlots, article, Lazy);
+            Opened = TArticleWindow::Open(*App, App->WindowSlots, Catalogue, article, Lazy);
             loading = Opened->Viewer->Loading();
         };
         H.Command(TTestReaderApp::cmTestAction);
@@ -226,7 +226,7 @@ TEST_F(LazyLoadTest, InputWhileLoadingFindsTheWholeText) {
     }
     // The status line gives the top line alone until the count is known.
     Do([&] {
-        Opened = TArticleWindow::Open(*App, App->WindowSlots, article, Lazy);
+        Opened = TArticleWindow::Open(*App, App->WindowSlots, Catalogue, article, Lazy);
         ASSERT_TRUE(Opened->Viewer->Loading());
         ShowWindowPosition(*App->StatusLine, App->DeskTop->Current);
         EXPECT_EQ(App->StatusLine->ShownIndicator(), "Line 1");
@@ -237,7 +237,7 @@ TEST_F(LazyLoadTest, InputWhileLoadingFindsTheWholeText) {
     H.RunUntilIdle();
     // A find through the viewer itself, and the next match, while it loads.
     Do([&] {
-        Opened = TArticleWindow::Open(*App, App->WindowSlots, article, Lazy);
+        Opened = TArticleWindow::Open(*App, App->WindowSlots, Catalogue, article, Lazy);
         ASSERT_TRUE(Opened->Viewer->Loading());
         EXPECT_TRUE(Opened->Viewer->FindPhrase("ZEBRA"));
         EXPECT_FALSE(Opened->Viewer->Loading());
@@ -245,7 +245,7 @@ TEST_F(LazyLoadTest, InputWhileLoadingFindsTheWholeText) {
     });
     EXPECT_EQ(Opened->Viewer->Delta.Y, count - ViewerHeight);
     Do([&] {
-        Opened = TArticleWindow::Open(*App, App->WindowSlots, article, Lazy);
+        Opened = TArticleWindow::Open(*App, App->WindowSlots, Catalogue, article, Lazy);
         ASSERT_TRUE(Opened->Viewer->Loading());
         Opened->Viewer->SetPhrase("zebra");
         EXPECT_EQ(Opened->Viewer->Find.MatchLines(), std::vector<int>{count - 1});
@@ -259,7 +259,7 @@ TEST_F(LazyLoadTest, ClosingWhileLoadingEndsTheLoad) {
     const TArticle& article = Catalogued("Long");
     bool loading = false;
     App->Action = [&] {
-        Opened = TArticleWindow::Open(*App, App->WindowSlots, article, Lazy);
+        Opened = TArticleWindow::Open(*App, App->WindowSlots, Catalogue, article, Lazy);
         loading = Opened->Viewer->Loading();
     };
     H.Command(TTestReaderApp::cmTestAction);

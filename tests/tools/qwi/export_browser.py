@@ -84,9 +84,10 @@ def qwi_results(phrase, fields, magazines):
     for line in run.stdout.splitlines():
         parts = line.split("\t")
         folder = "m%d" % (magazines.index(parts[0]) + 1)
-        kind = parts[3]
+        # DIR, department, article, file, record, kind, title, line number, line
+        kind = parts[5]
         hits.append((folder, int(parts[1]), int(parts[2]), kind,
-                     int(parts[5]) if kind == "body" else 0))
+                     int(parts[7]) if kind == "body" else 0))
     return hits
 
 

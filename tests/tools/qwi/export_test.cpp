@@ -3,12 +3,15 @@
 #include "export/exportnames.h"
 #include "export/htmltext.h"
 #include "qwirun.h"
+#include "support/ptychild.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace core;
 using namespace qwi;
@@ -244,6 +247,21 @@ TEST_F(QwiExport, AFolderInUseIsWrittenOnlyWithForceAndNeverThroughALink) {
     EXPECT_NE(ReadFileBytes(out + "/index.html").find("Magazine archive"), std::string::npos);
     // Not a terminal: no progress line.
     EXPECT_EQ(run.Err.find("articles,"), std::string::npos) << run.Err;
+}
+
+TEST_F(QwiExport, OnATerminalAProgressLineIsDrawnAndCleared) {
+    const std::string out = Dir / "progress";
+    TPtyChild child([&](int) {
+        ::execl(QWI_PATH, "qwi", "export", "-o", out.c_str(), Other.c_str(), nullptr);
+        return 127;
+    });
+    const int status = child.Finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << child.Output;
+    EXPECT_NE(child.Output.find("\r\x1b[Kqwi export: 1 of 1 articles, second"), std::string::npos)
+        << child.Output;
+    // The line is cleared at the end, and nothing else is written.
+    EXPECT_TRUE(child.Output.ends_with("\r\x1b[K")) << child.Output;
 }
 
 TEST_F(QwiExport, UsageErrors) {

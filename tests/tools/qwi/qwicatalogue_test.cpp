@@ -33,10 +33,11 @@ TEST(QwiCatalogue, PrintsEveryArticleInCatalogueOrder) {
         {"directory argument", {"catalogue", dir.Path.string()}, {}},
         {"current directory", {"catalogue"}, dir.Path},
     };
-    const std::string expected =
-        "1\t1\tNews\tAlpha\tAda Byte\t01/26\t" + StoredLength(second) + "\tDOFIRST.QWI\t---\n" +
-        "1\t2\tNews\tZeta\tAda Byte\t01/26\t" + StoredLength(first) + "\tDOFIRST.QWI\tSPC\n" +
-        "2\t1\tReviews\tTab○here été\tBob☺\t01/26\t" + StoredLength(third) + "\tISSUE2.QWI\tS-C\n";
+    const std::string expected = "1\t1\tNews\tAlpha\tAda Byte\t01/26\t" + StoredLength(second) +
+                                 "\tDOFIRST.QWI\t2\t---\n" + "1\t2\tNews\tZeta\tAda Byte\t01/26\t" +
+                                 StoredLength(first) + "\tDOFIRST.QWI\t1\tSPC\n" +
+                                 "2\t1\tReviews\tTab○here été\tBob☺\t01/26\t" +
+                                 StoredLength(third) + "\tISSUE2.QWI\t1\tS-C\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TRunResult run = RunQwi(c.Args, c.Cwd);
@@ -46,7 +47,7 @@ TEST(QwiCatalogue, PrintsEveryArticleInCatalogueOrder) {
     }
 }
 
-TEST(QwiCatalogue, EveryLineHasNineFields) {
+TEST(QwiCatalogue, EveryLineHasTenFields) {
     TTempDir dir;
     TArticleSource a = SampleArticle(std::string("new\rline\nand\ttab", 16));
     a.Keywords = "k\r\n";
@@ -57,7 +58,7 @@ TEST(QwiCatalogue, EveryLineHasNineFields) {
     for (size_t start = 0; start < run.Out.size();) {
         const size_t end = run.Out.find('\n', start);
         const std::string line = run.Out.substr(start, end - start);
-        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 8) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 9) << line;
         EXPECT_EQ(line.find('\r'), std::string::npos);
         start = end + 1;
         ++lines;
@@ -133,7 +134,7 @@ namespace {
 
 TEST(QwiCatalogue, UsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
-        {"catalogue", "--bogus"}, {"catalogue", "-x"}, {"catalogue", "a", "b"}};
+        {"catalogue", "--bogus"}, {"catalogue", "-x"}, {"catalogue", "a", ""}};
     for (const auto& args : cases) {
         SCOPED_TRACE(args.back());
         TRunResult run = RunQwi(args);

@@ -47,10 +47,10 @@ struct QwiSearch : ::testing::Test {
 TEST_F(QwiSearch, OneLinePerHitWithItsKind) {
     const TRunResult run = Search({Dir.Path.string(), "ZED"});
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Out, "1\t1\tauthor\tModems\n"
-                       "1\t2\ttitle\tZed Notes\n"
-                       "1\t3\tkeywords\tEditors\n"
-                       "1\t4\tbody\tCafé life\t☺ zed été\n");
+    EXPECT_EQ(run.Out, "1\t1\tISSUE1.QWI\t1\tauthor\tModems\n"
+                       "1\t2\tISSUE1.QWI\t2\ttitle\tZed Notes\n"
+                       "1\t3\tISSUE1.QWI\t3\tkeywords\tEditors\n"
+                       "1\t4\tISSUE1.QWI\t4\tbody\tCafé life\t☺ zed été\n");
     EXPECT_EQ(run.Err, "");
 }
 
@@ -61,27 +61,27 @@ TEST_F(QwiSearch, FieldsChosenWithIn) {
         std::string Out;
     } cases[] = {
         {{dir, "zed", "--in", "body"},
-         "1\t1\tbody\tModems\tZed wrote it.\n"
-         "1\t4\tbody\tCafé life\t☺ zed été\n"},
+         "1\t1\tISSUE1.QWI\t1\tbody\tModems\tZed wrote it.\n"
+         "1\t4\tISSUE1.QWI\t4\tbody\tCafé life\t☺ zed été\n"},
         {{"--in=keywords,title", dir, "zed"},
-         "1\t1\tkeywords\tModems\n"
-         "1\t2\ttitle\tZed Notes\n"
-         "1\t3\tkeywords\tEditors\n"},
-        {{dir, "--in", "author", "zed"}, "1\t1\tauthor\tModems\n"},
-        {{dir, "été", "--in", "body"}, "1\t4\tbody\tCafé life\t☺ zed été\n"},
+         "1\t1\tISSUE1.QWI\t1\tkeywords\tModems\n"
+         "1\t2\tISSUE1.QWI\t2\ttitle\tZed Notes\n"
+         "1\t3\tISSUE1.QWI\t3\tkeywords\tEditors\n"},
+        {{dir, "--in", "author", "zed"}, "1\t1\tISSUE1.QWI\t1\tauthor\tModems\n"},
+        {{dir, "été", "--in", "body"}, "1\t4\tISSUE1.QWI\t4\tbody\tCafé life\t☺ zed été\n"},
         {{dir, "ÉTÉ", "--in", "body"}, ""}, // accented letters keep their case
         {{"-n", dir, "zed", "--in", "body"},
-         "1\t1\tbody\tModems\t1\tZed wrote it.\n"
-         "1\t4\tbody\tCafé life\t2\t☺ zed été\n"},
+         "1\t1\tISSUE1.QWI\t1\tbody\tModems\t1\tZed wrote it.\n"
+         "1\t4\tISSUE1.QWI\t4\tbody\tCafé life\t2\t☺ zed été\n"},
         {{"--line-number", "--in=body,author", dir, "zed"},
-         "1\t1\tauthor\tModems\n"
-         "1\t4\tbody\tCafé life\t2\t☺ zed été\n"},
+         "1\t1\tISSUE1.QWI\t1\tauthor\tModems\n"
+         "1\t4\tISSUE1.QWI\t4\tbody\tCafé life\t2\t☺ zed été\n"},
         {{"-e", "zed", "--in", "body", dir},
-         "1\t1\tbody\tModems\tZed wrote it.\n"
-         "1\t4\tbody\tCafé life\t☺ zed été\n"},
-        {{"-ezed", "-j", "1", "--in", "author", dir}, "1\t1\tauthor\tModems\n"},
+         "1\t1\tISSUE1.QWI\t1\tbody\tModems\tZed wrote it.\n"
+         "1\t4\tISSUE1.QWI\t4\tbody\tCafé life\t☺ zed été\n"},
+        {{"-ezed", "-j", "1", "--in", "author", dir}, "1\t1\tISSUE1.QWI\t1\tauthor\tModems\n"},
         {{"-j3", "--threads=2", "--threads", "7", "--in", "author", dir, "zed"},
-         "1\t1\tauthor\tModems\n"},
+         "1\t1\tISSUE1.QWI\t1\tauthor\tModems\n"},
         {{"--in", "body", "-e", "-n", dir}, ""}, // -e takes the next argument as it stands
         {{"--in", "body", "--", dir, "-n"}, ""},
     };
@@ -192,14 +192,14 @@ TEST_F(QwiSearch, ManyMagazinesAtOnce) {
     const std::string one = Dir.Path.string(), two = second.string();
     const TRunResult run = Search({"-e", "zed", "--in", "title,body", one, two});
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Out, one + "\t1\t1\tbody\tModems\tZed wrote it.\n" + one +
-                           "\t1\t2\ttitle\tZed Notes\n" + one +
-                           "\t1\t4\tbody\tCafé life\t☺ zed été\n" + two +
-                           "\t1\t1\ttitle\tZed again\n");
+    EXPECT_EQ(run.Out, one + "\t1\t1\tISSUE1.QWI\t1\tbody\tModems\tZed wrote it.\n" + one +
+                           "\t1\t2\tISSUE1.QWI\t2\ttitle\tZed Notes\n" + one +
+                           "\t1\t4\tISSUE1.QWI\t4\tbody\tCafé life\t☺ zed été\n" + two +
+                           "\t1\t1\tA.QWI\t1\ttitle\tZed again\n");
 
     const TRunResult missing = Search({"-e", "zed", "--in", "title", one + "/none", two});
     EXPECT_EQ(missing.Status, 2);
-    EXPECT_EQ(missing.Out, two + "\t1\t1\ttitle\tZed again\n");
+    EXPECT_EQ(missing.Out, two + "\t1\t1\tA.QWI\t1\ttitle\tZed again\n");
     EXPECT_NE(missing.Err.find("cannot open " + one + "/none"), std::string::npos) << missing.Err;
 }
 

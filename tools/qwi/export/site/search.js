@@ -127,7 +127,7 @@
 
   var KindText = { author: "the author's name", title: "the title", keywords: "the keywords", body: "the body" };
 
-  function showHit(magazine, record, hit, phrase) {
+  function showHit(magazine, record, hit, phrase, into) {
     var item = element("li");
     var href = magazine.folder + "/" + record[0] + "-" + record[1] + ".html";
     var where = "found in " + KindText[hit.kind];
@@ -150,7 +150,7 @@
       item.appendChild(document.createElement("br"));
       item.appendChild(line.code);
     }
-    results.appendChild(item);
+    into.appendChild(item);
   }
 
   function showUnsearched(magazine, record, problem) {
@@ -189,14 +189,17 @@
       report(magazine);
       var script = document.createElement("script");
       window.MagviewChunk = function (records) {
+        // The chunk's hits go into the page at once, not one by one.
+        var items = document.createDocumentFragment();
         records.forEach(function (record) {
           var hit = search.test(record);
           tested++;
           if (hit === null) return;
           if (hit.kind === "unsearched") { showUnsearched(magazine, record, hit.problem); return; }
           found++;
-          showHit(magazine, record, hit, phrase);
+          showHit(magazine, record, hit, phrase, items);
         });
+        results.appendChild(items);
       };
       script.onload = script.onerror = function (event) {
         script.remove();
