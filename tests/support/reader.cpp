@@ -33,15 +33,12 @@ void TReaderFixture::SetUp() {
 }
 
 void TReaderFixture::TearDown() {
-    if (!H.Finished()) {
-        H.Command(cmQuit);
-        H.ExpectFinished();
-    }
+    H.CloseDialogsAndQuit();
 }
 
 void TReaderFixture::LoadIssue(const std::vector<TArticleSource>& articles) {
-    Dir.Write("ISSUE1.QWI", BuildIndexFile(articles));
-    Catalogue = LoadCatalogue(Dir.Path.string());
+    M.WriteIssue("ISSUE1.QWI", articles);
+    M.Load();
 }
 
 const TArticle& TReaderFixture::Catalogued(const std::string& title) const {

@@ -14,6 +14,7 @@
 #include "reader/app/readerapp.h"
 #include "reader/articles/articlewindow.h"
 #include "support/articles.h"
+#include "support/magazine.h"
 #include "support/tempdir.h"
 #include "support/uiharness.h"
 
@@ -31,7 +32,9 @@ class TReaderFixture : public ::testing::Test {
   protected:
     TReaderFixture();
     ~TReaderFixture() override;
+    // Starts the reader over the catalogue (as it stands: load the magazine first, or after).
     void SetUp() override;
+    // Closes the dialogs still running and quits.
     void TearDown() override;
 
     // Writes ISSUE1.QWI with these articles and loads a new catalogue from it.
@@ -60,8 +63,10 @@ class TReaderFixture : public ::testing::Test {
     // The cell row of the text area (a window covering the desktop: screen row 2 + y).
     std::string ViewerRow(int y) const { return H.Row(2 + y).substr(1, 78); }
 
-    TTempDir Dir;
-    core::TCatalogue Catalogue; // the application reads it: it outlives the harness
+    TMagazine M;
+    // M's directory and catalogue (the application reads it: it outlives the harness).
+    TTempDir& Dir = M.Dir;
+    core::TCatalogue& Catalogue = M.Catalogue;
     TUiHarness H;
     TTestReaderApp* App = nullptr;
     reader::TArticleWindow* Opened = nullptr;

@@ -158,6 +158,24 @@ void TUiHarness::CloseDialogsAndQuit() {
     }
 }
 
+std::string TUiHarness::BoxText(const std::string& title) const {
+    const TPoint at = Find(" " + title + " ");
+    if (at.X < 0) return "no box titled " + title;
+    const size_t left = static_cast<size_t>(Row(at.Y).find_first_not_of('\xB0') + 1);
+    const size_t right = static_cast<size_t>(Row(at.Y).find_last_not_of('\xB0'));
+    const int rows = Program != nullptr ? Program->Screen.Size.Y : 25;
+    std::string text;
+    for (int y = at.Y + 1; y < rows && Row(y)[left - 1] != '\xC8'; ++y) {
+        std::string row = Row(y).substr(left, right - left);
+        if (row.find("OK") != std::string::npos) break;
+        const size_t a = row.find_first_not_of(' '), b = row.find_last_not_of(' ');
+        if (a == std::string::npos) continue;
+        if (!text.empty()) text += ' ';
+        text += row.substr(a, b - a + 1);
+    }
+    return text;
+}
+
 std::string TUiHarness::ViewText(const TView& view, int x, int y, int width) const {
     const TPoint p = view.MakeGlobal({x, y});
     return Row(p.Y).substr(static_cast<size_t>(p.X), static_cast<size_t>(width));

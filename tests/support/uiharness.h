@@ -77,6 +77,13 @@ class TUiHarness {
     // ---- the screen as last presented (bytes in the PC character set)
     std::string ScreenText(int row) const;
     std::string Row(int y) const { return ScreenText(y); }
+    // The text inside the box of this title on the screen, its rows joined by single spaces
+    // (up to its buttons); "no box titled ..." when there is none.
+    std::string BoxText(const std::string& title) const;
+    // Row y of a view across its whole width (a list's row, a pane's line).
+    std::string ViewRow(const fw::TView& view, int y) const {
+        return ViewText(view, 0, y, view.Size.X);
+    }
     std::string Screen() const; // all rows in readable ASCII, for failure messages
     fw::TCell CellAt(int x, int y) const { return Backend.CellAt(x, y); }
     uint8_t AttrAt(int x, int y) const { return Backend.CellAt(x, y).Attr; }

@@ -2,9 +2,13 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "framework/views/desktop.h"
 #include "framework/views/group.h"
+#include "framework/views/program.h"
+#include "framework/views/statictext.h"
 
 // The group's n-th view of type T, in insertion order; a missing one fails the test (the
 // exception ends it with a message).
@@ -20,4 +24,18 @@ template <class T> std::vector<T*> ViewsOf(const fw::TGroup* group) {
     for (fw::TView* v : group->Children())
         if (auto* t = dynamic_cast<T*>(v)) views.push_back(t);
     return views;
+}
+
+// The text of the box running on the program's desktop, as its static text holds it (""
+// when none runs).
+inline std::string DeskTopBoxText(const fw::TProgram& app) {
+    auto* box = dynamic_cast<const fw::TGroup*>(app.DeskTop->Current);
+    if (box == nullptr) return "";
+    for (fw::TView* v : box->Children())
+        if (auto* text = dynamic_cast<fw::TStaticText*>(v)) {
+            std::string s;
+            text->GetText(s);
+            return s;
+        }
+    return "";
 }

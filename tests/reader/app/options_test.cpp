@@ -27,6 +27,7 @@
 #include "support/files.h"
 #include "support/tempdir.h"
 #include "support/uiharness.h"
+#include "support/views.h"
 
 using namespace core;
 using namespace fw;
@@ -35,19 +36,6 @@ using namespace reader;
 namespace {
 
 using TBytes = std::vector<uint8_t>;
-
-// The text of the box running on the desktop ("" when none).
-std::string BoxText(const TProgram& app) {
-    auto* box = dynamic_cast<TGroup*>(app.DeskTop->Current);
-    if (box == nullptr) return "";
-    for (TView* v : box->Children())
-        if (auto* text = dynamic_cast<TStaticText*>(v)) {
-            std::string s;
-            text->GetText(s);
-            return s;
-        }
-    return "";
-}
 
 // The reader on the memory backend in a fresh directory that is the current one meanwhile.
 struct OptionsTest : ::testing::Test {
@@ -80,7 +68,7 @@ struct OptionsTest : ::testing::Test {
     // The error box with this text is up; Enter closes it.
     void ExpectErrorBox(const std::string& text) {
         EXPECT_TRUE(H.Contains(" Error ")) << H.Screen();
-        EXPECT_EQ(BoxText(*H.Program), text) << H.Screen();
+        EXPECT_EQ(DeskTopBoxText(*H.Program), text) << H.Screen();
         H.Key(kbEnter);
         H.RunUntilIdle();
         EXPECT_FALSE(H.Contains(" Error ")) << H.Screen();
@@ -209,7 +197,7 @@ TEST_F(OptionsTest, ASaveThatFailsKeepsTheOldFileAndSaysWhy) {
         InjectedError = c.Error;
         h.Start([&h] { SaveOptions(*h.Program, ".", &FailingWriter); });
         EXPECT_TRUE(h.Contains(" Error ")) << h.Screen();
-        EXPECT_EQ(BoxText(*h.Program), c.Box);
+        EXPECT_EQ(DeskTopBoxText(*h.Program), c.Box);
         h.Key(kbEnter);
         h.ExpectFinished();
         EXPECT_EQ(OptionsFileOnDisk(), old);
@@ -228,7 +216,7 @@ TEST_F(OptionsTest, ASaveDoesNotWriteThroughALinkNamedLikeTheOptionsFile) {
         h.MakeBareProgram();
         h.Start([&h] { SaveOptions(*h.Program, "."); });
         EXPECT_TRUE(h.Contains(" Error ")) << h.Screen();
-        EXPECT_EQ(BoxText(*h.Program), "Cannot write MAGVIEW.CFG: it is a symbolic link.");
+        EXPECT_EQ(DeskTopBoxText(*h.Program), "Cannot write MAGVIEW.CFG: it is a symbolic link.");
         h.Key(kbEnter);
         h.ExpectFinished();
         EXPECT_TRUE(std::filesystem::is_symlink(Dir.File("MAGVIEW.CFG")));
@@ -514,7 +502,7 @@ TEST_F(OptionsTest, StartUpAppliesAValidFileAndReportsAnInvalidOneThenGoesOn) {
             app.Run();
         });
         if (!c.Box.empty()) {
-            EXPECT_EQ(BoxText(*h.Program), c.Box) << h.Screen();
+            EXPECT_EQ(DeskTopBoxText(*h.Program), c.Box) << h.Screen();
             h.Key(kbEnter);
             h.RunUntilIdle();
         }

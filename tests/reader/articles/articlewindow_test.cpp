@@ -44,24 +44,6 @@ std::string Blank(int width) {
     return std::string(static_cast<size_t>(width), ' ');
 }
 
-// The text inside the box of this title, its rows joined by single spaces.
-std::string BoxText(const TUiHarness& H, const std::string& title) {
-    const TPoint at = H.Find(" " + title + " ");
-    if (at.X < 0) return "no box titled " + title;
-    const size_t left = static_cast<size_t>(H.Row(at.Y).find_first_not_of('\xB0') + 1);
-    const size_t right = static_cast<size_t>(H.Row(at.Y).find_last_not_of('\xB0'));
-    std::string text;
-    for (int y = at.Y + 1; y < 25 && H.Row(y)[left - 1] != '\xC8'; ++y) {
-        std::string row = H.Row(y).substr(left, right - left);
-        if (row.find("OK") != std::string::npos) break;
-        const size_t a = row.find_first_not_of(' '), b = row.find_last_not_of(' ');
-        if (a == std::string::npos) continue;
-        if (!text.empty()) text += ' ';
-        text += row.substr(a, b - a + 1);
-    }
-    return text;
-}
-
 using ArticleWindowTest = TReaderFixture;
 
 TEST_F(ArticleWindowTest, CoversTheDeskTopWithItsSlotNumberAndText) {
@@ -244,7 +226,7 @@ TEST_F(ArticleWindowTest, AnUnopenableDataFileShowsTheErrorBoxAndOpensNothing) {
         const std::vector<TView*> before = DeskTopViews();
         Open(article);
         // The box waits for its OK.
-        EXPECT_EQ(BoxText(H, "Error"), "Cannot open " + Dir.File(c.FileName) + ": " + c.Reason)
+        EXPECT_EQ(H.BoxText("Error"), "Cannot open " + Dir.File(c.FileName) + ": " + c.Reason)
             << H.Screen();
         H.Key(kbEnter);
         H.RunUntilIdle();

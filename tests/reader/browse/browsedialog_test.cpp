@@ -17,8 +17,7 @@
 #include "reader/browse/browsedialog.h"
 #include "reader/browse/selection.h"
 #include "support/dialoglayout.h"
-#include "support/magazine.h"
-#include "support/uiharness.h"
+#include "support/reader.h"
 #include "support/views.h"
 
 using namespace core;
@@ -46,16 +45,11 @@ std::string Item(const std::string& text, size_t width) {
     return Padded(" " + text, width);
 }
 
-struct BrowseTest : ::testing::Test {
-    TMagazine M;
-    TUiHarness H;
-
+struct BrowseTest : TReaderFixture {
     void SetUp() override {
         WriteMagazine();
-        H.MakeProgram<TReaderApp>(M.Catalogue);
-        H.StartProgram();
+        TReaderFixture::SetUp();
     }
-    void TearDown() override { H.CloseDialogsAndQuit(); }
     virtual void WriteMagazine() {
         TArticleSource letter = Article("Long Letter", "Letters", "Ed Fox", LongBody(), 1);
         letter.Scramble = letter.Pack = false;
@@ -82,9 +76,7 @@ struct BrowseTest : ::testing::Test {
     std::string PaneRow(TBrowseDialog* d, int y) const {
         return H.ViewText(NthView<TArticleInfoPane>(d), 0, y, PaneWidth);
     }
-    std::string ListRow(TListViewer* list, int y) const {
-        return H.ViewText(*list, 0, y, list->Size.X);
-    }
+    std::string ListRow(TListViewer* list, int y) const { return H.ViewRow(*list, y); }
     std::string LengthOf(int department, int article) const {
         return std::to_string(M.Catalogue.Department(department).Article(article).Body.Length);
     }
@@ -95,9 +87,6 @@ struct BrowseTest : ::testing::Test {
         EXPECT_EQ(PaneRow(d, 2), Padded(" Length: " + LengthOf(department, article), PaneWidth));
         EXPECT_EQ(d->Selection.SelectedDepartment(), department);
         EXPECT_EQ(d->Selection.SelectedArticle(), article);
-    }
-    std::vector<TArticleWindow*> ArticleWindows() const {
-        return ViewsOf<TArticleWindow>(H.Program->DeskTop);
     }
     // Enter on the file dialog with a name, then closes the completion box.
     void ExtractTo(const std::string& name) {

@@ -23,8 +23,7 @@
 #include "reader/search/runsearch.h"
 #include "reader/search/searchdialog.h"
 #include "support/dialoglayout.h"
-#include "support/magazine.h"
-#include "support/uiharness.h"
+#include "support/reader.h"
 #include "support/views.h"
 
 using namespace core;
@@ -49,10 +48,7 @@ TArticleSource Keyed(const std::string& title, const std::string& department,
     return s;
 }
 
-struct SearchUiTest : ::testing::Test {
-    TMagazine M;
-    TUiHarness H;
-
+struct SearchUiTest : TReaderFixture {
     void SetUp() override {
         M.WriteIssue(
             "ISSUE1.QWI",
@@ -63,10 +59,8 @@ struct SearchUiTest : ::testing::Test {
              Keyed("Editors", "Software", "Di Evans", "text, heat", 1, "Edit.\r\n"),
              Keyed("Compilers", "Software", "Ed Fox", "code", 2, "Compile.\r\n")});
         M.Load();
-        H.MakeProgram<TReaderApp>(M.Catalogue);
-        H.StartProgram();
+        TReaderFixture::SetUp();
     }
-    void TearDown() override { H.CloseDialogsAndQuit(); }
 
     template <class T> T* Current() const { return dynamic_cast<T*>(H.Program->DeskTop->Current); }
     TSearchDialog* OpenSearch() {
@@ -105,12 +99,7 @@ struct SearchUiTest : ::testing::Test {
     std::string PaneRow(TLocatedDialog* d, int y) const {
         return H.ViewText(*d->Pane, 0, y, PaneWidth);
     }
-    std::string ListRow(TLocatedDialog* d, int y) const {
-        return H.ViewText(*d->List, 0, y, d->List->Size.X);
-    }
-    std::vector<TArticleWindow*> ArticleWindows() const {
-        return ViewsOf<TArticleWindow>(H.Program->DeskTop);
-    }
+    std::string ListRow(TLocatedDialog* d, int y) const { return H.ViewRow(*d->List, y); }
 };
 
 TEST_F(SearchUiTest, SearchDialogOpensWithTheTabledLayout) {
