@@ -84,10 +84,12 @@ _magview magview '' => mag my issues
 _magview magview - => -- --help --terminal-colors --version -V -h
 _magview magview --t => --terminal-colors
 _magview magview --terminal-colors '' => mag my issues
-_magview magview --terminal-colors mag '' =>
+_magview magview --terminal-colors mag '' => mag my issues
 _magview magview -- '' => mag my issues
 _magview magview -- - =>
-_magview magview mag '' =>
+_magview magview mag '' => mag my issues
+_magview magview mag -- '' => mag my issues
+_magview magview mag --help '' =>
 _magview magview --help '' =>
 CASES
 
