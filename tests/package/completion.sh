@@ -38,7 +38,7 @@ while IFS= read -r line; do
     got=$(complete_words "$function" "${args[@]}")
     [ "$got" = "$expected" ] || fail "${args[*]}: expected '$expected', got '$got'"
 done <<'CASES'
-_qwi qwi '' => --help --version -V -h cat catalogue help list pack search stats unpack verify
+_qwi qwi '' => --help --version -V -h cat catalogue export help list pack search stats unpack verify
 _qwi qwi ca => cat catalogue
 _qwi qwi --v => --version
 _qwi qwi list - => -- --help -h
@@ -62,15 +62,21 @@ _qwi qwi search --in title,b => title,body
 _qwi qwi search --in body '' => mag my issues
 _qwi qwi search mag '' =>
 _qwi qwi search --i => --in
+_qwi qwi export --f => --force --format
+_qwi qwi export --format '' => html text
+_qwi qwi export -o '' => mag my issues
+_qwi qwi export -o mag mag '' => mag my issues
 _qwi qwi frob '' =>
 _magview magview '' => mag my issues
 _magview magview - => -- --help --terminal-colors --version -V -h
 _magview magview --t => --terminal-colors
 _magview magview --terminal-colors '' => mag my issues
-_magview magview --terminal-colors mag '' =>
+_magview magview --terminal-colors mag '' => mag my issues
 _magview magview -- '' => mag my issues
 _magview magview -- - =>
-_magview magview mag '' =>
+_magview magview mag '' => mag my issues
+_magview magview mag -- '' => mag my issues
+_magview magview mag --help '' =>
 _magview magview --help '' =>
 CASES
 
