@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 # Extra cache settings for the configure steps, e.g. CMAKE_FLAGS=-DMAGVIEW_WERROR=ON (CI).
 CMAKE_FLAGS ?=
-PACKAGES   := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev groff-base dpkg-dev clang-format lintian libvterm-dev screen nodejs chromium tidy python3 nlohmann-json3-dev
+PACKAGES   := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev groff-base dpkg-dev clang-format lintian libvterm-dev screen nodejs chromium tidy python3 nlohmann-json3-dev ripgrep time
 # npm comes with nodejs from some sources, as a package of its own from Debian.
 NPM_PACKAGE := npm
 # The second outside emulator of the terminal tests, from the npm registry into the build tree.
@@ -83,7 +83,8 @@ fuzz: deps
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && $$b; done
 	python3 bench/pty_latency.py --magview $(BUILD)/src/reader/app/magview --qwi $(BUILD)/tools/qwi/qwi
-	python3 bench/search_vs_rg.py --qwi $(BUILD)/tools/qwi/qwi
+	python3 bench/search_vs_rg.py --qwi $(BUILD)/tools/qwi/qwi --floor $(BUILD)/bench/readfloor
+	python3 bench/archive_latency.py --magview $(BUILD)/src/reader/app/magview --qwi $(BUILD)/tools/qwi/qwi --demo $(BUILD)/demo/magazine
 
 # `make install [PREFIX=/usr] [DESTDIR=/staging]`: the programs, manual pages, bash completions,
 # demo magazine, README, copyright and changelog.

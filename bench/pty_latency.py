@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 """The reader and less side by side in ptys of the same size: start-up to the first full
 frame, PgDn and Down in an article, a menu-highlight move, and the bytes each writes; then a
-long article: opening it against less starting on its text, the memory its window holds
-against the text's size, and PgDn, Down, End and Home in it; and fifty windows at once.
+long article: opening it in the running reader against opening its text in a running less
+(`:e`, from the Enter to the frame) and against less started on it (from its own start to
+its first frame), the memory its window holds against the text's size, and PgDn, Down, End
+and Home in it; and fifty windows at once. Each key's first press in a run is reported apart
+from the median of the presses after it: the first End of a long text is where a pager pays
+for reading it.
 
 Builds the largest magazine the reader holds (32 files of 50 articles over 25 departments
 of 64) with `qwi pack`, opens the first department's first article in the reader and the
@@ -175,6 +179,12 @@ class Session:
         os.close(self.fd)
 
 
+def presses(results, key, s, name, quiet_s):
+    """ARGS.keys presses of one key: the first under `key first`, the others under `key`."""
+    for n in range(ARGS.keys):
+        results[key + " first" if n == 0 else key].append(s.press(name, quiet_s))
+
+
 def run_reader(results, env, magazine, title, quiet_s):
     s = Session([ARGS.magview], magazine, env)
     try:
@@ -184,13 +194,10 @@ def run_reader(results, env, magazine, title, quiet_s):
         s.press("b", quiet_s, until=lambda t: "BrowseIndex" in t)
         want = re.sub(r"\s+", "", title)[:20]
         s.press("Enter", quiet_s, until=lambda t: want in t)
-        for _ in range(ARGS.keys):
-            results["pgdn"].append(s.press("PgDn", quiet_s))
-        for _ in range(ARGS.keys):
-            results["down"].append(s.press("Down", quiet_s))
+        presses(results, "pgdn", s, "PgDn", quiet_s)
+        presses(results, "down", s, "Down", quiet_s)
         s.press("F10", quiet_s)
-        for _ in range(ARGS.keys):
-            results["menu"].append(s.press("Right", quiet_s))
+        presses(results, "menu", s, "Right", quiet_s)
     finally:
         s.close(["Esc", "Alt-X"])
 
@@ -201,10 +208,8 @@ def run_less(results, env, article, first_line, quiet_s):
     try:
         last, count = s.burst(quiet_s, until=lambda t: want in t and "article.txt" in t)
         results["start"].append((last - s.started, count))
-        for _ in range(ARGS.keys):
-            results["pgdn"].append(s.press("PgDn", quiet_s))
-        for _ in range(ARGS.keys):
-            results["down"].append(s.press("Down", quiet_s))
+        presses(results, "pgdn", s, "PgDn", quiet_s)
+        presses(results, "down", s, "Down", quiet_s)
     finally:
         s.close(["q"])
 
@@ -250,13 +255,12 @@ def open_first_article(s, quiet_s, want):
 
 
 def long_keys(results, s, quiet_s, ends):
-    for _ in range(ARGS.keys):
-        results["long-pgdn"].append(s.press("PgDn", quiet_s))
-    for _ in range(ARGS.keys):
-        results["long-down"].append(s.press("Down", quiet_s))
-    for _ in range(ARGS.keys):
-        results["long-end"].append(s.press(ends[0], quiet_s))
-        results["long-home"].append(s.press(ends[1], quiet_s))
+    presses(results, "long-pgdn", s, "PgDn", quiet_s)
+    presses(results, "long-down", s, "Down", quiet_s)
+    for n in range(ARGS.keys):
+        suffix = " first" if n == 0 else ""
+        results["long-end" + suffix].append(s.press(ends[0], quiet_s))
+        results["long-home" + suffix].append(s.press(ends[1], quiet_s))
 
 
 def run_reader_long(results, env, magazine, first_line, quiet_s):
@@ -278,12 +282,27 @@ def run_reader_long(results, env, magazine, first_line, quiet_s):
 
 
 def run_less_long(results, env, article, first_line, quiet_s):
-    s = Session([ARGS.less, article], os.path.dirname(article), env)
+    """less already running on a small file opens the article with :e, as the running reader
+    opens it with Enter; then, apart, less started on the article itself."""
+    start = os.path.join(os.path.dirname(article), "start.txt")
+    with open(start, "w") as out:
+        out.write("start\n")
     want = re.sub(r"\s+", "", first_line)[:20]
+    s = Session([ARGS.less, start], os.path.dirname(article), env)
+    try:
+        s.burst(quiet_s, until=lambda t: "start.txt" in t)
+        # The command line's echo (each character drawn over itself) before the Enter.
+        os.write(s.fd, b":e " + os.path.basename(article).encode())
+        s.burst(quiet_s)
+        results["long-open"].append(
+            s.press("Enter", quiet_s, until=lambda t: want in t and "article.txt" in t))
+        long_keys(results, s, quiet_s, ("End", "Home"))
+    finally:
+        s.close(["q"])
+    s = Session([ARGS.less, article], os.path.dirname(article), env)
     try:
         last, count = s.burst(quiet_s, until=lambda t: want in t and "article.txt" in t)
-        results["long-open"].append((last - s.started, count))
-        long_keys(results, s, quiet_s, ("End", "Home"))
+        results["long-start"].append((last - s.started, count))
     finally:
         s.close(["q"])
 
@@ -320,36 +339,48 @@ def report_long(reader, less, text_size, windows, window_text):
     print()
     print("one article of %d bytes of text; %d runs, %d keys each" %
           (text_size, ARGS.long_runs, ARGS.keys))
-    report_rows(reader, less, [("open it / less start-up on it", "long-open"),
-                               ("PgDn in it", "long-pgdn"), ("Down in it", "long-down"),
-                               ("End in it", "long-end"), ("Home in it", "long-home")])
+    report_rows(reader, less, [("open it / :e it in a running less", "long-open"),
+                               ("open it / less started on it", "long-open", "long-start")]
+                + key_rows([("PgDn in it", "long-pgdn"), ("Down in it", "long-down"),
+                            ("End in it", "long-end"), ("Home in it", "long-home")]))
     for label, key in (("resident once open", "resident"), ("peak while opening", "peak")):
         held = statistics.median(reader[key])
-        print("%-30s %10.1f MB %6.2f x the text" % (label, held / 1e6, held / text_size))
+        print("%-36s %10.1f MB %6.2f x the text" % (label, held / 1e6, held / text_size))
     if windows is not None:
-        print("%-30s %10.1f MB %6.2f x the texts (%d windows on %d bytes)" %
+        print("%-36s %10.1f MB %6.2f x the texts (%d windows on %d bytes)" %
               ("resident with all windows", windows / 1e6, windows / (ARGS.windows * window_text),
                ARGS.windows, window_text))
 
 
+def key_rows(keys):
+    """A key's first press and the median of the presses after it, as rows of their own."""
+    rows = []
+    for label, key in keys:
+        rows.append((label + ", first press", key + " first"))
+        rows.append((label + ", after it", key))
+    return rows
+
+
 def report(reader, less):
-    report_rows(reader, less, [("start-up to first full frame", "start"),
-                               ("PgDn in an article", "pgdn"), ("Down in an article", "down"),
-                               ("menu-highlight move", "menu")])
+    report_rows(reader, less, [("start-up to first full frame", "start")]
+                + key_rows([("PgDn in an article", "pgdn"), ("Down in an article", "down"),
+                            ("menu-highlight move", "menu")]))
 
 
 def report_rows(reader, less, rows):
-    print("%-30s %10s %10s %6s %11s %11s" % ("", "reader ms", "less ms", "ratio",
+    """Rows of (label, key) or (label, the reader's key, less's key): medians."""
+    print("%-36s %10s %10s %6s %11s %11s" % ("", "reader ms", "less ms", "ratio",
                                              "reader B", "less B"))
-    for label, key in rows:
-        r, l = reader[key], less[key]
+    for row in rows:
+        label, key = row[0], row[1]
+        r, l = reader.get(key, []), less.get(row[2] if len(row) > 2 else key, [])
         rt = statistics.median(t for t, _ in r) * 1000 if r else None
         lt = statistics.median(t for t, _ in l) * 1000 if l else None
         rb = statistics.median(b for _, b in r) if r else None
         lb = statistics.median(b for _, b in l) if l else None
         fmt = lambda v, f: (f % v) if v is not None else "-"
         ratio = "%.2f" % (rt / lt) if rt and lt else "-"
-        print("%-30s %10s %10s %6s %11s %11s" % (label, fmt(rt, "%.2f"), fmt(lt, "%.2f"), ratio,
+        print("%-36s %10s %10s %6s %11s %11s" % (label, fmt(rt, "%.2f"), fmt(lt, "%.2f"), ratio,
                                                  fmt(rb, "%.0f"), fmt(lb, "%.0f")))
 
 
@@ -386,8 +417,9 @@ def main():
         magazine = build_magazine(ARGS.qwi, directory, ARGS.files, ARGS.articles,
                                   lambda n: body, weights=True)
         title, article, first_line = first_article(ARGS.qwi, magazine, directory)
-        reader = {"start": [], "pgdn": [], "down": [], "menu": []}
-        less = {"start": [], "pgdn": [], "down": [], "menu": []}
+        keys = ["start"] + [k + f for k in ("pgdn", "down", "menu") for f in ("", " first")]
+        reader = {k: [] for k in keys}
+        less = {k: [] for k in keys}
         for run in range(ARGS.runs):
             order = [0, 1] if run % 2 == 0 else [1, 0]
             for who in order:
@@ -402,7 +434,8 @@ def main():
         if ARGS.long_size > 0:
             magazine, article, first_line, text_size = long_magazine(
                 os.path.join(directory, "long"), ARGS.long_size)
-            keys = ["long-open", "long-pgdn", "long-down", "long-end", "long-home"]
+            keys = ["long-open", "long-start"] + [
+                "long-" + k + f for k in ("pgdn", "down", "end", "home") for f in ("", " first")]
             reader = {k: [] for k in keys + ["resident", "peak"]}
             less = {k: [] for k in keys}
             for run in range(ARGS.long_runs):

@@ -8,18 +8,29 @@ unpacking gives:
   large     the same with articles of about 300 KB
   archive   ten magazines like the maximal one, searched in one run (`qwi search -e P DIR...`)
 Four phrases: one found nowhere, one on every body's last line, one on every body's first
-line, and a single letter. `qwi search --in body` (its default threads, and -j 1) is timed
-against `rg -j1 -c -i -F`, `rg -c -i -F` with its default threads, and
-`LC_ALL=C grep -r -l -i -F` (writing to a file: grep takes /dev/null for -q), alternating the
-commands run by run, page cache warm. The articles qwi finds must be the files `rg -l` names.
-Prints a table of medians and the ratios of qwi to each peer, and qwi's peak resident memory;
-then for each corpus the floors: qwi with no body to read (process start and catalogues), and
-one thread reading the data files in 32 KB pieces from the page cache.
+line, and a single letter. `qwi search --in body` (its default threads, and -j 1) lists the
+articles that hold the phrase and stops reading each at its first hit, so its peers are the
+programs that list files and stop at a file's first hit: `rg -j1 -l -i -F`, `rg -l -i -F` with
+its default threads, and `LC_ALL=C grep -r -l -i -F` (writing to a file: grep takes /dev/null
+for -q). The floor of the corpus is timed with them, as a program of its own (readfloor, built
+in bench/): reading every data file with pread in 32 KB pieces and touching every cache line,
+on one thread and on every core. The commands alternate run by run, page cache warm. The
+articles qwi finds must be the files `rg -l` names. Prints a table of medians, the ratios of
+qwi to each peer and to the floors, and each program's own peak resident memory (taken in
+runs of their own under /usr/bin/time, which starts the program from its own small image: the
+rusage of a child forked from this script reports the script's size); then for each corpus
+qwi with no body to read (process start and catalogues).
+
+For the archive, one pool of threads over all ten magazines is set against a pool for each:
+qwi run once per DIR (as a script without several DIRs would run it) and, given
+--qwi-before, a qwi that searches its DIRs one after the other with a pool each; with each
+program's gain from its threads (its time on one thread over its time on all), rg's beside.
 
 ripgrep (Debian package `ripgrep`) is installed when missing and we are root.
 
-Usage: search_vs_rg.py --qwi PATH [--rg PATH] [--runs N] [--files N] [--articles N]
-                       [--size BYTES] [--magazines N] [--corpora NAME,...] [--no-install]
+Usage: search_vs_rg.py --qwi PATH [--floor PATH] [--rg PATH] [--runs N] [--files N]
+                       [--articles N] [--size BYTES] [--magazines N] [--corpora NAME,...]
+                       [--qwi-before PATH] [--no-install]
 """
 
 import argparse
@@ -109,19 +120,25 @@ def find_rg(given, install):
 
 
 def timed(command, out_path, env=None):
-    """Runs command with stdout to out_path; returns (seconds, peak resident KB, status)."""
+    """Runs command with stdout to out_path; returns its wall time in seconds."""
     with open(out_path, "wb") as out:
         start = time.perf_counter()
-        process = subprocess.Popen(command, stdout=out, stderr=subprocess.PIPE, env=env)
-        _, status, usage = os.wait4(process.pid, 0)
+        process = subprocess.run(command, stdout=out, stderr=subprocess.PIPE, env=env)
         elapsed = time.perf_counter() - start
-        process.returncode = os.waitstatus_to_exitcode(status)
-        err = process.stderr.read()
-        process.stderr.close()
     if process.returncode not in (0, 1):
         sys.exit("search_vs_rg: %s exited with %d: %s"
-                 % (" ".join(command[:2]), process.returncode, err.decode()))
-    return elapsed, usage.ru_maxrss
+                 % (" ".join(command[:2]), process.returncode, process.stderr.decode()))
+    return elapsed
+
+
+def peak_kb(command, out_path, env=None):
+    """The peak resident memory of command itself in KB, as /usr/bin/time reports it."""
+    with open(out_path, "wb") as out:
+        process = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdout=out,
+                                 stderr=subprocess.PIPE, env=env)
+    if process.returncode not in (0, 1):
+        sys.exit("search_vs_rg: %s exited with %d" % (" ".join(command[:2]), process.returncode))
+    return int(process.stderr.decode().strip().splitlines()[-1])
 
 
 def qwi_hits(path, several):
@@ -163,43 +180,94 @@ def corpus(name, args, qwi, root):
     return magazines, plains, text_bytes
 
 
-def read_floor(magazines, runs):
-    """The fastest of runs reads of every data file in 32 KB pieces on one thread, as the
-    search reads them: the page-cache copy that no search on one thread can go under."""
-    files = [os.path.join(m, n) for m in magazines for n in sorted(os.listdir(m))]
-    buffer = bytearray(32768)
-    best = None
-    for _ in range(runs):
-        start = time.perf_counter()
-        for name in files:
-            fd = os.open(name, os.O_RDONLY)
-            try:
-                while os.readv(fd, [buffer]):
-                    pass
-            finally:
-                os.close(fd)
-        elapsed = time.perf_counter() - start
-        best = elapsed if best is None else min(best, elapsed)
-    return best
+def data_files(magazines):
+    return [os.path.join(m, n) for m in magazines for n in sorted(os.listdir(m))]
+
+
+def find_floor(given, qwi):
+    """The floor program: as given, or built beside qwi in the same build tree."""
+    if given:
+        return given
+    beside = os.path.join(os.path.dirname(qwi), "..", "..", "bench", "readfloor")
+    if os.path.exists(beside):
+        return os.path.abspath(beside)
+    print("search_vs_rg: no floor program (build the readfloor target or give --floor)",
+          file=sys.stderr)
+    sys.exit(77)
+
+
+def timed_each(commands, out_path):
+    """Runs the commands one after the other; returns their wall time in seconds."""
+    return sum(timed(command, out_path) for command in commands)
+
+
+def pool_rows(args, qwi, rg, magazines, plains, out):
+    """Medians of one pool over the archive against a pool per magazine, per phrase."""
+    rows = []
+    for label, phrase in PHRASES[:2]:
+        runs = {
+            "pool": [[qwi, "search", "--in", "body", "-e", phrase] + magazines],
+            "pool j1": [[qwi, "search", "--in", "body", "-j", "1", "-e", phrase] + magazines],
+            "per DIR": [[qwi, "search", "--in", "body", m, phrase] for m in magazines],
+            "rg": [[rg, "-l", "-i", "-F", phrase] + plains],
+            "rg j1": [[rg, "-j1", "-l", "-i", "-F", phrase] + plains],
+        }
+        if args.qwi_before:
+            before = os.path.abspath(args.qwi_before)
+            runs["before"] = [[before, "search", "--in", "body", "-e", phrase] + magazines]
+            runs["before j1"] = [[before, "search", "--in", "body", "-j", "1", "-e", phrase]
+                                 + magazines]
+        for commands in runs.values():  # fill the page cache
+            timed_each(commands, out)
+        times = {key: [] for key in runs}
+        for _ in range(args.runs):
+            for key, commands in runs.items():
+                times[key].append(timed_each(commands, out))
+        rows.append((label, {key: statistics.median(t) for key, t in times.items()}))
+    return rows
+
+
+def print_pools(pools):
+    print("one pool over the archive against a pool per magazine, medians in ms; gain: the "
+          "time on one thread over the time on all")
+    print("%-11s %8s %8s %8s %8s %8s %8s %8s  %6s %6s %6s"
+          % ("phrase", "pool", "pool j1", "per DIR", "before", "bef j1", "rg", "rg j1",
+             "gain", "b gain", "rggain"))
+    for label, m in pools:
+        before, before_j1 = m.get("before"), m.get("before j1")
+        print("%-11s %8.2f %8.2f %8.2f %8s %8s %8.2f %8.2f  %6.2f %6s %6.2f"
+              % (label, m["pool"] * 1e3, m["pool j1"] * 1e3, m["per DIR"] * 1e3,
+                 "%.2f" % (before * 1e3) if before else "-",
+                 "%.2f" % (before_j1 * 1e3) if before_j1 else "-",
+                 m["rg"] * 1e3, m["rg j1"] * 1e3, m["pool j1"] / m["pool"],
+                 "%.2f" % (before_j1 / before) if before else "-", m["rg j1"] / m["rg"]))
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--qwi", required=True)
     parser.add_argument("--rg")
+    parser.add_argument("--floor")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--files", type=int, default=32)
     parser.add_argument("--articles", type=int, default=50)
     parser.add_argument("--size", type=int, default=30000)
     parser.add_argument("--magazines", type=int, default=10)
     parser.add_argument("--corpora", default="maximal,large,archive")
+    parser.add_argument("--qwi-before")
     parser.add_argument("--no-install", action="store_true")
     args = parser.parse_args()
     rg = find_rg(args.rg, not args.no_install)
     qwi = os.path.abspath(args.qwi)
+    floor = find_floor(args.floor, qwi)
+    if not os.path.exists("/usr/bin/time"):
+        print("search_vs_rg: /usr/bin/time is not installed (apt-get install time)",
+              file=sys.stderr)
+        sys.exit(77)
     grep_env = dict(os.environ, LC_ALL="C")
     rows = []
     floors = []
+    pools = []
     failed = False
     with tempfile.TemporaryDirectory(prefix="magview-search-") as root:
         out = os.path.join(root, "out")
@@ -207,13 +275,16 @@ def main():
             magazines, plains, text_bytes = corpus(name, args, qwi, root)
             several = len(magazines) > 1
             for label, phrase in PHRASES:
+                files = data_files(magazines)
                 commands = {
                     "qwi": [qwi, "search", "--in", "body", "-e", phrase] + magazines,
                     "qwi -j1": [qwi, "search", "--in", "body", "-j", "1", "-e", phrase]
                                + magazines,
-                    "rg -j1": [rg, "-j1", "-c", "-i", "-F", phrase] + plains,
-                    "rg": [rg, "-c", "-i", "-F", phrase] + plains,
+                    "rg -j1 -l": [rg, "-j1", "-l", "-i", "-F", phrase] + plains,
+                    "rg -l": [rg, "-l", "-i", "-F", phrase] + plains,
                     "grep -r -l": ["grep", "-r", "-l", "-i", "-F", phrase] + plains,
+                    "floor -j1": [floor, "-j", "1"] + files,
+                    "floor": [floor] + files,
                 }
                 timed(commands["qwi"], out)
                 found = qwi_hits(out, several)
@@ -222,40 +293,51 @@ def main():
                     print("search_vs_rg: %s / %s: qwi finds %d articles, rg -l %d files"
                           % (name, label, len(found), len(expected)), file=sys.stderr)
                     failed = True
-                for command in commands.values():  # fill the page cache
-                    timed(command, out, grep_env if command[0] == "grep" else None)
+                env_of = {key: grep_env if command[0] == "grep" else None
+                          for key, command in commands.items()}
+                for key, command in commands.items():  # fill the page cache
+                    timed(command, out, env_of[key])
                 times = {key: [] for key in commands}
-                peak = 0
                 for _ in range(args.runs):
                     for key, command in commands.items():
-                        elapsed, rss = timed(command, out,
-                                             grep_env if command[0] == "grep" else None)
-                        times[key].append(elapsed)
-                        if key == "qwi":
-                            peak = max(peak, rss)
+                        times[key].append(timed(command, out, env_of[key]))
                 medians = {key: statistics.median(t) for key, t in times.items()}
-                rows.append((name, text_bytes, label, len(found), medians, peak))
+                peaks = {key: peak_kb(commands[key], out, env_of[key])
+                         for key in ("qwi", "qwi -j1", "rg -l", "grep -r -l")}
+                rows.append((name, text_bytes, label, len(found), medians, peaks))
+            if several:
+                pools = pool_rows(args, qwi, rg, magazines, plains, out)
             # What is left when no body is read: process start and the catalogues.
             fields = [qwi, "search", "--in", "title", "-e", PHRASES[0][1]] + magazines
-            start_times = [timed(fields, out)[0] for _ in range(args.runs)]
-            floors.append((name, statistics.median(start_times), read_floor(magazines, args.runs)))
-    print("%d runs each, medians in ms; qwi searches the bodies (--in body)" % args.runs)
-    print("%-8s %7s %-11s %5s %8s %8s %8s %8s %8s  %6s %6s %6s %6s %7s"
-          % ("corpus", "MB", "phrase", "hits", "qwi", "qwi -j1", "rg -j1", "rg", "grep",
-             "/rg", "/grep", "j1/rgj1", "j1/grep", "peak MB"))
-    for name, text_bytes, label, hits, m, peak in rows:
-        print("%-8s %7.1f %-11s %5d %8.2f %8.2f %8.2f %8.2f %8.2f  %6.2f %6.2f %6.2f %6.2f %7.1f"
+            start_times = [timed(fields, out) for _ in range(args.runs)]
+            floors.append((name, statistics.median(start_times)))
+    print("%d runs each, medians in ms; qwi searches the bodies (--in body); floor: reading "
+          "the data files and nothing else, on one thread (j1) and on every core" % args.runs)
+    print("%-8s %7s %-11s %5s %7s %7s %7s %7s %7s %7s %7s  %5s %5s %6s %6s %6s %6s"
+          % ("corpus", "MB", "phrase", "hits", "qwi", "qwi j1", "rg j1", "rg", "grep",
+             "flr j1", "floor", "/rg", "/grep", "j1/rg1", "/floor", "j1/fl1", "j1/grp"))
+    for name, text_bytes, label, hits, m, _ in rows:
+        print("%-8s %7.1f %-11s %5d %7.2f %7.2f %7.2f %7.2f %7.2f %7.2f %7.2f  %5.2f %5.2f "
+              "%6.2f %6.2f %6.2f %6.2f"
               % (name, text_bytes / 1e6, label, hits, m["qwi"] * 1e3, m["qwi -j1"] * 1e3,
-                 m["rg -j1"] * 1e3, m["rg"] * 1e3, m["grep -r -l"] * 1e3,
-                 m["qwi"] / m["rg"], m["qwi"] / m["grep -r -l"], m["qwi -j1"] / m["rg -j1"],
-                 m["qwi -j1"] / m["grep -r -l"], peak / 1024))
-    print("floors: qwi with no body to read (process start, catalogues), median; reading "
-          "the data files in 32 KB pieces on one thread, fastest")
-    for name, start_time, read_time in floors:
-        print("%-8s start and catalogues %7.2f ms   one-thread read %8.2f ms" % (
-            name, start_time * 1e3, read_time * 1e3))
-    print("targets: qwi / rg <= 1.0 (aim 0.8) with the phrase found nowhere; qwi / grep <= 1.0 "
-          "on the first line; qwi -j1 / rg -j1 <= 0.6")
+                 m["rg -j1 -l"] * 1e3, m["rg -l"] * 1e3, m["grep -r -l"] * 1e3,
+                 m["floor -j1"] * 1e3, m["floor"] * 1e3,
+                 m["qwi"] / m["rg -l"], m["qwi"] / m["grep -r -l"],
+                 m["qwi -j1"] / m["rg -j1 -l"], m["qwi"] / m["floor"],
+                 m["qwi -j1"] / m["floor -j1"], m["qwi -j1"] / m["grep -r -l"]))
+    print("peak resident memory of each program, MB (/usr/bin/time)")
+    print("%-8s %-11s %7s %7s %7s %7s" % ("corpus", "phrase", "qwi", "qwi j1", "rg", "grep"))
+    for name, _, label, _, _, p in rows:
+        print("%-8s %-11s %7.1f %7.1f %7.1f %7.1f"
+              % (name, label, p["qwi"] / 1024, p["qwi -j1"] / 1024, p["rg -l"] / 1024,
+                 p["grep -r -l"] / 1024))
+    print("qwi with no body to read (process start, catalogues), median")
+    for name, start_time in floors:
+        print("%-8s %7.2f ms" % (name, start_time * 1e3))
+    if pools:
+        print_pools(pools)
+    print("targets: qwi / rg <= 1.0 and qwi j1 / rg j1 <= 1.2 on every phrase; with the "
+          "phrase found nowhere on the large corpus qwi / floor and qwi j1 / floor j1 <= 1.5")
     if failed:
         sys.exit("search_vs_rg: the hit sets differ")
 

@@ -5,6 +5,18 @@
 
 namespace qwi {
 
+namespace {
+
+struct TNavLink {
+    const char* Page;
+    const char* Text;
+};
+constexpr TNavLink ArchiveLinks[] = {{IndexPage, "All magazines"},
+                                     {SearchPage, "Search the archive"},
+                                     {StatsPage, "Archive statistics"}};
+
+} // namespace
+
 std::string PageStart(std::string_view title, std::string_view root) {
     std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -13,16 +25,16 @@ std::string PageStart(std::string_view title, std::string_view root) {
     out += "</title>\n<link rel=\"stylesheet\" href=\"";
     out += root;
     out += StyleFile;
-    out += "\">\n</head>\n<body>\n<header>\n<nav aria-label=\"Archive\">\n<a href=\"";
-    out += root;
-    out += IndexPage;
-    out += "\">All magazines</a>\n<a href=\"";
-    out += root;
-    out += SearchPage;
-    out += "\">Search the archive</a>\n<a href=\"";
-    out += root;
-    out += StatsPage;
-    out += "\">Archive statistics</a>\n</nav>\n</header>\n<main>\n";
+    out += "\">\n</head>\n<body>\n<header>\n<nav aria-label=\"Archive\">\n";
+    for (const TNavLink& link : ArchiveLinks) {
+        out += "<a href=\"";
+        out += root;
+        out += link.Page;
+        out += "\">";
+        out += link.Text;
+        out += "</a>\n";
+    }
+    out += "</nav>\n</header>\n<main>\n";
     return out;
 }
 
