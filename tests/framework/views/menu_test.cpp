@@ -141,7 +141,7 @@ TEST_F(TMenuFixture, AltLetterOpensTheBoxAndItemsAreChosenByKey) {
         {{kbAltR, kbEnd, kbDown, kbEnter}, cmBrowseT},          // Down on the last item wraps
         {{kbAltO, kbDown, kbRight, kbEnter}, cmAboutT}, // from the bar's last box to its first
         {{kbF10, kbLeft, kbRight, kbEnter, kbEnter}, cmAboutT}, // on the bar alone, both ways
-        {{kbAltR, kbLeft, kbEnter}, cmAboutT},      // left moves to the previous box
+        {{kbAltR, kbLeft, kbEnter}, cmAboutT},                  // left moves to the previous box
         {{kbAltO, kbEnd, kbEnter}, cmMouseT},
         {{kbF10, kbEnter, kbEnter}, cmAboutT},
         {{kbAltSpace, kbEnter}, cmAboutT},
