@@ -119,7 +119,7 @@ std::string SearchPageHtml() {
 </form>
 <noscript><p>The search runs in the browser: it needs scripts turned on.</p></noscript>
 <p id="progress" role="status" aria-live="polite"></p>
-<ol id="results"></ol>
+<div id="results"></div>
 <div id="unsearched"></div>
 )";
     return out + PageEnd({ArchiveDataFile, SearchScriptFile});
