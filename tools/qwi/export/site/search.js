@@ -18,13 +18,13 @@
   var MaxPhrase = 128;
   var MaxShown = 160;
 
-  // A character of the page's form (one per PC byte: codes 0-127 as themselves, 128-255 as
-  // their glyphs) from one the user typed; null when the PC character set has none.
+  // A character of the data's form (one per PC byte, the character of the byte's code) from
+  // one the user typed; null when the PC character set has none.
   function pcCharacter(c) {
     var code = c.codePointAt(0);
     if (code < 128) return c;
     var byte = glyphs.indexOf(c);
-    if (byte >= 0) return byte < 128 ? String.fromCharCode(byte) : glyphs[byte];
+    if (byte >= 0) return String.fromCharCode(byte);
     return aliases.has(c) ? aliases.get(c) : null;
   }
 
@@ -34,13 +34,13 @@
     return "U+" + hex;
   }
 
-  // What the page shows for text of the page's form: control codes as their PC glyphs, a
-  // tab kept where the text is an article's line.
+  // What the page shows for text of the data's form: the PC glyphs of the bytes beyond
+  // ASCII and of the control codes, a tab kept where the text is an article's line.
   function shown(text, keepTab) {
     var out = "";
     for (var i = 0; i < text.length; i++) {
       var code = text.charCodeAt(i);
-      out += (code < 32 || code === 127) && !(keepTab && code === 9) ? glyphs[code] : text[i];
+      out += (code < 32 || code >= 127) && !(keepTab && code === 9) ? glyphs[code] : text[i];
     }
     return out;
   }
