@@ -84,6 +84,7 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && $$b; done
 	python3 bench/pty_latency.py --magview $(BUILD)/src/reader/app/magview --qwi $(BUILD)/tools/qwi/qwi
 	python3 bench/search_vs_rg.py --qwi $(BUILD)/tools/qwi/qwi --floor $(BUILD)/bench/readfloor
+	python3 bench/archive_latency.py --magview $(BUILD)/src/reader/app/magview --qwi $(BUILD)/tools/qwi/qwi --demo $(BUILD)/demo/magazine
 
 # `make install [PREFIX=/usr] [DESTDIR=/staging]`: the programs, manual pages, bash completions,
 # demo magazine, README, copyright and changelog.

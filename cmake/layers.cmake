@@ -12,6 +12,7 @@ set(MAGVIEW_LAYERS
   "magview_search_core     core/search         magview_body magview_catalogue magview_common"
   "magview_stats_core      core/stats          magview_catalogue magview_common"
   "magview_optionsfile     core/options        magview_common"
+  "magview_archive_core    core/archive        magview_catalogue magview_common"
   "magview_framework_base  framework/base"
   "magview_terminal        framework/terminal  magview_framework_base magview_charset"
   "magview_memory          framework/memory    magview_terminal"
@@ -21,7 +22,8 @@ set(MAGVIEW_LAYERS
   "magview_browse          reader/browse       magview_articles magview_framework magview_catalogue"
   "magview_search          reader/search       magview_search_core magview_browse magview_framework"
   "magview_stats           reader/stats        magview_stats_core magview_framework"
-  "magview_app             reader/app          magview_browse magview_search magview_stats magview_articles magview_framework magview_catalogue magview_optionsfile magview_common"
+  "magview_archive         reader/archive      magview_archive_core magview_search magview_stats magview_articles magview_browse magview_framework magview_search_core magview_stats_core magview_catalogue magview_common"
+  "magview_app             reader/app          magview_archive magview_browse magview_search magview_stats magview_articles magview_framework magview_catalogue magview_optionsfile magview_common"
 )
 
 foreach(_row IN LISTS MAGVIEW_LAYERS)

@@ -24,22 +24,25 @@ constexpr char Help[] =
     "Reads and writes the magazine's article index files (*.QWI).\n"
     "\n"
     "commands:\n"
-    "  catalogue [DIR]          the catalogue the reader builds from DIR, one article a line\n"
+    "  catalogue [DIR...]       the catalogue the reader builds from DIR, one article a line\n"
     "  cat FILE N [--raw]       the text of record N of FILE\n"
     "  list FILE...             a table of each file's records\n"
     "  verify FILE...           check every record; exit 0 only when all is clean\n"
     "  pack -o OUT FILE...      build an index file from article text files\n"
     "  unpack FILE -d DIR       write every record of FILE as an article text file\n"
-    "  stats DIR [REPORT]       the reader's statistics reports for the magazine in DIR\n"
+    "  stats DIR... [REPORT]    the reader's statistics reports for the magazines in DIR...\n"
     "  search DIR PHRASE        the articles of DIR that hold PHRASE, as the reader finds them\n"
+    "  search -e PHRASE DIR...  the same over several magazines at once\n"
     "  export -o OUTDIR DIR...  the magazines as a static web site or as text files\n"
     "\n"
     "options:\n"
     "  -h, --help               this text\n"
     "  -V, --version            the version\n"
     "\n"
+    "catalogue, search, stats, list and verify take --json for JSON Lines; catalogue, search\n"
+    "and stats take --all-records for every record past the reader's limits.\n"
     "Text outside the files is UTF-8; inside it is the PC character set (code page 437).\n"
-    "Run qwi <command> --help for the details of a command.\n";
+    "Run qwi help <command> or qwi <command> --help for the details of a command.\n";
 
 struct TCommand {
     const char* Name;
@@ -81,7 +84,16 @@ int Main(int argc, char** argv) {
         std::fputs(Help, stderr);
         return ExitUsage;
     }
-    const std::string name = argv[1];
+    std::string name = argv[1];
+    TArguments arguments(argv + 2, argv + argc);
+    // "qwi help CMD" is "qwi CMD --help".
+    if (name == "help" && arguments.size() == 1) {
+        name = arguments.front();
+        arguments = {"--help"};
+    } else if (name == "help" && arguments.size() > 1) {
+        Complain("qwi: help takes one command (see qwi --help)");
+        return ExitUsage;
+    }
     const bool help = name == "--help" || name == "-h" || name == "help";
     if (help || name == "--version" || name == "-V") {
         Print(help ? Help : std::string("qwi ") + ProgramVersion + "\n" + LicenceLine + "\n");
@@ -99,7 +111,7 @@ int Main(int argc, char** argv) {
     }
     int status;
     try {
-        status = command->Run(TArguments(argv + 2, argv + argc));
+        status = command->Run(arguments);
     } catch (const std::bad_alloc&) {
         Complain(name, "out of memory");
         return command->Failure;

@@ -6,6 +6,7 @@
 #include "core/catalogue/indexwriter.h"
 #include "cp437.h"
 #include "indexreader.h"
+#include "jsonlines.h"
 #include "qwierror.h"
 
 #include <array>
@@ -18,12 +19,13 @@ using namespace core;
 namespace {
 
 constexpr char Help[] =
-    "usage: qwi verify FILE...\n"
+    "usage: qwi verify [--json] FILE...\n"
     "\n"
     "Checks every record of each index file: string lengths within their capacity, the\n"
     "body inside the file and clear of the record table, the checksum, a packed stream\n"
     "well formed and within bounds, and an order key from 0 to 998. Reports each problem\n"
-    "and exits 0 only when every file is clean.\n";
+    "and exits 0 only when every file is clean.\n"
+    "  --json  JSON Lines instead: one object per problem and one per file (see qwi(1))\n";
 
 constexpr uint16_t MaxOrderKey = 998;
 
@@ -123,7 +125,8 @@ std::vector<std::string> VerifyFile(const std::string& path) {
 
 int RunVerify(const TArguments& args) {
     if (WantsHelp(args)) return PrintHelp(Help);
-    const std::optional<TArguments> paths = OperandsOnly("verify", args);
+    bool json = false;
+    const std::optional<TArguments> paths = OperandsAndFlags("verify", args, {{"--json", &json}});
     if (!paths) return ExitUsage;
     if (paths->empty()) return UsageError("verify", "needs at least one FILE");
     int status = 0;
@@ -133,6 +136,20 @@ int RunVerify(const TArguments& args) {
             problems = VerifyFile(path);
         } catch (const TQwiError& error) {
             problems.push_back(error.what());
+        }
+        if (!problems.empty()) status = ExitFailure;
+        if (json) {
+            // The problems go to stdout with their file, not to stderr.
+            std::string out;
+            for (const std::string& problem : problems)
+                out += JsonLine({{"type", "problem"},
+                                 {"file", VisibleName(path)},
+                                 {"message", VisibleName(problem)}});
+            Print(out + JsonLine({{"type", "file"},
+                                  {"file", VisibleName(path)},
+                                  {"ok", problems.empty()},
+                                  {"problems", problems.size()}}));
+            continue;
         }
         for (const std::string& problem : problems)
             Complain("verify", problem);

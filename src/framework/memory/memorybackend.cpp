@@ -52,13 +52,28 @@ bool TMemoryBackend::WaitInput(TEvent& event, int timeoutMs) {
     return true;
 }
 
-bool TMemoryBackend::RequestRows(int rows) {
-    TPoint want = NaturalSize;
-    if (rows > 0 && HonourRowRequests) want.Y = rows;
-    if (want == Size) return rows <= 0 || want.Y == rows;
-    Size = want;
+void TMemoryBackend::TakeSize(TPoint size) {
+    if (size == Size) return;
+    Size = size;
     Grid.assign(static_cast<size_t>(Size.X) * static_cast<size_t>(Size.Y), TCell{});
-    return rows <= 0 || want.Y == rows;
+}
+
+// What the terminal grants of a request for other rows.
+TPoint TMemoryBackend::Granted(TPoint want) const {
+    if (!HonourRowRequests) return Size;
+    if (RowLimit > 0) want.Y = std::min(want.Y, RowLimit);
+    return want;
+}
+
+bool TMemoryBackend::RequestRows(int rows) {
+    TPoint want = Rows.Ask(rows, Size);
+    if (rows > 0)
+        want = Granted(want);
+    else if (!Rows.Pending())
+        want = NaturalSize;
+    TakeSize(want);
+    Rows.Took(Size);
+    return rows <= 0 || Size.Y == rows;
 }
 
 void TMemoryBackend::ResizeTerminal(TPoint size) {
@@ -72,10 +87,12 @@ void TMemoryBackend::ResizeTerminal(TPoint size) {
 void TMemoryBackend::Suspend() {
     Suspended = true;
     ++SuspendCount;
+    if (Rows.Pending()) TakeSize(Rows.Before());
 }
 
 void TMemoryBackend::Resume() {
     Suspended = false;
+    if (Rows.Wanted().Y > 0) TakeSize(Granted(Rows.Wanted()));
 }
 
 } // namespace fw

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/terminal/backend.h"
+#include "framework/terminal/rowrequest.h"
 
 namespace fw {
 
@@ -46,6 +47,7 @@ class TMemoryBackend : public TBackend {
 
     // ---- terminal behaviour
     bool HonourRowRequests = true; // whether RequestRows(50) takes effect
+    int RowLimit = 0;              // the most rows a request is granted (a small display); 0 any
     bool BrightBackgrounds = true;
     bool Colors = true;
     bool Suspended = false;
@@ -78,6 +80,11 @@ class TMemoryBackend : public TBackend {
     int EmptyTimedWaits = 0;
     TPoint Size;
     TPoint NaturalSize;
+    // As a terminal backend does: the size before a request for other rows is given back
+    // at a suspension, and the rows are asked for again after it.
+    TRowRequest Rows;
+    void TakeSize(TPoint size);
+    TPoint Granted(TPoint want) const;
     std::vector<TCell> Grid;
     TPoint Cursor;
     bool CursorVisible = false;

@@ -111,8 +111,8 @@ std::string DirectColourText(bool background, TRgb rgb) {
 }
 
 // The window operation asking the terminal for height rows of width cells (ESC [ 8 ; h ; w t).
-std::string SizeRequest(int height, int width) {
-    return "\x1b[8;" + std::to_string(height) + ";" + std::to_string(width) + "t";
+std::string SizeRequest(TPoint size) {
+    return "\x1b[8;" + std::to_string(size.Y) + ";" + std::to_string(size.X) + "t";
 }
 
 // A terminal type as it may be shown in a message: printable, not overlong.
@@ -364,7 +364,9 @@ TTerminfoBackend::TTerminfoBackend(const TTerminfoOptions& options) {
     }
 
     Size = StartSizeOf(Fd);
-    Mouse = !Capability("kmous").empty();
+    // GNU screen, asked for mouse reports, holds a lone Esc until the next key comes: there the
+    // Esc key, which closes every dialog and window, wins over the mouse.
+    Mouse = !Capability("kmous").empty() && !InsideScreen();
     // A terminal with a meta key can be asked how to send it.
     Meta = tigetflag(const_cast<char*>("km")) > 0;
     Alternate = !Capability("smcup").empty() && !Capability("rmcup").empty();
@@ -389,7 +391,6 @@ TTerminfoBackend::TTerminfoBackend(const TTerminfoOptions& options) {
     // No blank screen first: the first frame writes every cell.
     Active = true;
     TakeOverUnwritten = TakeOverText();
-    OriginalSize = GetSize();
 }
 
 // The input modes the program asks for, mouse reports and Alt sent as ESC, on or off.
@@ -420,19 +421,27 @@ std::string TTerminfoBackend::TakeOverText() const {
 std::string TTerminfoBackend::ResetSequence() const {
     std::string reset = "\x18"; // cancels a sequence cut short
     reset += InputModes(false) + Capability("sgr0") + Capability("cnorm");
-    return reset + (Alternate ? Capability("rmcup") : ClearText);
+    reset += Alternate ? Capability("rmcup") : ClearText;
+    if (Rows.Pending()) reset += SizeRequest(Rows.Before());
+    return reset;
 }
 
 // What takes the terminal again after a stop, before the screen is drawn anew.
 std::string TTerminfoBackend::TakeBackSequence() const {
-    return Capability("smcup") + Capability("enacs") + InputModes(true);
+    std::string retake = Capability("smcup") + Capability("enacs") + InputModes(true);
+    if (Rows.Wanted().Y > 0) retake += SizeRequest(Rows.Wanted());
+    return retake;
+}
+
+// The restore on a signal learns what the terminal is now to be given back.
+void TTerminfoBackend::ArmRestore() {
+    if (!Active || !TakeOverUnwritten.empty()) return;
+    const TTerminalSignalsHeld held;
+    ArmTerminalRestore(Fd, SavedModes, ResetSequence(), TakeBackSequence());
 }
 
 TTerminfoBackend::~TTerminfoBackend() {
     Suspend();
-    if (RowsChanged && OriginalSize.Y > 0) {
-        WriteRaw(SizeRequest(OriginalSize.Y, WindowSizeOf(Fd).X));
-    }
     RemoveTerminalSignals();
     ::close(WakePipe[0]);
     ::close(WakePipe[1]);
@@ -533,13 +542,18 @@ void TTerminfoBackend::HangUp() {
 
 bool TTerminfoBackend::RequestRows(int rows) {
     if (!Active) return false;
-    const int want = rows > 0 ? rows : OriginalSize.Y;
-    TPoint size = GetSize();
-    if (want <= 0 || size.Y == want) return true;
-    WriteRaw(SizeRequest(want, size.X));
-    // Terminals that take the request answer with a resize soon; others stay silent.
+    const TPoint size = GetSize();
+    const TPoint want = Rows.Ask(rows, size);
+    if (want.Y <= 0 || size.Y == want.Y) {
+        Rows.Took(size);
+        ArmRestore();
+        return true;
+    }
+    WriteRaw(SizeRequest(want));
+    // Terminals that take the request answer with a resize soon; others stay silent or grant
+    // what fits their display.
     const uint64_t deadline = NowMs() + 300;
-    while (WindowSizeOf(Fd).Y != want) {
+    while (WindowSizeOf(Fd).Y != want.Y) {
         const uint64_t now = NowMs();
         if (now >= deadline) break;
         pollfd wake = {WakePipe[0], POLLIN, 0};
@@ -547,9 +561,9 @@ bool TTerminfoBackend::RequestRows(int rows) {
         DrainWake();
     }
     TakeResize();
-    const bool took = GetSize().Y == want;
-    if (took) RowsChanged = rows > 0;
-    return took;
+    Rows.Took(GetSize());
+    ArmRestore();
+    return GetSize().Y == want.Y;
 }
 
 // Padding is written as NUL bytes: the text goes by its length, not to its first NUL.
@@ -569,6 +583,8 @@ void TTerminfoBackend::Suspend() {
     Bytes += Expanded(tiparm(Capability("cup").c_str(), Size.Y - 1, 0));
     // Without a screen of its own to leave, the terminal is handed back blank.
     Bytes += Alternate ? Capability("rmcup") : ClearText;
+    // At the size it had before the program asked for other rows.
+    if (Rows.Pending()) Bytes += SizeRequest(Rows.Before());
     WriteFrame(Bytes);
     DisarmTerminalRestore();
     tcsetattr(Fd, TCSADRAIN, &SavedModes);
@@ -585,9 +601,11 @@ void TTerminfoBackend::Resume() {
     const bool resized = TakeResize();
     if (resized) ResizeEventDue = true;
     tcsetattr(Fd, TCSADRAIN, &ProgramModes);
-    // The screen as it was, unless a new size calls for a new layout first.
+    // The screen as it was, unless a new size calls for a new layout first; the rows asked
+    // for are asked for again (their resize comes as any other).
     Writer->Forget();
     Bytes = TakeOverText();
+    if (Rows.Wanted().Y > 0) Bytes += SizeRequest(Rows.Wanted());
     if (!resized) Writer->Redraw(Bytes);
     WriteFrame(Bytes);
 }

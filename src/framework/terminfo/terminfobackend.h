@@ -12,6 +12,7 @@
 
 #include "framework/terminal/backend.h"
 #include "framework/terminal/inputdecoder.h"
+#include "framework/terminal/rowrequest.h"
 #include "framework/terminal/termframe.h"
 
 namespace fw {
@@ -97,8 +98,9 @@ class TTerminfoBackend : public TBackend {
     std::unique_ptr<TFrameWriter> Writer;
     std::string Bytes; // the frame being written
     bool ResizeEventDue = false;
-    TPoint OriginalSize;
-    bool RowsChanged = false;
+    // The size to give back after a request for other rows, whatever the terminal granted.
+    TRowRequest Rows;
+    void ArmRestore();
 };
 
 } // namespace fw

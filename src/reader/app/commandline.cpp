@@ -8,29 +8,38 @@
 namespace reader {
 using namespace core;
 
+namespace {
+
+TCommandLine Answer(TStartAction action, std::string problem = {}) {
+    TCommandLine line;
+    line.Action = action;
+    line.Problem = std::move(problem);
+    return line;
+}
+
+} // namespace
+
 TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     TCommandLine line;
     bool operandsOnly = false;
-    size_t operands = 0;
     for (const std::string& arg : args) {
         if (!operandsOnly && arg == "--") {
             operandsOnly = true;
         } else if (!operandsOnly && (arg == "--help" || arg == "-h")) {
-            return {TStartAction::ShowHelp, "", ""};
+            return Answer(TStartAction::ShowHelp);
         } else if (!operandsOnly && (arg == "--version" || arg == "-V")) {
-            return {TStartAction::ShowVersion, "", ""};
+            return Answer(TStartAction::ShowVersion);
         } else if (!operandsOnly && arg == "--terminal-colors") {
             line.TerminalColours = true;
         } else if (!operandsOnly && arg.size() > 1 && arg[0] == '-') {
-            return {TStartAction::UsageError, "", "unknown option '" + VisibleName(arg) + "'"};
-        } else if (++operands > 1) {
-            return {TStartAction::UsageError, "", "more than one directory given"};
+            return Answer(TStartAction::UsageError, "unknown option '" + VisibleName(arg) + "'");
+        } else if (arg.empty()) {
+            return Answer(TStartAction::UsageError, "the directory name is empty");
         } else {
-            line.Dir = arg;
+            line.Dirs.push_back(arg);
         }
     }
-    if (operands == 1 && line.Dir.empty())
-        return {TStartAction::UsageError, "", "the directory name is empty"};
+    if (line.Dirs.size() == 1) line.Dir = line.Dirs.front();
     return line;
 }
 
@@ -39,11 +48,13 @@ std::string VersionText() {
 }
 
 std::string UsageText() {
-    return "usage: magview [--terminal-colors] [DIR]\n"
+    return "usage: magview [--terminal-colors] [DIR...]\n"
            "       magview -h | --help | -V | --version\n"
            "\n"
            "Opens the disk magazine whose index files (*.QWI) are in DIR, or in the current\n"
-           "directory, for reading on the terminal.\n"
+           "directory, for reading on the terminal. Several DIRs, or a DIR without index\n"
+           "files whose subdirectories hold them, are an archive of disks: the Magazines\n"
+           "list (Alt-M) opens any of them, and Search all searches every one.\n"
            "\n"
            "  -h, --help         show this text\n"
            "  -V, --version      show the version line\n"

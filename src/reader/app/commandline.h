@@ -1,4 +1,4 @@
-// The reader's command line: `magview [DIR]`, `--help`, `--version`.
+// The reader's command line: `magview [DIR...]`, `--help`, `--version`.
 #pragma once
 
 #include <string>
@@ -13,6 +13,8 @@ struct TCommandLine {
     std::string Dir;              // the magazine's directory; "" for the current one
     std::string Problem;          // what is wrong with a command line that is a usage error
     bool TerminalColours = false; // the terminal's own sixteen colours, not the PC's palette
+    // Every directory given; several are an archive, one disk each.
+    std::vector<std::string> Dirs;
 };
 
 // Reads the arguments after the program name.

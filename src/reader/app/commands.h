@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "reader/archive/archivecommands.h"
 #include "reader/articles/findcommands.h"
 #include "reader/browse/browsecommands.h"
 

@@ -53,6 +53,24 @@ const std::vector<TMenuEntry> MenuRows = {
       {"~R~etrieve options", "", kbNoKey, cmRetrieveOptions}}},
 };
 
+// Over an archive: Read QW has the Magazines list and the search of every magazine, and
+// Statistics the reports over every magazine.
+std::vector<TMenuEntry> ArchiveMenuRows() {
+    std::vector<TMenuEntry> rows = MenuRows;
+    std::vector<TMenuEntry>& read = rows[1].SubMenu;
+    read.insert(read.begin() + 2, {{"Search all ~m~agazines...", "", kbNoKey, cmSearchAll},
+                                   {"Ma~g~azines...", "Alt-M", kbAltM, cmMagazines}});
+    rows[2].SubMenu.insert(rows[2].SubMenu.end(),
+                           {{},
+                            {"All ma~g~azines",
+                             kbNoKey,
+                             {{"~M~isc", "", kbNoKey, cmArchiveMiscStats},
+                              {"~D~epartments", "", kbNoKey, cmArchiveDeptStats},
+                              {"~I~ssues", "", kbNoKey, cmArchiveIssueStats},
+                              {"~A~uthors", "", kbNoKey, cmArchiveAuthorStats}}}});
+    return rows;
+}
+
 // The status line: keys that act everywhere; only Alt-X is drawn.
 const std::vector<TStatusItem> StatusKeys = {
     {"", kbF10, cmMenu},        {"~Alt-X~ Exit", kbAltX, cmQuit},
@@ -74,6 +92,11 @@ std::vector<TStatusItem> PhraseStatusKeys() {
 TMenuBar* TReaderApp::InitMenuBar(TRect r) {
     r.B.Y = r.A.Y + 1;
     return new TMenuBar(r, MenuRows);
+}
+
+TMenuBar* TReaderApp::InitArchiveMenuBar(TRect r) {
+    r.B.Y = r.A.Y + 1;
+    return new TMenuBar(r, ArchiveMenuRows());
 }
 
 TStatusLine* TReaderApp::InitStatusLine(TRect r) {

@@ -11,6 +11,7 @@
 #include "reader/app/infoboxes.h"
 #include "reader/app/mouseoptions.h"
 #include "reader/app/options.h"
+#include "reader/archive/magazines.h"
 #include "reader/articles/articlewindow.h"
 #include "reader/articles/lineposition.h"
 #include "reader/articles/windowlist.h"
@@ -47,10 +48,12 @@ TCommandSet FindNextCommands() {
 
 } // namespace
 
-TReaderApp::TReaderApp(TBackend* backend, const TCatalogue& catalogue)
-    : TApplication(backend, TProgInit{&TReaderApp::InitStatusLine, &TReaderApp::InitMenuBar,
+TReaderApp::TReaderApp(TBackend* backend, const TCatalogue& catalogue, TArchive* archive)
+    : TApplication(backend, TProgInit{&TReaderApp::InitStatusLine,
+                                      archive != nullptr ? &TReaderApp::InitArchiveMenuBar
+                                                         : &TReaderApp::InitMenuBar,
                                       &TProgram::InitDeskTop}),
-      Catalogue(catalogue) {}
+      Catalogue(catalogue), Archive(archive) {}
 
 TReaderApp::~TReaderApp() {
     // The article windows give their slots back to WindowSlots: they go while it still exists.
@@ -91,6 +94,10 @@ void TReaderApp::HandleEvent(TEvent& event) {
     if (event.What == evCommand && event.Message.Command >= cmBrowseIndex &&
         event.Message.Command <= cmAuthorStats) {
         RunReaderCommand(*this, event.Message.Command);
+        ClearEvent(event);
+    } else if (event.What == evCommand && Archive != nullptr &&
+               IsArchiveCommand(event.Message.Command)) {
+        RunArchiveCommand(*this, WindowSlots, *Archive, event.Message.Command);
         ClearEvent(event);
     }
 }

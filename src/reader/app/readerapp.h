@@ -17,10 +17,14 @@ class TCatalogue;
 
 namespace reader {
 
+class TArchive;
+
 class TReaderApp : public fw::TApplication {
   public:
-    // The catalogue belongs to whoever loaded it and outlives the application.
-    TReaderApp(fw::TBackend* backend, const core::TCatalogue& catalogue);
+    // The catalogue belongs to whoever loaded it and outlives the application. Over an
+    // archive (whose Current is the catalogue) the menus have the archive's items as well.
+    TReaderApp(fw::TBackend* backend, const core::TCatalogue& catalogue,
+               TArchive* archive = nullptr);
     ~TReaderApp() override;
 
     // Drops mouse presses other than the left button alone, so that no view sees them.
@@ -33,10 +37,12 @@ class TReaderApp : public fw::TApplication {
     void Idle() override;
 
     static fw::TMenuBar* InitMenuBar(fw::TRect r);
+    static fw::TMenuBar* InitArchiveMenuBar(fw::TRect r);
     static fw::TStatusLine* InitStatusLine(fw::TRect r);
 
     const core::TCatalogue& Catalogue;
     TWindowSlots WindowSlots;
+    TArchive* const Archive; // null unless over an archive
 };
 
 // Runs the operation of one of the reader's commands (101..118) over the application's

@@ -44,7 +44,8 @@ TGoToLineDialog::TGoToLineDialog(const std::string& number, int count)
     Insert(Number);
     History = new THistoryIcon(TRect(34, 3, 37, 4), Number, hiGoToLine);
     Insert(History);
-    Insert(new TLabel(TRect(2, 2, 37, 3), "~L~ine number, 1 to " + std::to_string(count), Number));
+    const std::string range = count > 0 ? ", 1 to " + std::to_string(count) : " (there is none)";
+    Insert(new TLabel(TRect(2, 2, 37, 3), "~L~ine number" + range, Number));
     Insert(new TButton(TRect(8, 5, 18, 7), "O~K~", cmOK, bfDefault));
     Insert(new TButton(TRect(21, 5, 31, 7), "Cancel", cmCancel, bfNormal));
     Number->SetText(number);

@@ -130,8 +130,12 @@ void RunLocatedArticles(TProgram& app, TWindowSlots& slots, const TCatalogue& ca
         ActOnSelection(app, slots, command, selection);
         return;
     }
-    TArticleWindow* window =
-        TArticleWindow::Open(app, slots, selection.Catalogue, selection.SelectedEntry());
+    ReadFoundArticle(app, slots, selection.Catalogue, selection.SelectedEntry(), phrase, bodyHit);
+}
+
+void ReadFoundArticle(TProgram& app, TWindowSlots& slots, const TCatalogue& catalogue,
+                      const TArticle& article, const std::string& phrase, bool bodyHit) {
+    TArticleWindow* window = TArticleWindow::Open(app, slots, catalogue, article);
     if (window == nullptr || window->Viewer == nullptr) return;
     TArticleViewer& viewer = *window->Viewer;
     viewer.SetPhrase(phrase);

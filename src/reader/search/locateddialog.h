@@ -9,6 +9,9 @@
 #include "framework/views/dialog.h"
 #include "framework/views/listviewer.h"
 
+namespace core {
+struct TArticle;
+} // namespace core
 namespace fw {
 class TProgram;
 class TScrollBar;
@@ -65,5 +68,10 @@ class TLocatedDialog : public fw::TDialog {
 // marks the phrase (as typed) and, for a body hit, opens at the first line holding it.
 void RunLocatedArticles(fw::TProgram& app, TWindowSlots& slots, const core::TCatalogue& catalogue,
                         core::THitList& hits, const std::string& phrase = {});
+
+// Read of a found article of the catalogue: its window marks the phrase (as typed) and, for
+// a body hit, opens at the first line holding it.
+void ReadFoundArticle(fw::TProgram& app, TWindowSlots& slots, const core::TCatalogue& catalogue,
+                      const core::TArticle& article, const std::string& phrase, bool bodyHit);
 
 } // namespace reader

@@ -364,6 +364,72 @@ TEST(TerminfoBackend, RequestRowsAsksTheTerminalAndTakesTheNewSize) {
     EXPECT_EQ(child.Reported, "took 80x50\n");
 }
 
+// A terminal on a small display grants 39 of the 50 rows asked for: the 25 it had are given
+// back however the program leaves it, and asked for again when it goes on after a stop.
+TEST(TerminfoBackend, TheSizeBeforeARowRequestIsGivenBackOnEveryWayOut) {
+    enum TWay { Destroy, Exit, Suspend, Terminate, Quit, Stop };
+    struct Case {
+        TWay Way;
+        const char* Name;
+    };
+    const Case cases[] = {{Destroy, "the backend destroyed"},
+                          {Exit, "exit without destroying it"},
+                          {Suspend, "a suspension"},
+                          {Terminate, "SIGTERM"},
+                          {Quit, "SIGQUIT"},
+                          {Stop, "a stop"}};
+    const std::string AskFifty = "\x1b[8;50;80t", GiveBack = "\x1b[8;25;80t";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPtyChild child([&c](int report) {
+            return RunForegroundJob(report, [&c, report] {
+                prctl(PR_SET_DUMPABLE, 0); // no core file
+                {
+                    TTerminfoBackend backend;
+                    ShowGlyphs(backend);
+                    const bool took = backend.RequestRows(50);
+                    ReportLine(report, std::string(took ? "took " : "granted ") +
+                                           std::to_string(backend.GetSize().Y));
+                    if (c.Way == Exit) std::exit(0);
+                    if (c.Way == Suspend) {
+                        backend.Suspend();
+                        _exit(0);
+                    }
+                    TEvent ev;
+                    while (c.Way != Destroy && !(ev.What == evKeyDown))
+                        if (!backend.WaitInput(ev, 5000)) _exit(3);
+                }
+                _exit(0);
+            });
+        });
+        const pid_t job = ReportedJob(child);
+        ASSERT_GT(job, 0);
+        ASSERT_TRUE(child.WaitFor(AskFifty));
+        const size_t asked = child.Output.find(AskFifty) + AskFifty.size();
+        winsize ws{};
+        ws.ws_row = 39;
+        ws.ws_col = 80;
+        ASSERT_EQ(ioctl(child.Master, TIOCSWINSZ, &ws), 0);
+        ASSERT_TRUE(child.WaitReported("granted 39\n"));
+        if (c.Way == Terminate || c.Way == Quit) kill(job, c.Way == Terminate ? SIGTERM : SIGQUIT);
+        if (c.Way == Stop) {
+            kill(job, SIGTSTP);
+            ASSERT_TRUE(child.WaitReported("stopped"));
+            EXPECT_TRUE(child.WaitFor(GiveBack, asked));
+            const size_t stopped = child.Output.size();
+            kill(job, SIGCONT);
+            EXPECT_TRUE(child.WaitFor(AskFifty, stopped));
+            child.Send("q");
+        }
+        child.Finish();
+        // Given back last of all (after a stop, again at the end).
+        const size_t back = child.Output.rfind(GiveBack);
+        EXPECT_TRUE(back != std::string::npos && back > asked &&
+                    child.Output.find(AskFifty, back) == std::string::npos)
+            << child.Output.substr(asked);
+    }
+}
+
 TEST(TerminfoBackend, ATerminalThatGoesAwayEndsTheProgramAsAHangUp) {
     TPtyChild child([](int) {
         TTerminfoBackend backend;
@@ -547,8 +613,9 @@ TEST_F(TerminfoOnPty, OneChangedCellWritesLittleMoreThanItsGlyph) {
 }
 
 // Blank rows go out as a space and a repeat where the terminal type offers one, except in a
-// window of GNU screen, which takes the type's name (xterm-256color) but repeats nothing.
-TEST_F(TerminfoOnPty, RunsAreRepeatedExceptInsideGnuScreen) {
+// window of GNU screen, which takes the type's name (xterm-256color) but repeats nothing; nor
+// are mouse reports asked for there, with which screen holds back a lone Esc.
+TEST_F(TerminfoOnPty, RunsAreRepeatedAndTheMouseAskedForExceptInsideGnuScreen) {
     struct Case {
         const char* Sty;
         bool Repeated;
@@ -564,6 +631,7 @@ TEST_F(TerminfoOnPty, RunsAreRepeatedExceptInsideGnuScreen) {
         unsetenv("STY");
         const std::string out = Show(std::vector<TCell>(80 * 25, TCell{' ', 0x17}));
         EXPECT_EQ(out.find(" \x1b[79b") != std::string::npos, c.Repeated) << out;
+        EXPECT_EQ(out.find("\x1b[?1000h") != std::string::npos, c.Repeated) << out;
         TearDown();
     }
 }

@@ -64,6 +64,40 @@ TEST(Program, ScreenModeChoosesPaletteShadowAndRows) {
     }
 }
 
+// 50 lines on a terminal that grants them, grants only what its display holds, or keeps its
+// own size: whatever it granted, a suspension gives the rows it had before back and going on
+// asks for the 50 again; back at 25 lines nothing is left to give back.
+TEST(Program, TheRowsBeforeA50LineModeAreGivenBackAtASuspension) {
+    struct Case {
+        bool Honoured;
+        int RowLimit;
+        int Granted;
+    };
+    const Case cases[] = {{true, 0, 50}, {true, 39, 39}, {false, 0, 25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "limit " << c.RowLimit << (c.Honoured ? "" : " kept"));
+        TUiHarness h;
+        h.Backend.HonourRowRequests = c.Honoured;
+        h.Backend.RowLimit = c.RowLimit;
+        TProgram& p = h.MakeProgram<TProgram>();
+        auto statusRow = [&] { return static_cast<TView*>(p.StatusLine)->GetBounds().A.Y; };
+        p.SetScreenMode(smCO80 | smFont8x8);
+        EXPECT_EQ(h.Backend.Extent(), (TPoint{80, c.Granted}));
+        EXPECT_EQ(statusRow(), c.Granted - 1);
+        p.Suspend();
+        EXPECT_EQ(h.Backend.Extent(), (TPoint{80, 25}));
+        p.Resume();
+        EXPECT_EQ(h.Backend.Extent(), (TPoint{80, c.Granted}));
+        EXPECT_EQ(statusRow(), c.Granted - 1);
+        p.SetScreenMode(smCO80);
+        EXPECT_EQ(h.Backend.Extent(), (TPoint{80, 25}));
+        p.Suspend();
+        p.Resume();
+        EXPECT_EQ(h.Backend.Extent(), (TPoint{80, 25}));
+        EXPECT_EQ(statusRow(), 24);
+    }
+}
+
 TEST(Program, PalettesOfTheModesReachTheScreen) {
     // The backdrop uses application entry 1, the status line entry 2.
     struct Case {

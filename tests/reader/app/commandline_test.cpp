@@ -31,25 +31,31 @@ TEST(CommandLine, ArgumentsChooseWhatTheReaderDoes) {
         std::string Dir;
         std::string Problem;
         bool TerminalColours = false;
+        std::vector<std::string> Dirs = {};
     };
     const Case cases[] = {
         {{}, TStartAction::Run, "", ""},
         {{"--terminal-colors"}, TStartAction::Run, "", "", true},
-        {{"mags", "--terminal-colors"}, TStartAction::Run, "mags", "", true},
-        {{"--", "--terminal-colors"}, TStartAction::Run, "--terminal-colors", ""},
+        {{"mags", "--terminal-colors"}, TStartAction::Run, "mags", "", true, {"mags"}},
+        {{"--", "--terminal-colors"},
+         TStartAction::Run,
+         "--terminal-colors",
+         "",
+         false,
+         {"--terminal-colors"}},
         {{"--terminal-colours"},
          TStartAction::UsageError,
          "",
          "unknown option '--terminal-colours'"},
-        {{"mags/issue 7"}, TStartAction::Run, "mags/issue 7", ""},
+        {{"mags/issue 7"}, TStartAction::Run, "mags/issue 7", "", false, {"mags/issue 7"}},
         {{"--help"}, TStartAction::ShowHelp, "", ""},
         {{"--version"}, TStartAction::ShowVersion, "", ""},
         {{"mags", "--help"}, TStartAction::ShowHelp, "", ""},
-        {{"--", "--help"}, TStartAction::Run, "--help", ""},
-        {{"-"}, TStartAction::Run, "-", ""},
+        {{"--", "--help"}, TStartAction::Run, "--help", "", false, {"--help"}},
+        {{"-"}, TStartAction::Run, "-", "", false, {"-"}},
         {{"-h"}, TStartAction::ShowHelp, "", ""},
         {{"-V"}, TStartAction::ShowVersion, "", ""},
-        {{"--", "-V"}, TStartAction::Run, "-V", ""},
+        {{"--", "-V"}, TStartAction::Run, "-V", "", false, {"-V"}},
         {{"-x"}, TStartAction::UsageError, "", "unknown option '-x'"},
         {{"-v"}, TStartAction::UsageError, "", "unknown option '-v'"},
         {{"--frob\x1b[2J"}, TStartAction::UsageError, "", "unknown option '--frob←[2J'"},
@@ -59,8 +65,15 @@ TEST(CommandLine, ArgumentsChooseWhatTheReaderDoes) {
          TStartAction::UsageError,
          "",
          "unknown option '-┬¢2J¢31m'"},
-        {{"a", "b"}, TStartAction::UsageError, "", "more than one directory given"},
+        // Several directories are an archive: no one of them is the directory to start in.
+        {{"disk2", "disk10", "--", "-x"},
+         TStartAction::Run,
+         "",
+         "",
+         false,
+         {"disk2", "disk10", "-x"}},
         {{""}, TStartAction::UsageError, "", "the directory name is empty"},
+        {{"a", ""}, TStartAction::UsageError, "", "the directory name is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.Args));
@@ -69,6 +82,7 @@ TEST(CommandLine, ArgumentsChooseWhatTheReaderDoes) {
         EXPECT_EQ(line.Dir, c.Dir);
         EXPECT_EQ(line.Problem, c.Problem);
         EXPECT_EQ(line.TerminalColours, c.TerminalColours);
+        EXPECT_EQ(line.Dirs, c.Dirs);
     }
 }
 
@@ -125,7 +139,7 @@ int RunOnTerminal(int report, const std::vector<std::string>& args, const TStrea
 }
 
 TEST(MagviewProgram, RequestsThatEndAtOnceLeaveTheTerminalAlone) {
-    const std::string usage = "usage: magview [--terminal-colors] [DIR]\n";
+    const std::string usage = "usage: magview [--terminal-colors] [DIR...]\n";
     // The program's name and version as other command-line tools give them, then the licence.
     const std::string version = "magview 1.20\n" + std::string(LicenceLine) + "\n";
     struct Case {
@@ -152,7 +166,7 @@ TEST(MagviewProgram, RequestsThatEndAtOnceLeaveTheTerminalAlone) {
         {{"-h"}, 0, usage, ""},
         {{"-V"}, 0, version, ""},
         {{"--colour"}, 2, "", "magview: unknown option '--colour'\n" + usage},
-        {{"one", "two"}, 2, "", "magview: more than one directory given\n" + usage},
+        {{"one", ""}, 2, "", "magview: the directory name is empty\n" + usage},
         {{dir.File("missing")},
          2,
          "",

@@ -58,7 +58,8 @@ class PagerTest : public TReaderFixture {
             hundred.push_back("Text line " + std::to_string(i));
         LoadIssue({Article("Zebras", "Zoo", "Ann Cole", CrLfLines(ZebraLines())),
                    Article("Hundred", "Zoo", "Bo Dean", CrLfLines(hundred)),
-                   Article("Zebra Crossing", "Zoo", "Cy Ford", CrLfLines({"No such word."}))});
+                   Article("Zebra Crossing", "Zoo", "Cy Ford", CrLfLines({"No such word."})),
+                   Article("Empty", "Zoo", "Di Evans", "")});
     }
     static int Top(const TArticleWindow* w) { return w->Viewer->Delta.Y; }
     static int Column(const TArticleWindow* w) { return w->Viewer->Delta.X; }
@@ -369,6 +370,25 @@ TEST_F(PagerTest, GoToLineTellsAnythingButALineNumberInABox) {
     EXPECT_EQ(Front<TArticleWindow>(), w);
     EXPECT_EQ(Top(w), 20);
     EXPECT_EQ(App->History.HistoryCount(hiGoToLine), 0);
+
+    // A text without lines has no line to go to: the dialog says so and so does the box.
+    TArticleWindow* empty = Open(Catalogued("Empty"));
+    ASSERT_NE(empty, nullptr);
+    H.Key(kbCtrlG);
+    H.RunUntilIdle();
+    TGoToLineDialog* none = Front<TGoToLineDialog>();
+    ASSERT_NE(none, nullptr) << H.Screen();
+    EXPECT_TRUE(H.Contains("Line number (there is none)")) << H.Screen();
+    EXPECT_EQ(none->Number->GetText(), "");
+    H.Text("1");
+    H.Key(kbEnter);
+    H.RunUntilIdle();
+    EXPECT_TRUE(H.Contains("This article has no lines.")) << H.Screen();
+    H.Key(kbEnter);
+    H.Key(kbEsc);
+    H.RunUntilIdle();
+    EXPECT_EQ(Front<TArticleWindow>(), empty);
+    EXPECT_EQ(StatusEnd(), "Line 0/0");
 }
 
 TEST(LineNumber, OnlyANumberOfALineIsOne) {

@@ -1,0 +1,37 @@
+#include "reader/archive/archive.h"
+
+#include <utility>
+
+namespace reader {
+using namespace core;
+
+TArchive::TArchive(std::vector<TDisk> disks, TCatalogue& current)
+    : Current(current), DiskList(std::move(disks)), Summaries(DiskList.size()) {}
+
+const TDiskSummary& TArchive::Summary(size_t index) {
+    std::optional<TDiskSummary>& summary = Summaries.at(index);
+    if (!summary) {
+        const TDisk& disk = DiskList[index];
+        if (!disk.Problem.empty()) {
+            summary.emplace();
+            summary->Problem = UnreadableText(disk.Problem);
+        } else {
+            summary = SummarizeDisk(disk.Path);
+        }
+    }
+    return *summary;
+}
+
+void TArchive::Refresh() {
+    for (std::optional<TDiskSummary>& summary : Summaries)
+        summary.reset();
+}
+
+std::string BoxName(const std::string& name) {
+    std::string shown = name;
+    for (char& c : shown)
+        if (c == '\r' || c == '\n' || c == '\x03') c = '?';
+    return shown;
+}
+
+} // namespace reader
