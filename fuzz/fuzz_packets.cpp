@@ -1,7 +1,8 @@
 // Bytes as a packed stream, through every reader of the format at once: one flag byte (the
-// stream scrambled), one byte that chooses the piece sizes, then the stored stream. The
-// whole-block read, the two-pass load, the search's pieces, `qwi verify`'s check and the
-// expander fed in pieces of any size must all agree with a byte-by-byte reading of the format.
+// stream scrambled, the expander's whole packets 32 bytes at a time or 16), one byte that chooses
+// the piece sizes, then the stored stream. The whole-block read, the two-pass load, the search's
+// pieces, `qwi verify`'s check and the expander fed in pieces of any size must all agree with a
+// byte-by-byte reading of the format.
 #include "core/body/bodyread.h"
 #include "core/body/packets.h"
 #include "core/catalogue/scramble.h"
@@ -52,7 +53,7 @@ TReference ReadReference(std::string stream, bool scrambled) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    const bool scrambled = data[0] & 1;
+    const bool scrambled = data[0] & 1, avx2 = data[0] & 2;
     const uint8_t sizes = data[1];
     const std::string stream(reinterpret_cast<const char*>(data + 2), size - 2);
     const auto* bytes = reinterpret_cast<const uint8_t*>(stream.data());
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The expander itself, fed stored pieces and rooms of the sizes the second byte chooses
     // (but not a byte at a time through a long text: a few hundred calls show every cut).
     {
-        TPacketExpander packets(scrambled);
+        TPacketExpander packets(scrambled, avx2);
         const size_t in = std::max<size_t>(1 + sizes % 16 * 37, stream.size() / 256);
         const size_t room = std::max<size_t>(1 + sizes / 16 * 53, reference.Text.size() / 256);
         std::vector<char> out(room);

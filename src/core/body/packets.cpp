@@ -3,46 +3,104 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/common/processor.h"
+
 namespace core {
 
 namespace {
 
-typedef uint8_t TBytes16 __attribute__((vector_size(16)));
-
-inline void Xor16(char* out, const uint8_t* in, const uint8_t* key) {
-    TBytes16 data, mask;
-    std::memcpy(&data, in, 16);
-    std::memcpy(&mask, key, 16);
+// Width bytes of in XORed with as many of key, to out, as one vector move.
+template <size_t Width>
+__attribute__((always_inline)) inline void XorVector(char* out, const uint8_t* in,
+                                                     const uint8_t* key) {
+    typedef uint8_t TVector __attribute__((vector_size(Width)));
+    TVector data, mask;
+    std::memcpy(&data, in, Width);
+    std::memcpy(&mask, key, Width);
     data ^= mask;
-    std::memcpy(out, &data, 16);
-}
-
-// A whole literal's room: MaxLiteralPacket bytes of in XORed with as many of key, to out, as
-// eight wide moves in a row.
-inline void XorPacket(char* out, const uint8_t* in, const uint8_t* key) {
-#pragma GCC unroll 8
-    for (size_t i = 0; i < MaxLiteralPacket; i += 16)
-        Xor16(out + i, in + i, key + i);
+    std::memcpy(out, &data, Width);
 }
 
 // count (at most MaxLiteralPacket) bytes of in XORed with as many of key, to out.
 inline void XorBytes(char* out, const uint8_t* in, const uint8_t* key, size_t count) {
     size_t i = 0;
     for (; count - i >= 16; i += 16)
-        Xor16(out + i, in + i, key + i);
+        XorVector<16>(out + i, in + i, key + i);
     for (; i < count; ++i)
         out[i] = static_cast<char>(in[i] ^ key[i]);
 }
 
+// Moves a stream's position and its key's on by n, at most a literal packet's length: the
+// key's position is carried along rather than divided out for every packet.
+inline void StepOn(size_t& pos, size_t& phase, size_t n) {
+    pos += n;
+    phase += n;
+    if (phase >= ScrambleKeyLength) phase -= ScrambleKeyLength;
+}
+
+// Where an expansion is: the stored byte at hand, its key position, the text's end so far.
+struct TAt {
+    size_t Pos, Phase;
+    char* Out;
+};
+
+// Whole packets while both the stored bytes and the room hold the largest: a literal is
+// copied as one block of that size in vectors of Width bytes, a run filled as one block.
+template <size_t Width>
+__attribute__((always_inline)) inline void WholePackets(const uint8_t* in, size_t count,
+                                                        const uint8_t* key, char* end, TAt& at) {
+    size_t pos = at.Pos, phase = at.Phase;
+    char* o = at.Out;
+    const auto step = [&](size_t n) { StepOn(pos, phase, n); };
+    while (count - pos > MaxLiteralPacket + 1 && static_cast<size_t>(end - o) >= MaxLiteralPacket) {
+        const auto k = static_cast<uint8_t>(in[pos] ^ key[phase]);
+        step(1);
+        if (k <= MaxLiteralPacket) {
+            for (size_t i = 0; i < MaxLiteralPacket; i += Width)
+                XorVector<Width>(o + i, in + pos + i, key + phase + i);
+            o += k;
+            step(k);
+        } else {
+            std::memset(o, static_cast<char>(in[pos] ^ key[phase]), MaxLiteralPacket);
+            step(1);
+            o += k - MaxLiteralPacket;
+        }
+    }
+    at = {pos, phase, o};
+}
+
+void WholePacketsNarrow(const uint8_t* in, size_t count, const uint8_t* key, char* end, TAt& at) {
+    WholePackets<16>(in, count, key, end, at);
+}
+
+__attribute__((target("avx2"))) void WholePacketsAvx2(const uint8_t* in, size_t count,
+                                                      const uint8_t* key, char* end, TAt& at) {
+    WholePackets<32>(in, count, key, end, at);
+}
+
+// The key from each of its positions on for a packet's length, so that a packet is
+// descrambled in one block from wherever it starts; and no key, for a stream not scrambled.
+struct TKeyRuns {
+    static constexpr size_t Length = ScrambleKeyLength + MaxLiteralPacket;
+    uint8_t Key[Length] = {}, None[Length] = {};
+    TKeyRuns() { Descramble(Key, Length); }
+};
+
+const TKeyRuns& KeyRuns() {
+    static const TKeyRuns runs;
+    return runs;
+}
+
 } // namespace
 
-TPacketExpander::TPacketExpander(bool scrambled) {
-    Descramble(KeyRun.data(), KeyRun.size());
+TPacketExpander::TPacketExpander(bool scrambled) : TPacketExpander(scrambled, HasAvx2()) {}
+
+TPacketExpander::TPacketExpander(bool scrambled, bool avx2) : Avx2(avx2 && HasAvx2()) {
     Reset(scrambled);
 }
 
 void TPacketExpander::Reset(bool scrambled) {
-    Key = scrambled ? KeyRun.data() : NoKeyRun.data();
+    Key = scrambled ? KeyRuns().Key : KeyRuns().None;
     Taken = 0;
     Phase = 0;
     Literal = Run = AwaitingRun = 0;
@@ -57,12 +115,7 @@ size_t TPacketExpander::Expand(const uint8_t* in, size_t count, size_t& used, ch
     size_t pos = 0, phase = Phase;
     char* o = out;
     char* const end = out + room;
-    // The key's position is carried along rather than divided out for every packet.
-    const auto step = [&](size_t n) {
-        pos += n;
-        phase += n;
-        if (phase >= ScrambleKeyLength) phase -= ScrambleKeyLength;
-    };
+    const auto step = [&](size_t n) { StepOn(pos, phase, n); };
     for (;;) {
         if (Run > 0) {
             const size_t n = std::min(Run, static_cast<size_t>(end - o));
@@ -87,22 +140,14 @@ size_t TPacketExpander::Expand(const uint8_t* in, size_t count, size_t& used, ch
             AwaitingRun = 0;
             continue;
         }
-        // Whole packets while both the stored bytes and the room hold the largest: a literal
-        // is copied as one block of that size, a run filled as one.
-        while (count - pos > MaxLiteralPacket + 1 &&
-               static_cast<size_t>(end - o) >= MaxLiteralPacket) {
-            const auto k = static_cast<uint8_t>(in[pos] ^ key[phase]);
-            step(1);
-            if (k <= MaxLiteralPacket) {
-                XorPacket(o, in + pos, key + phase);
-                o += k;
-                step(k);
-            } else {
-                std::memset(o, static_cast<char>(in[pos] ^ key[phase]), MaxLiteralPacket);
-                step(1);
-                o += k - MaxLiteralPacket;
-            }
-        }
+        TAt at{pos, phase, o};
+        if (Avx2)
+            WholePacketsAvx2(in, count, key, end, at);
+        else
+            WholePacketsNarrow(in, count, key, end, at);
+        pos = at.Pos;
+        phase = at.Phase;
+        o = at.Out;
         if (pos == count || o == end) break;
         Header = static_cast<uint8_t>(in[pos] ^ key[phase]);
         HeaderAt = Taken + pos;
@@ -121,11 +166,7 @@ size_t TPacketExpander::Expand(const uint8_t* in, size_t count, size_t& used, ch
 uint64_t TPacketExpander::Measure(const uint8_t* in, size_t count) {
     const uint8_t* const key = Key;
     size_t pos = 0, phase = Phase;
-    const auto step = [&](size_t n) {
-        pos += n;
-        phase += n; // n is at most a literal packet, shorter than the key
-        if (phase >= ScrambleKeyLength) phase -= ScrambleKeyLength;
-    };
+    const auto step = [&](size_t n) { StepOn(pos, phase, n); };
     uint64_t text = Run;
     Run = 0;
     if (Literal > 0) {

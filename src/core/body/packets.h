@@ -3,7 +3,6 @@
 // k - 128 copies of the one byte after it.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,6 +21,9 @@ inline constexpr unsigned MaxLiteralPacket = 128; // the largest packet header o
 class TPacketExpander {
   public:
     explicit TPacketExpander(bool scrambled = false);
+    // With whole packets copied 32 bytes at a time where the processor can (the default), or
+    // 16.
+    TPacketExpander(bool scrambled, bool avx2);
 
     // A new stream from its first byte.
     void Reset(bool scrambled);
@@ -41,10 +43,8 @@ class TPacketExpander {
     uint8_t PacketHeader() const { return Header; }
 
   private:
-    // The key from each of its positions on for a packet's length, and no key at all.
-    static constexpr size_t KeyRunLength = ScrambleKeyLength + MaxLiteralPacket;
-    std::array<uint8_t, KeyRunLength> KeyRun{}, NoKeyRun{};
-    const uint8_t* Key = nullptr;
+    const uint8_t* Key = nullptr; // the key from each of its positions on, or no key
+    bool Avx2 = false;            // whole packets 32 bytes at a time
 
     uint64_t Taken = 0; // stored bytes taken so far
     size_t Phase = 0;   // Taken % ScrambleKeyLength

@@ -1,5 +1,6 @@
 #include "core/search/bodyscan.h"
 
+#include "core/common/processor.h"
 #include "core/common/text.h"
 
 #include <algorithm>
@@ -14,13 +15,6 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define MAGVIEW_AVX2 1
 #include <immintrin.h>
-// The C library's own record of the processor: asking libgcc instead links in a constructor
-// that runs CPUID again at every start, which costs in a virtual machine. The header is C
-// (it uses _Bool), which clang++ does not take.
-#if !defined(__clang__) && __has_include(<sys/platform/x86.h>)
-#include <sys/platform/x86.h>
-#define MAGVIEW_LIBC_CPU 1
-#endif
 #endif
 
 namespace core {
@@ -90,14 +84,6 @@ std::string ContextText(std::string_view text, size_t start, size_t end, bool af
 }
 
 #if defined(MAGVIEW_AVX2)
-bool HasAvx2() {
-#if defined(MAGVIEW_LIBC_CPU)
-    return CPU_FEATURE_ACTIVE(AVX2);
-#else
-    return __builtin_cpu_supports("avx2") != 0;
-#endif
-}
-
 // The sum of the 32 byte lanes.
 __attribute__((target("avx2"))) size_t SumLanes(const __m256i& lanes) {
     const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
@@ -216,6 +202,11 @@ __attribute__((target("avx2"))) TWideProbe MakeWideProbe(uint8_t fold1, uint8_t 
             offset2};
 }
 
+// 0xFF in the lanes of the 32 bytes from at that are CR.
+__attribute__((target("avx2"))) inline __m256i CrsIn(const char* at, const __m256i& cr) {
+    return _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), cr);
+}
+
 // One bit for each of the 32 positions from at where both chosen bytes match.
 __attribute__((target("avx2"))) unsigned WideCandidates(const TWideProbe& probe, const char* at) {
     const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + probe.Offset1));
@@ -266,13 +257,25 @@ TPhraseScanner::FindWideCountingCr(std::string_view text, size_t& at, size_t& cr
     const TWideProbe probe = MakeWideProbe(Fold1, Byte1, Fold2, Byte2, Offset1, Offset2);
     const __m256i cr = _mm256_set1_epi8(Cr);
     while (at <= end) {
-        // Byte lanes emptied before they can wrap.
+        // Byte lanes emptied before they can wrap: two blocks a step, one test of their
+        // candidates together, at most 127 steps and a last block.
         __m256i lanes = _mm256_setzero_si256();
-        for (size_t b = 0; b < 255 && at <= end; ++b, at += Width) {
-            const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + at));
-            lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(v0, cr));
+        size_t steps = 0;
+        for (; steps < 127 && at + Width <= end; ++steps, at += 2 * Width) {
+            lanes = _mm256_sub_epi8(lanes, CrsIn(base + at, cr));
+            lanes = _mm256_sub_epi8(lanes, CrsIn(base + at + Width, cr));
+            const unsigned first = WideCandidates(probe, base + at);
+            const unsigned second = WideCandidates(probe, base + at + Width);
+            if ((first | second) == 0) continue;
+            size_t found = FirstMatch(base, at, first);
+            if (found == npos) found = FirstMatch(base, at + Width, second);
+            if (found != npos) return found;
+        }
+        if (steps < 127 && at <= end) {
+            lanes = _mm256_sub_epi8(lanes, CrsIn(base + at, cr));
             const size_t found = FirstMatch(base, at, WideCandidates(probe, base + at));
             if (found != npos) return found;
+            at += Width;
         }
         crs += SumLanes(lanes);
     }

@@ -464,9 +464,10 @@ TBodyOutcome LoadInPasses(const TBodyRef& body, const TStoredRead& read, TBodyTe
     return BodyOk;
 }
 
-// The stream expanded in stored pieces of `in` bytes into rooms of `room` bytes.
-std::string ExpandInPieces(const std::vector<uint8_t>& stream, size_t in, size_t room) {
-    TPacketExpander packets;
+// The stream expanded in stored pieces of `in` bytes into rooms of `room` bytes, whole
+// packets 32 bytes at a time or 16.
+std::string ExpandInPieces(const std::vector<uint8_t>& stream, size_t in, size_t room, bool avx2) {
+    TPacketExpander packets(false, avx2);
     std::string text;
     std::vector<char> out(room);
     for (size_t at = 0;;) {
@@ -522,11 +523,13 @@ TEST(TPacketExpander, PiecesOfAnySizeGiveTheWholeText) {
         TPacketExpander measured;
         EXPECT_EQ(measured.Measure(c.Stream.data(), c.Stream.size()), expected.size());
         for (const auto& [in, room] : pieces) {
-            if (c.Stream.size() > 100000 && in < 100) continue;
-            SCOPED_TRACE(testing::Message()
-                         << c.Name << ", pieces of " << in << ", rooms of " << room);
-            const std::string text = ExpandInPieces(c.Stream, in, room);
-            EXPECT_TRUE(text == expected) << text.size() << " bytes, not " << expected.size();
+            for (const bool avx2 : {false, true}) {
+                if (c.Stream.size() > 100000 && in < 100) continue;
+                SCOPED_TRACE(testing::Message() << c.Name << ", pieces of " << in << ", rooms of "
+                                                << room << (avx2 ? ", AVX2" : ""));
+                const std::string text = ExpandInPieces(c.Stream, in, room, avx2);
+                EXPECT_TRUE(text == expected) << text.size() << " bytes, not " << expected.size();
+            }
         }
     }
 }
