@@ -21,11 +21,16 @@ runs of their own under /usr/bin/time, which starts the program from its own sma
 rusage of a child forked from this script reports the script's size); then for each corpus
 qwi with no body to read (process start and catalogues).
 
+For the archive, one pool of threads over all ten magazines is set against a pool for each:
+qwi run once per DIR (as a script without several DIRs would run it) and, given
+--qwi-before, a qwi that searches its DIRs one after the other with a pool each; with each
+program's gain from its threads (its time on one thread over its time on all), rg's beside.
+
 ripgrep (Debian package `ripgrep`) is installed when missing and we are root.
 
 Usage: search_vs_rg.py --qwi PATH [--floor PATH] [--rg PATH] [--runs N] [--files N]
                        [--articles N] [--size BYTES] [--magazines N] [--corpora NAME,...]
-                       [--no-install]
+                       [--qwi-before PATH] [--no-install]
 """
 
 import argparse
@@ -191,6 +196,53 @@ def find_floor(given, qwi):
     sys.exit(77)
 
 
+def timed_each(commands, out_path):
+    """Runs the commands one after the other; returns their wall time in seconds."""
+    return sum(timed(command, out_path) for command in commands)
+
+
+def pool_rows(args, qwi, rg, magazines, plains, out):
+    """Medians of one pool over the archive against a pool per magazine, per phrase."""
+    rows = []
+    for label, phrase in PHRASES[:2]:
+        runs = {
+            "pool": [[qwi, "search", "--in", "body", "-e", phrase] + magazines],
+            "pool j1": [[qwi, "search", "--in", "body", "-j", "1", "-e", phrase] + magazines],
+            "per DIR": [[qwi, "search", "--in", "body", m, phrase] for m in magazines],
+            "rg": [[rg, "-l", "-i", "-F", phrase] + plains],
+            "rg j1": [[rg, "-j1", "-l", "-i", "-F", phrase] + plains],
+        }
+        if args.qwi_before:
+            before = os.path.abspath(args.qwi_before)
+            runs["before"] = [[before, "search", "--in", "body", "-e", phrase] + magazines]
+            runs["before j1"] = [[before, "search", "--in", "body", "-j", "1", "-e", phrase]
+                                 + magazines]
+        for commands in runs.values():  # fill the page cache
+            timed_each(commands, out)
+        times = {key: [] for key in runs}
+        for _ in range(args.runs):
+            for key, commands in runs.items():
+                times[key].append(timed_each(commands, out))
+        rows.append((label, {key: statistics.median(t) for key, t in times.items()}))
+    return rows
+
+
+def print_pools(pools):
+    print("one pool over the archive against a pool per magazine, medians in ms; gain: the "
+          "time on one thread over the time on all")
+    print("%-11s %8s %8s %8s %8s %8s %8s %8s  %6s %6s %6s"
+          % ("phrase", "pool", "pool j1", "per DIR", "before", "bef j1", "rg", "rg j1",
+             "gain", "b gain", "rggain"))
+    for label, m in pools:
+        before, before_j1 = m.get("before"), m.get("before j1")
+        print("%-11s %8.2f %8.2f %8.2f %8s %8s %8.2f %8.2f  %6.2f %6s %6.2f"
+              % (label, m["pool"] * 1e3, m["pool j1"] * 1e3, m["per DIR"] * 1e3,
+                 "%.2f" % (before * 1e3) if before else "-",
+                 "%.2f" % (before_j1 * 1e3) if before_j1 else "-",
+                 m["rg"] * 1e3, m["rg j1"] * 1e3, m["pool j1"] / m["pool"],
+                 "%.2f" % (before_j1 / before) if before else "-", m["rg j1"] / m["rg"]))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--qwi", required=True)
@@ -202,6 +254,7 @@ def main():
     parser.add_argument("--size", type=int, default=30000)
     parser.add_argument("--magazines", type=int, default=10)
     parser.add_argument("--corpora", default="maximal,large,archive")
+    parser.add_argument("--qwi-before")
     parser.add_argument("--no-install", action="store_true")
     args = parser.parse_args()
     rg = find_rg(args.rg, not args.no_install)
@@ -214,6 +267,7 @@ def main():
     grep_env = dict(os.environ, LC_ALL="C")
     rows = []
     floors = []
+    pools = []
     failed = False
     with tempfile.TemporaryDirectory(prefix="magview-search-") as root:
         out = os.path.join(root, "out")
@@ -251,6 +305,8 @@ def main():
                 peaks = {key: peak_kb(commands[key], out, env_of[key])
                          for key in ("qwi", "qwi -j1", "rg -l", "grep -r -l")}
                 rows.append((name, text_bytes, label, len(found), medians, peaks))
+            if several:
+                pools = pool_rows(args, qwi, rg, magazines, plains, out)
             # What is left when no body is read: process start and the catalogues.
             fields = [qwi, "search", "--in", "title", "-e", PHRASES[0][1]] + magazines
             start_times = [timed(fields, out) for _ in range(args.runs)]
@@ -278,6 +334,8 @@ def main():
     print("qwi with no body to read (process start, catalogues), median")
     for name, start_time in floors:
         print("%-8s %7.2f ms" % (name, start_time * 1e3))
+    if pools:
+        print_pools(pools)
     print("targets: qwi / rg <= 1.0 and qwi j1 / rg j1 <= 1.2 on every phrase; with the "
           "phrase found nowhere on the large corpus qwi / floor and qwi j1 / floor j1 <= 1.5")
     if failed:
