@@ -22,7 +22,8 @@ __attribute__((always_inline)) inline void XorVector(char* out, const uint8_t* i
 }
 
 // MaxLiteralPacket bytes of byte at out, in vectors of Width bytes.
-template <size_t Width> __attribute__((always_inline)) inline void FillPacket(char* out, char byte) {
+template <size_t Width>
+__attribute__((always_inline)) inline void FillPacket(char* out, char byte) {
     typedef char TVector __attribute__((vector_size(Width)));
     TVector fill;
     std::memset(&fill, byte, Width);
