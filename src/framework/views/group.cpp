@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "framework/views/program.h"
 
@@ -170,14 +171,14 @@ struct TExecGuard {
     TView* View;
     TView* SavedCurrent;
     uint16_t SavedOptions;
-    bool Inserted;
     TCommandSet SavedCommands;
+    std::optional<TInsertion> Insertion; // a view that had no owner is inserted for the run
     ~TExecGuard() {
         TView* back =
             SavedCurrent != nullptr && SavedCurrent->Owner == Group ? SavedCurrent : nullptr;
         Group->SetCurrent(back, leaveSelect);
         View->SetState(sfModal, false);
-        if (Inserted) Group->Remove(View);
+        if (Insertion) Insertion->Remove();
         View->Options = SavedOptions;
         Group->SetCommands(SavedCommands);
     }
@@ -188,9 +189,9 @@ uint16_t TGroup::ExecView(TView* view) {
     if (view == nullptr) return cmCancel;
     TCommandSet commands;
     GetCommands(commands);
-    TExecGuard guard{this, view, Current, view->Options, view->Owner == nullptr, commands};
+    TExecGuard guard{this, view, Current, view->Options, commands, std::nullopt};
     view->Options = static_cast<uint16_t>(view->Options & ~ofSelectable);
-    if (guard.Inserted) Insert(view);
+    if (view->Owner == nullptr) guard.Insertion.emplace(*this, *view);
     view->SetState(sfModal, true);
     SetCurrent(view, enterSelect);
     return view->Execute();

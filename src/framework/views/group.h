@@ -86,4 +86,25 @@ class TGroup : public TView {
     std::vector<TView*> Views; // back to front
 };
 
+// A view inserted into a group for a scope (a progress box over a long operation, a modal
+// view for its run): removed again when the scope ends, also when it unwinds, or earlier by
+// Remove. Its caller keeps owning the view, which must outlive the guard.
+class TInsertion {
+  public:
+    TInsertion(TGroup& group, TView& view) : Group(&group), View(&view) { Group->Insert(View); }
+    ~TInsertion() { Remove(); }
+    TInsertion(const TInsertion&) = delete;
+    TInsertion& operator=(const TInsertion&) = delete;
+
+    // Takes the view out now (once; later calls and the destructor do nothing).
+    void Remove() {
+        if (View != nullptr && View->Owner == Group) Group->Remove(View);
+        View = nullptr;
+    }
+
+  private:
+    TGroup* Group;
+    TView* View;
+};
+
 } // namespace fw

@@ -21,19 +21,13 @@ using namespace fw;
 TSearchResult SearchWithProgress(TProgram& app, const TCatalogue& catalogue,
                                  const std::string& phrase, uint16_t searchIn) {
     auto box = std::make_unique<TSearchProgressBox>();
-    app.DeskTop->Insert(box.get());
-    TSearchResult result;
-    try {
-        result = SearchCatalogue(catalogue, phrase, searchIn, catalogue.Directory,
-                                 [&box](uint8_t department, uint8_t article, uint16_t found) {
-                                     box->ShowArticle(department, article, found);
-                                 });
-    } catch (...) {
-        app.DeskTop->Remove(box.get());
-        throw;
-    }
+    const TInsertion shown(*app.DeskTop, *box);
+    TSearchResult result =
+        SearchCatalogue(catalogue, phrase, searchIn, catalogue.Directory,
+                        [&box](uint8_t department, uint8_t article, uint16_t found) {
+                            box->ShowArticle(department, article, found);
+                        });
     box->Flush();
-    app.DeskTop->Remove(box.get());
     return result;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -48,10 +49,13 @@ TEST(Group, FocusFollowsTabOrderInBothDirections) {
     TProbe* a = new TProbe(TRect(1, 1, 10, 2));
     TProbe* b = new TProbe(TRect(1, 2, 10, 3));
     TProbe* plain = new TProbe(TRect(1, 3, 10, 4), 0); // not selectable: skipped
-    TProbe* c = new TProbe(TRect(1, 4, 10, 5));
+    TProbe* off = new TProbe(TRect(1, 4, 10, 5));      // disabled: skipped
+    off->SetState(sfDisabled, true);
+    TProbe* c = new TProbe(TRect(1, 5, 10, 6));
     w->Insert(a);
     w->Insert(b);
     w->Insert(plain);
+    w->Insert(off);
     w->Insert(c);
     h.Program->DeskTop->Insert(w);
     a->Select();
@@ -75,6 +79,7 @@ TEST(Group, FocusFollowsTabOrderInBothDirections) {
         }
     }
     EXPECT_FALSE(plain->GetState(sfSelected));
+    EXPECT_FALSE(off->GetState(sfSelected));
     h.Command(cmQuit);
     h.ExpectFinished();
 }
@@ -151,6 +156,51 @@ void RunModalWithShortScript() {
     h.Key('x');
     h.Start([&] { h.Program->DeskTop->ExecView(modal.get()); });
     h.ExpectFinished();
+}
+
+// A view shown for a scope leaves the group however the scope ends, and only once.
+TEST(Group, AnInsertionEndsWithItsScope) {
+    struct Case {
+        const char* Name;
+        bool Throw;       // the scope unwinds
+        bool RemoveEarly; // Remove before the scope ends
+        bool MovedAway;   // the view is taken out by someone else first
+    } cases[] = {
+        {"scope ends", false, false, false},
+        {"scope unwinds", true, false, false},
+        {"removed early", false, true, false},
+        {"taken out by another", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGroup group(TRect(0, 0, 20, 10));
+        auto* other = new TProbe(TRect(0, 0, 5, 5));
+        group.Insert(other);
+        TGroup elsewhere(TRect(0, 0, 20, 10));
+        auto box = std::make_unique<TView>(TRect(1, 1, 4, 4));
+        try {
+            TInsertion shown(group, *box);
+            EXPECT_EQ(box->Owner, &group);
+            EXPECT_EQ(group.First(), box.get());
+            if (c.MovedAway) {
+                group.Remove(box.get());
+                elsewhere.Insert(box.get());
+            }
+            if (c.RemoveEarly) {
+                shown.Remove();
+                EXPECT_EQ(box->Owner, nullptr);
+            }
+            if (c.Throw) throw std::runtime_error("unwind");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(group.Children(), (std::vector<TView*>{other}));
+        if (c.MovedAway) {
+            EXPECT_EQ(box->Owner, &elsewhere);
+            elsewhere.Remove(box.get());
+        } else {
+            EXPECT_EQ(box->Owner, nullptr);
+        }
+    }
 }
 
 TEST(Group, ScriptEndingInsideAModalLoopFailsTheTest) {

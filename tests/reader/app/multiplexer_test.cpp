@@ -236,7 +236,8 @@ class TSession {
             // screen with no configuration but ours, drawing on the tmux pane as xterm-256color
             // (which erases in the colour set, as tmux does).
             const std::string rc = work + "/screenrc";
-            std::ofstream(rc) << "startup_message off\ndefutf8 on\nvbell off\n";
+            // autodetach off: the session ends with its tmux pane, the reader with it.
+            std::ofstream(rc) << "startup_message off\ndefutf8 on\nvbell off\nautodetach off\n";
             command = "env -u STY TERM=xterm-256color SYSSCREENRC=/dev/null HOME=" + Quoted(work) +
                       " SCREENDIR=" + Quoted(work + "/screens") + " screen -c " + Quoted(rc) +
                       " -T " + c.Term + " sh -c " + Quoted(reader);

@@ -133,10 +133,10 @@ TEST_F(QwiExport, EachPageShowsTheMagazineAsText) {
          {"<b>Desk"}},
         {"stats.html", {"<th scope=\"row\">Total Magazines</th><td class=\"num\">2</td>"}, {}},
         {"search.html", {"<form", "name=\"in\" value=\"keywords\" checked", "search.js"}, {}},
-        // The search data keeps one character per byte: \x01, ESC and the PC glyphs.
+        // The search data keeps one character per byte, of the byte's code.
         {"m1/search-1.js",
          {"\"" + std::string("<script>alert(1)</script>") + "\"",
-          "\"one\\r\\n</pre><script>x()</script>\\r\\n&amp; \\x01\\x1b[31m│█\\r\\n\"",
+          "\"one\\r\\n</pre><script>x()</script>\\r\\n&amp; \\x01\\x1b[31m\u00B3\u00DB\\r\\n\"",
           "\"A & \\\"B\\\" 'C'\""},
          {}},
     };
@@ -329,7 +329,7 @@ TEST(ExportText, EscapedForPagesAndScripts) {
         {"say \"hi\"\\", "say &quot;hi&quot;\\", "\"say \\\"hi\\\"\\\\\""},
         {std::string("\x00\x01\x1b\x7f", 4), "␀☺←⌂", "\"\\x00\\x01\\x1b\\x7f\""},
         {"\r\n\t", "♪◙○", "\"\\r\\n\\t\""},
-        {"\x82\xB3\xFF", "é│\u00A0", "\"é│\u00A0\""},
+        {"\x82\xB3\xFF", "é│\u00A0", "\"\u0082\u00B3\u00FF\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Html);

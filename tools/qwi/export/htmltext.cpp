@@ -77,7 +77,7 @@ std::string ScriptPcString(std::string_view pc) {
     for (char c : pc) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 128)
-            charset::AppendUtf8(out, Cp437Glyph(byte));
+            charset::AppendUtf8(out, byte);
         else if (byte >= 32 && byte != 127 && byte != '"' && byte != '\\')
             out += c;
         else

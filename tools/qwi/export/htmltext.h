@@ -16,9 +16,9 @@ std::string HtmlField(std::string_view pc);
 // A line of an article's text, as qwi cat gives it (a tab stays a tab), escaped.
 std::string HtmlLine(std::string_view pc);
 
-// A quoted script string of PC characters in the form the search page compares them in: the
-// bytes 0-127 as the characters of those codes, the bytes 128-255 as their PC glyphs. One
-// character per byte, so the page finds a phrase exactly where the reader's search does.
+// A quoted script string of PC characters in the form the search page compares them in: each
+// byte as the character of its code (0-255), so the page finds a phrase exactly where the
+// reader's search does, and the browser keeps the text at one byte a character.
 std::string ScriptPcString(std::string_view pc);
 
 // A quoted script string of UTF-8 text.

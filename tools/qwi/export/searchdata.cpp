@@ -77,12 +77,12 @@ std::string ArchiveDataScript(const TArchive& archive, const std::vector<size_t>
     for (int b = 0; b < 256; ++b)
         charset::AppendUtf8(glyphs, Cp437Glyph(static_cast<unsigned char>(b)));
     // Characters that stand for a PC character without being its glyph, each followed by
-    // that character in the page's form.
+    // the character of that byte's code.
     for (char32_t c = 0x80; c < 0x10000; ++c) {
         const std::optional<unsigned char> byte = Cp437Byte(c);
         if (!byte || Cp437Glyph(*byte) == c) continue;
         charset::AppendUtf8(aliases, c);
-        charset::AppendUtf8(aliases, *byte < 128 ? *byte : Cp437Glyph(*byte));
+        charset::AppendUtf8(aliases, *byte);
     }
     std::string out = "MagviewArchive = {\nglyphs: " + ScriptText(glyphs) +
                       ",\naliases: " + ScriptText(aliases) + ",\nmagazines: [";
@@ -119,7 +119,7 @@ std::string SearchPageHtml() {
 </form>
 <noscript><p>The search runs in the browser: it needs scripts turned on.</p></noscript>
 <p id="progress" role="status" aria-live="polite"></p>
-<ol id="results"></ol>
+<div id="results"></div>
 <div id="unsearched"></div>
 )";
     return out + PageEnd({ArchiveDataFile, SearchScriptFile});

@@ -18,13 +18,13 @@
   var MaxPhrase = 128;
   var MaxShown = 160;
 
-  // A character of the page's form (one per PC byte: codes 0-127 as themselves, 128-255 as
-  // their glyphs) from one the user typed; null when the PC character set has none.
+  // A character of the data's form (one per PC byte, the character of the byte's code) from
+  // one the user typed; null when the PC character set has none.
   function pcCharacter(c) {
     var code = c.codePointAt(0);
     if (code < 128) return c;
     var byte = glyphs.indexOf(c);
-    if (byte >= 0) return byte < 128 ? String.fromCharCode(byte) : glyphs[byte];
+    if (byte >= 0) return String.fromCharCode(byte);
     return aliases.has(c) ? aliases.get(c) : null;
   }
 
@@ -34,13 +34,13 @@
     return "U+" + hex;
   }
 
-  // What the page shows for text of the page's form: control codes as their PC glyphs, a
-  // tab kept where the text is an article's line.
+  // What the page shows for text of the data's form: the PC glyphs of the bytes beyond
+  // ASCII and of the control codes, a tab kept where the text is an article's line.
   function shown(text, keepTab) {
     var out = "";
     for (var i = 0; i < text.length; i++) {
       var code = text.charCodeAt(i);
-      out += (code < 32 || code === 127) && !(keepTab && code === 9) ? glyphs[code] : text[i];
+      out += (code < 32 || code >= 127) && !(keepTab && code === 9) ? glyphs[code] : text[i];
     }
     return out;
   }
@@ -100,8 +100,15 @@
     return e;
   }
 
-  // The hit line of a body hit, the phrase marked, cut around the match when it is long; and
-  // its number, counting lines as the article page does (a CR ends one).
+  var Escapes = { "&": "&amp;", "<": "&lt;", ">": "&gt;", "\"": "&quot;", "'": "&#39;" };
+
+  // Text as markup that shows it as it stands.
+  function escaped(text) {
+    return text.replace(/[&<>"']/g, function (c) { return Escapes[c]; });
+  }
+
+  // The hit line of a body hit as markup, the phrase marked, cut around the match when it is
+  // long; and its number, counting lines as the article page does (a CR ends one).
   function hitLine(body, at, length) {
     var start = body.lastIndexOf("\r", at) + 1;
     var number = 1;
@@ -110,25 +117,22 @@
     if (end < 0) end = body.length;
     var from = Math.max(start, at - 60), to = Math.min(end, Math.max(at + length, from) + 100);
     if (to - from > MaxShown + length) to = from + MaxShown + length;
-    var code = element("code", undefined, "hit");
-    function add(a, b, marked) {
-      if (b <= a) return;
-      var text = shown(body.slice(a, b).replace(/\n/g, ""), true);
-      code.appendChild(marked ? element("mark", text) : document.createTextNode(text));
+    function part(a, b) {
+      return b <= a ? "" : escaped(shown(body.slice(a, b).replace(/\n/g, ""), true));
     }
-    if (from > start) code.appendChild(document.createTextNode("…"));
     var markEnd = Math.min(at + length, to);
-    add(from, Math.min(at, to), false);
-    add(Math.max(at, from), markEnd, true);
-    add(Math.max(markEnd, from), to, false);
-    if (to < end) code.appendChild(document.createTextNode("…"));
-    return { number: number, code: code };
+    var marked = part(Math.max(at, from), markEnd);
+    var markup = (from > start ? "…" : "") + part(from, Math.min(at, to)) +
+      (marked ? "<mark>" + marked + "</mark>" : "") + part(Math.max(markEnd, from), to) +
+      (to < end ? "…" : "");
+    return { number: number, markup: markup };
   }
 
   var KindText = { author: "the author's name", title: "the title", keywords: "the keywords", body: "the body" };
 
-  function showHit(magazine, record, hit, phrase, into) {
-    var item = element("li");
+  // One hit as markup: a chunk's hits go into the page as one piece of markup, which leaves
+  // the browser no script object to keep for each of their elements.
+  function hitMarkup(magazine, record, hit, phrase) {
     var href = magazine.folder + "/" + record[0] + "-" + record[1] + ".html";
     var where = "found in " + KindText[hit.kind];
     var line = null;
@@ -137,20 +141,11 @@
       href += "#L" + line.number;
       where += ", line " + line.number;
     }
-    var link = element("a", record[2].length ? shown(record[2]) : "(untitled)");
-    link.href = href;
-    item.appendChild(link);
-    item.appendChild(document.createTextNode(" "));
-    var about = element("span", magazine.name + " · " + magazine.departments[record[0] - 1] +
-                        " · " + where, "about");
-    about.dataset.kind = hit.kind;
-    item.appendChild(about);
-    if (line) {
-      item.dataset.line = line.number;
-      item.appendChild(document.createElement("br"));
-      item.appendChild(line.code);
-    }
-    into.appendChild(item);
+    return (line ? "<li data-line=\"" + line.number + "\">" : "<li>") + "<a href=\"" + escaped(href) +
+      "\">" + escaped(record[2].length ? shown(record[2]) : "(untitled)") + "</a> " +
+      "<span class=\"about\" data-kind=\"" + hit.kind + "\">" +
+      escaped(magazine.name + " · " + magazine.departments[record[0] - 1] + " · " + where) +
+      "</span>" + (line ? "<br><code class=\"hit\">" + line.markup + "</code>" : "") + "</li>";
   }
 
   function showUnsearched(magazine, record, problem) {
@@ -189,17 +184,22 @@
       report(magazine);
       var script = document.createElement("script");
       window.MagviewChunk = function (records) {
-        // The chunk's hits go into the page at once, not one by one.
-        var items = document.createDocumentFragment();
+        var items = "", count = 0;
         records.forEach(function (record) {
           var hit = search.test(record);
           tested++;
           if (hit === null) return;
           if (hit.kind === "unsearched") { showUnsearched(magazine, record, hit.problem); return; }
           found++;
-          showHit(magazine, record, hit, phrase, items);
+          items += hitMarkup(magazine, record, hit, phrase);
+          count++;
         });
-        results.appendChild(items);
+        // Each chunk's hits are a list of their own, which the browser lays out once: a
+        // list of thousands that grew by each chunk would be laid out again every time.
+        if (items) {
+          results.insertAdjacentHTML("beforeend", "<ol class=\"hits\" start=\"" + (found - count + 1) +
+                                     "\">" + items + "</ol>");
+        }
       };
       script.onload = script.onerror = function (event) {
         script.remove();
