@@ -54,12 +54,3 @@ class TCurrentDir {
   private:
     std::filesystem::path OldDir;
 };
-
-// A fresh directory that is the current directory while it lives.
-class TWorkingDir : public TTempDir {
-  public:
-    TWorkingDir() : InIt(Path) {}
-
-  private:
-    TCurrentDir InIt;
-};

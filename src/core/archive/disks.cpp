@@ -1,6 +1,7 @@
 #include "core/archive/disks.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,24 +99,47 @@ bool NaturalLess(std::string_view a, std::string_view b) {
     return a < b;
 }
 
-TIssueFiles FindIssueFiles(const std::string& directory, int* errorNumber) {
-    const TDirHandle dir = OpenDirectory(directory);
-    if (dir == nullptr) {
-        if (errorNumber != nullptr) *errorNumber = errno;
+namespace {
+
+// FindIssueFiles for the directory name of parent (a descriptor, or AT_FDCWD). The listing is
+// read in blocks straight from the kernel: a root of many disks asks this of every one of
+// them, and a disk's first block mostly holds an issue file already.
+TIssueFiles IssueFilesAt(int parent, const char* name, int* errorNumber) {
+    const auto unreadable = [errorNumber](int error) {
+        if (errorNumber != nullptr) *errorNumber = error;
         return TIssueFiles::Unreadable;
-    }
+    };
+    struct TDescriptor {
+        int Fd;
+        ~TDescriptor() {
+            if (Fd >= 0) ::close(Fd);
+        }
+    } const dir{::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    const int fd = dir.Fd;
+    if (fd < 0) return unreadable(errno);
+    alignas(dirent64) char block[8192];
     for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir.get());
-        if (entry == nullptr) break;
-        if (IssueFileName(entry->d_name) && EntryIs(dir.get(), entry, S_IFREG))
-            return TIssueFiles::Present;
+        const ssize_t got = ::getdents64(fd, block, sizeof block);
+        if (got < 0) return unreadable(errno);
+        if (got == 0) return TIssueFiles::Absent;
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(block + at);
+            at += entry->d_reclen;
+            if (!IssueFileName(entry->d_name)) continue;
+            bool regular = entry->d_type == DT_REG;
+            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+                struct stat info;
+                regular = ::fstatat(fd, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+            }
+            if (regular) return TIssueFiles::Present;
+        }
     }
-    if (errno != 0) {
-        if (errorNumber != nullptr) *errorNumber = errno;
-        return TIssueFiles::Unreadable;
-    }
-    return TIssueFiles::Absent;
+}
+
+} // namespace
+
+TIssueFiles FindIssueFiles(const std::string& directory, int* errorNumber) {
+    return IssueFilesAt(AT_FDCWD, directory.empty() ? "." : directory.c_str(), errorNumber);
 }
 
 std::vector<TDisk> DisksUnder(const std::string& root) {
@@ -130,7 +154,7 @@ std::vector<TDisk> DisksUnder(const std::string& root) {
         if (name == "." || name == ".." || !EntryIs(dir.get(), entry, S_IFDIR)) continue;
         TDisk disk{name, Joined(base, name), ""};
         int error = 0;
-        switch (FindIssueFiles(disk.Path, &error)) {
+        switch (IssueFilesAt(::dirfd(dir.get()), entry->d_name, &error)) {
         case TIssueFiles::Present:
             disks.push_back(std::move(disk));
             break;

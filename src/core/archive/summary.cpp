@@ -50,12 +50,12 @@ TDiskSummary SummarizeDisk(const std::string& directory) {
             TBinaryFile file(path, path);
             const size_t got = file.Read(head.data(), head.size());
             const uint64_t size = got < head.size() ? got : file.OpenedSize();
-            if (size < 2) RunError(100, path);
+            if (size < 2) RunError(reReadPastEnd, path);
             const size_t count = static_cast<size_t>(head[0] | (head[1] << 8));
             ++summary.IssueFiles;
             summary.Bytes += file.OpenedSize();
             if (count > static_cast<size_t>(MaxIndexEntries)) continue;
-            if (size - 2 < IndexEntrySize * count) RunError(100, path);
+            if (size - 2 < IndexEntrySize * count) RunError(reReadPastEnd, path);
             summary.Articles += static_cast<uint32_t>(count);
             if (count > 0 && !titled) {
                 titled = true;

@@ -59,6 +59,9 @@ class TTerminfoBackend : public TBackend {
     int ColorCount() const { return Colors; }
     // How the sixteen are sent: the terminal's own, or the PC's palette in 256 or 24-bit colour.
     TColourMode ColourMode() const { return Palette; }
+    // The frame writer as made for this terminal, for a check that copies it and plays its
+    // frames through an emulator instead of the terminal.
+    const TFrameWriter& FrameWriter() const { return *Writer; }
 
   private:
     // Built in place on the heap: the writer and its tables would otherwise pass through a

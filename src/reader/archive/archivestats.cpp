@@ -56,7 +56,7 @@ void ShowArchiveStats(TProgram& app, TArchive& archive, uint16_t command) {
             catalogues.push_back(LoadCatalogue(disk.Path));
             magazines.push_back({&catalogues.back(), disk.Name + "/"});
         } catch (const TRunError& error) {
-            if (error.Code == 203) throw; // heap exhausted stops the program
+            if (error.Code == reHeapExhausted) throw; // heap exhausted stops the program
             unloaded.push_back(BoxName(disk.Name) + " " + LoadProblemText(error, disk.Path));
         }
     }

@@ -54,7 +54,7 @@ bool OpenMagazine(TProgram& app, TWindowSlots&, TArchive& archive, size_t index)
     try {
         loaded = LoadCatalogue(disk.Path, report);
     } catch (const TRunError& error) {
-        if (error.Code == 203) throw; // heap exhausted stops the program
+        if (error.Code == reHeapExhausted) throw; // heap exhausted stops the program
         ErrorBox(app, name + " " + LoadProblemText(error, disk.Path) + ".");
         return false;
     }

@@ -166,7 +166,7 @@ void RunSearchAll(TProgram& app, TWindowSlots& slots, TArchive& archive) {
                     std::make_unique<TCatalogue>(LoadCatalogue(disk.Path, report)));
                 found.Names.push_back(disk.Name);
             } catch (const TRunError& error) {
-                if (error.Code == 203) throw;
+                if (error.Code == reHeapExhausted) throw;
                 unloaded.push_back(BoxName(disk.Name) + " " + LoadProblemText(error, disk.Path));
             }
         }

@@ -49,10 +49,13 @@ TEST(Group, FocusFollowsTabOrderInBothDirections) {
     TProbe* a = new TProbe(TRect(1, 1, 10, 2));
     TProbe* b = new TProbe(TRect(1, 2, 10, 3));
     TProbe* plain = new TProbe(TRect(1, 3, 10, 4), 0); // not selectable: skipped
-    TProbe* c = new TProbe(TRect(1, 4, 10, 5));
+    TProbe* off = new TProbe(TRect(1, 4, 10, 5));      // disabled: skipped
+    off->SetState(sfDisabled, true);
+    TProbe* c = new TProbe(TRect(1, 5, 10, 6));
     w->Insert(a);
     w->Insert(b);
     w->Insert(plain);
+    w->Insert(off);
     w->Insert(c);
     h.Program->DeskTop->Insert(w);
     a->Select();
@@ -76,6 +79,7 @@ TEST(Group, FocusFollowsTabOrderInBothDirections) {
         }
     }
     EXPECT_FALSE(plain->GetState(sfSelected));
+    EXPECT_FALSE(off->GetState(sfSelected));
     h.Command(cmQuit);
     h.ExpectFinished();
 }

@@ -137,7 +137,11 @@ TEST_F(TMenuFixture, AltLetterOpensTheBoxAndItemsAreChosenByKey) {
         {{kbAltR, kbDown, kbEnter}, cmSearchT},
         {{kbAltR, KeyCodeOfChar('s')}, cmSearchT},
         {{kbAltR, kbUp, kbUp, kbEnter}, cmSearchT}, // wraps to Exit, then up over the line
-        {{kbAltR, kbLeft, kbEnter}, cmAboutT},      // left moves to the previous box
+        {{kbAltR, kbDown, kbDown, kbDown, kbEnter}, cmBrowseT}, // down over the line, wraps
+        {{kbAltR, kbEnd, kbDown, kbEnter}, cmBrowseT},          // Down on the last item wraps
+        {{kbAltO, kbDown, kbRight, kbEnter}, cmAboutT}, // from the bar's last box to its first
+        {{kbF10, kbLeft, kbRight, kbEnter, kbEnter}, cmAboutT}, // on the bar alone, both ways
+        {{kbAltR, kbLeft, kbEnter}, cmAboutT},                  // left moves to the previous box
         {{kbAltO, kbEnd, kbEnter}, cmMouseT},
         {{kbF10, kbEnter, kbEnter}, cmAboutT},
         {{kbAltSpace, kbEnter}, cmAboutT},

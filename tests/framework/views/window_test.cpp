@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "framework/base/keys.h"
 #include "framework/views/desktop.h"
@@ -192,6 +193,21 @@ TEST_F(TWindowFixture, AltDigitSelectsTheWindowWithThatNumber) {
     H.Key(kbAlt2);
     H.RunUntilIdle();
     EXPECT_EQ(H.Program->DeskTop->Current, two);
+}
+
+// Every number up to nine reaches its window, the highest among them.
+TEST_F(TWindowFixture, AltDigitReachesEachOfNineWindows) {
+    std::vector<TWindow*> windows;
+    for (int n = 1; n <= 9; ++n)
+        windows.push_back(Open(TRect(n * 3, n, n * 3 + 30, n + 10), "W", n));
+    H.StartProgram();
+    for (int n : {9, 1, 5, 8, 9, 2}) {
+        SCOPED_TRACE(n);
+        H.Key(static_cast<uint16_t>(kbAlt1 + ((n - 1) << 8)));
+        H.RunUntilIdle();
+        EXPECT_EQ(H.Program->DeskTop->Current, windows[static_cast<size_t>(n - 1)]);
+        EXPECT_EQ(H.Program->DeskTop->First(), windows[static_cast<size_t>(n - 1)]);
+    }
 }
 
 TEST_F(TWindowFixture, MouseDragsTheTitleBarAndTheCorner) {

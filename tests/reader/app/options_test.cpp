@@ -37,10 +37,12 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
-// The reader on the memory backend in a fresh directory that is the current one meanwhile.
+// The reader on the memory backend over an empty catalogue of a fresh directory, where its
+// options file is kept.
 struct OptionsTest : ::testing::Test {
-    TWorkingDir Dir;
-    const TCatalogue Catalogue{}; // none loaded; it outlives the harness
+    OptionsTest() { Catalogue.Directory = Dir.Path.string(); }
+    TTempDir Dir;
+    TCatalogue Catalogue; // none loaded; it outlives the harness
     TUiHarness H;
     TReaderApp* App = nullptr;
 
@@ -72,6 +74,10 @@ struct OptionsTest : ::testing::Test {
         H.Key(kbEnter);
         H.RunUntilIdle();
         EXPECT_FALSE(H.Contains(" Error ")) << H.Screen();
+    }
+    // The message naming the options file, by its path in the magazine's directory.
+    std::string CannotWrite(const std::string& reason) const {
+        return "Cannot write " + Dir.File("MAGVIEW.CFG") + ": " + reason + ".";
     }
     int StatusLineRow() const { return H.Program->StatusLine->GetBounds().A.Y; }
 };
@@ -128,10 +134,10 @@ TEST_F(OptionsTest, ADirectoryOfThatNameIsNeitherReadNorReplaced) {
     StartReader();
     SetOptions(*App, Start);
     Run(cmRetrieveOptions);
-    ExpectErrorBox("Cannot read MAGVIEW.CFG: it is a directory.");
+    ExpectErrorBox("Cannot read " + Dir.File("MAGVIEW.CFG") + ": it is a directory.");
     EXPECT_EQ(CurrentOptions(*H.Program), Start);
     Run(cmSaveOptions);
-    ExpectErrorBox("Cannot write MAGVIEW.CFG: it is not a regular file.");
+    ExpectErrorBox(CannotWrite("it is not a regular file"));
     EXPECT_TRUE(std::filesystem::is_directory(Dir.File("MAGVIEW.CFG")));
 }
 
@@ -184,9 +190,9 @@ TEST_F(OptionsTest, ASaveThatFailsKeepsTheOldFileAndSaysWhy) {
         int Error;
         const char* Box;
     } cases[] = {
-        {EROFS, "Cannot write MAGVIEW.CFG: Read-only file system."},
-        {ENOSPC, "Cannot write MAGVIEW.CFG: No space left on device."},
-        {EACCES, "Cannot write MAGVIEW.CFG: Permission denied."},
+        {EROFS, "Read-only file system"},
+        {ENOSPC, "No space left on device"},
+        {EACCES, "Permission denied"},
     };
     const TBytes old{0x02, 0x00, 0x03, 0x00, 0x01};
     WriteOptionsFile(old);
@@ -195,9 +201,9 @@ TEST_F(OptionsTest, ASaveThatFailsKeepsTheOldFileAndSaysWhy) {
         TUiHarness h;
         h.MakeBareProgram();
         InjectedError = c.Error;
-        h.Start([&h] { SaveOptions(*h.Program, ".", &FailingWriter); });
+        h.Start([&h, this] { SaveOptions(*h.Program, Dir.Path.string(), &FailingWriter); });
         EXPECT_TRUE(h.Contains(" Error ")) << h.Screen();
-        EXPECT_EQ(DeskTopBoxText(*h.Program), c.Box);
+        EXPECT_EQ(DeskTopBoxText(*h.Program), CannotWrite(c.Box));
         h.Key(kbEnter);
         h.ExpectFinished();
         EXPECT_EQ(OptionsFileOnDisk(), old);
@@ -214,9 +220,9 @@ TEST_F(OptionsTest, ASaveDoesNotWriteThroughALinkNamedLikeTheOptionsFile) {
         std::filesystem::create_symlink(Dir.File(target), Dir.File("MAGVIEW.CFG"));
         TUiHarness h;
         h.MakeBareProgram();
-        h.Start([&h] { SaveOptions(*h.Program, "."); });
+        h.Start([&h, this] { SaveOptions(*h.Program, Dir.Path.string()); });
         EXPECT_TRUE(h.Contains(" Error ")) << h.Screen();
-        EXPECT_EQ(DeskTopBoxText(*h.Program), "Cannot write MAGVIEW.CFG: it is a symbolic link.");
+        EXPECT_EQ(DeskTopBoxText(*h.Program), CannotWrite("it is a symbolic link"));
         h.Key(kbEnter);
         h.ExpectFinished();
         EXPECT_TRUE(std::filesystem::is_symlink(Dir.File("MAGVIEW.CFG")));
@@ -239,7 +245,7 @@ TEST_F(OptionsTest, AWriteCutShortByTheDiskLeavesTheOldFileWhole) {
     Run(cmSaveOptions);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
-    ExpectErrorBox("Cannot write MAGVIEW.CFG: File too large.");
+    ExpectErrorBox(CannotWrite("File too large"));
     EXPECT_EQ(OptionsFileOnDisk(), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), {}), 1)
         << "the temporary file is left behind";
@@ -272,7 +278,7 @@ TEST_F(OptionsTest, SavingWhereWritingIsRefusedKeepsTheOldFile) {
                                      std::filesystem::perm_options::remove);
         Run(cmSaveOptions);
         std::filesystem::permissions(locked, mode);
-        ExpectErrorBox(std::string("Cannot write MAGVIEW.CFG: ") + c.Reason + ".");
+        ExpectErrorBox(CannotWrite(c.Reason));
         EXPECT_EQ(OptionsFileOnDisk(), old);
     }
     if (tried == 0) GTEST_SKIP() << "permission bits do not bind the superuser here";

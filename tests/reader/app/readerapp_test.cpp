@@ -50,7 +50,10 @@ int WindowCount(const TProgram& app) {
 }
 
 struct ReaderAppTest : ::testing::Test {
-    const TCatalogue Catalogue{}; // none loaded; it outlives the harness
+    // Save options writes its file in the catalogue's directory, which Retrieve then reads.
+    ReaderAppTest() { Catalogue.Directory = Dir.Path.string(); }
+    TTempDir Dir;
+    TCatalogue Catalogue; // none loaded; it outlives the harness
     TUiHarness H;
     TRecordingApp* App = nullptr;
     void SetUp() override {
@@ -128,7 +131,6 @@ TEST_F(ReaderAppTest, VideoModeIsANestedSubmenuAndItsItemsIssueTheirCommands) {
         {{kbF10, kbEnter, kbEnter}, cmAbout, " Info "},
         {{kbAltSpace, 'a'}, cmAbout, " Info "},
     };
-    const TWorkingDir dir; // where Save options writes its file, which Retrieve then reads
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Command);
         App->Commands.clear();

@@ -45,6 +45,22 @@ TEST(QwiList, ShowsEveryRecordWithFlagsOffsetsAndLengths) {
     EXPECT_NE(run.Out.find(" 12    300  Café"), std::string::npos) << run.Out;
 }
 
+// Each file's table is what listing it alone prints; an empty line stands between two tables
+// (a file that cannot be read prints none), and none before the first or after the last.
+TEST(QwiList, AnEmptyLineSeparatesTheTablesOfTwoFiles) {
+    TTempDir dir;
+    WriteBytes(dir / "A.QWI", BuildIndexFile({SampleArticle("one"), SampleArticle("two")}));
+    WriteBytes(dir / "B.QWI", BuildIndexFile({SampleArticle("three")}));
+    const std::string a = RunQwi({"list", dir / "A.QWI"}).Out,
+                      b = RunQwi({"list", dir / "B.QWI"}).Out;
+    ASSERT_NE(a.find("one"), std::string::npos) << a;
+    ASSERT_NE(b.find("three"), std::string::npos) << b;
+    EXPECT_EQ(RunQwi({"list", dir / "A.QWI", dir / "B.QWI"}).Out, a + "\n" + b);
+    EXPECT_EQ(
+        RunQwi({"list", dir / "NONE.QWI", dir / "A.QWI", dir / "NONE.QWI", dir / "B.QWI"}).Out,
+        a + "\n" + b);
+}
+
 TEST(QwiList, ReportsUnreadableFilesAndGoesOn) {
     TTempDir dir;
     WriteBytes(dir / "A.QWI", BuildIndexFile({SampleArticle("x")}));

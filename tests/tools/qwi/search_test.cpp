@@ -203,7 +203,8 @@ TEST_F(QwiSearch, ManyMagazinesAtOnce) {
     EXPECT_NE(missing.Err.find("cannot open " + one + "/none"), std::string::npos) << missing.Err;
 }
 
-// Many articles on many threads print exactly what one thread prints.
+// Many articles on many threads print exactly what one thread prints, up to the most threads
+// -j takes (1025 is refused, see above).
 TEST_F(QwiSearch, EveryNumberOfThreadsPrintsTheSame) {
     std::vector<TArticleSource> articles;
     for (int n = 0; n < 48; ++n) {
@@ -221,7 +222,7 @@ TEST_F(QwiSearch, EveryNumberOfThreadsPrintsTheSame) {
     ASSERT_EQ(one.Status, 0) << one.Err;
     EXPECT_NE(one.Out.find("\tbody\tArticle 47\t1364\tline 1363 zed\n"), std::string::npos)
         << one.Out;
-    for (const char* threads : {"2", "5", "16"}) {
+    for (const char* threads : {"2", "5", "16", "1024"}) {
         SCOPED_TRACE(threads);
         const TRunResult many = Search({"-n", "-j", threads, Dir.Path.string(), "zed"});
         EXPECT_EQ(many.Status, 0);

@@ -19,8 +19,11 @@ TEST(QwiVerify, CleanFilesPass) {
     TTempDir dir;
     TArticleSource gapped = SampleArticle("far out");
     gapped.Gap = 70000;
-    WriteBytes(dir / "A.QWI", BuildIndexFile({SampleArticle("a"),
-                                              SampleArticle("b", false, false, false), gapped}));
+    TArticleSource highest = SampleArticle("ordered last");
+    highest.OrderKey = 998; // the highest order key there is
+    WriteBytes(dir / "A.QWI",
+               BuildIndexFile(
+                   {SampleArticle("a"), SampleArticle("b", false, false, false), gapped, highest}));
     WriteBytes(dir / "EMPTY.QWI", BuildIndexFile({}));
     TRunResult run = RunQwi({"verify", dir / "A.QWI", dir / "EMPTY.QWI"});
     EXPECT_EQ(run.Status, 0) << run.Err;
