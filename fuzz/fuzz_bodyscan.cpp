@@ -1,6 +1,7 @@
 // The body scan against a plain reading of its rules: the first byte gives the phrase length,
 // the phrase follows, the rest is the body. The fast scanner must find the same first match
 // and the same three context texts as the position-by-position walk below.
+#include "core/body/lines.h"
 #include "core/common/text.h"
 #include "core/search/bodyscan.h"
 #include "core/search/piecescan.h"
@@ -15,8 +16,6 @@
 using namespace core;
 
 namespace {
-
-constexpr char Cr = 13, Lf = 10;
 
 // A line's text from start to end; the LF of a CR LF break is not part of the next line.
 std::string LineText(std::string_view body, size_t start, size_t end) {

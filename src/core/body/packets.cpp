@@ -21,6 +21,17 @@ __attribute__((always_inline)) inline void XorVector(char* out, const uint8_t* i
     std::memcpy(out, &data, Width);
 }
 
+// MaxLiteralPacket bytes of byte at out, in vectors of Width bytes.
+template <size_t Width>
+__attribute__((always_inline)) inline void FillPacket(char* out, char byte) {
+    typedef char TVector __attribute__((vector_size(Width)));
+    TVector fill;
+    std::memset(&fill, byte, Width);
+#pragma GCC unroll 8
+    for (size_t i = 0; i < MaxLiteralPacket; i += Width)
+        std::memcpy(out + i, &fill, Width);
+}
+
 // count (at most MaxLiteralPacket) bytes of in XORed with as many of key, to out.
 inline void XorBytes(char* out, const uint8_t* in, const uint8_t* key, size_t count) {
     size_t i = 0;
@@ -56,12 +67,13 @@ __attribute__((always_inline)) inline void WholePackets(const uint8_t* in, size_
         const auto k = static_cast<uint8_t>(in[pos] ^ key[phase]);
         step(1);
         if (k <= MaxLiteralPacket) {
+#pragma GCC unroll 8
             for (size_t i = 0; i < MaxLiteralPacket; i += Width)
                 XorVector<Width>(o + i, in + pos + i, key + phase + i);
             o += k;
             step(k);
         } else {
-            std::memset(o, static_cast<char>(in[pos] ^ key[phase]), MaxLiteralPacket);
+            FillPacket<Width>(o, static_cast<char>(in[pos] ^ key[phase]));
             step(1);
             o += k - MaxLiteralPacket;
         }

@@ -1,5 +1,6 @@
 #include "core/search/bodyscan.h"
 
+#include "core/body/lines.h"
 #include "core/common/processor.h"
 #include "core/common/text.h"
 
@@ -38,8 +39,6 @@ bool ContainsPhrase(std::string_view text, std::string_view upperPhrase) {
 }
 
 namespace {
-
-constexpr char Cr = 13, Lf = 10;
 
 // How often a byte turns up in the magazine's running text, roughly (letters with both cases
 // together); the scanner tests the phrase's two rarest bytes first.

@@ -1,5 +1,7 @@
 #include "core/search/piecescan.h"
 
+#include "core/body/lines.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -8,7 +10,6 @@ namespace core {
 
 namespace {
 
-constexpr char Cr = 13;
 // Enough of a line for its context text: the LF a CR LF break leaves at its start, then
 // MaxContext characters.
 constexpr size_t HeadSize = MaxContext + 1;

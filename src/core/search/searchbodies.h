@@ -61,8 +61,10 @@ class TSearchBodies : public TPieceSource {
     std::vector<TOpenFile> Files; // the most recently opened last
     std::unique_ptr<char[]> Stored;
     // Stored bytes of a packed body read at once. The first read of a body is small, so that a
-    // match near the start does not pay for reading far past it.
-    static constexpr size_t StoredPiece = TPieceScanBuffer::Piece;
+    // match near the start does not pay for reading far past it; the later ones hold four
+    // pieces of text, for a quarter of the calls into the kernel, and still stay in the
+    // core's second-level cache.
+    static constexpr size_t StoredPiece = TPieceScanBuffer::Piece * 4;
     static constexpr size_t FirstStoredPiece = TPieceScanBuffer::FirstPiece;
     size_t StoredWant = FirstStoredPiece;
     size_t StoredCapacity = 0;

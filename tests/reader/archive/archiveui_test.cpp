@@ -46,8 +46,11 @@ struct ArchiveUiTest : ::testing::Test {
         A.AddDisk("disk3", {});
         A.WriteBytes("disk3", "DOFIRST.QWI", {5, 0, 1, 2, 3}); // ends inside its first record
     }
-    void Start() {
-        Archive = std::make_unique<TArchive>(DisksUnder("."), Catalogue);
+    // Disks as the command line would give them, after those found under the root.
+    void Start(std::vector<TDisk> more = {}) {
+        std::vector<TDisk> disks = DisksUnder(".");
+        disks.insert(disks.end(), more.begin(), more.end());
+        Archive = std::make_unique<TArchive>(std::move(disks), Catalogue);
         App = &H.MakeProgram<TReaderApp>(Catalogue, Archive.get());
         Archive->AfterOpen = [this](const TLoadReport& report) { AfterStartup(*App, report); };
         H.StartProgram();
@@ -191,6 +194,33 @@ TEST_F(ArchiveUiTest, ABadDiskCannotBeOpenedAndTheListStays) {
     H.Key(kbEsc);
     H.RunUntilIdle();
     EXPECT_EQ(App->DeskTop->Current, nullptr) << H.Screen();
+}
+
+// A directory that could not be looked into (as DisksUnder lists one) is said as such, and
+// neither opened nor searched.
+TEST_F(ArchiveUiTest, ADirectoryThatCannotBeReadIsListedButNeitherOpenedNorSearched) {
+    Start({{"locked", A.Path("locked"), "Permission denied"}});
+    TMagazinesDialog* d = ShowList();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->List->Range, 5);
+    EXPECT_EQ(ListRow(d, 4).substr(0, 47), "   locked            cannot be read: Permission");
+    H.Key(kbCtrlPgDn);
+    H.Key(kbEnter);
+    H.RunUntilIdle();
+    EXPECT_TRUE(H.Contains("locked cannot be read: Permission")) << H.Screen();
+    H.Key(kbEnter);
+    H.Key(kbAltS);
+    H.RunUntilIdle();
+    H.Text("harbour");
+    H.Key(kbEnter);
+    H.RunUntilIdle();
+    EXPECT_TRUE(H.Contains("2 magazines could not be")) << H.Screen();
+    H.Key(kbEnter);
+    H.RunUntilIdle();
+    auto* located = Current<TArchiveLocatedDialog>();
+    ASSERT_NE(located, nullptr) << H.Screen();
+    EXPECT_EQ(located->List->Range, 3);
+    EXPECT_FALSE(Archive->CurrentDisk.has_value());
 }
 
 TEST_F(ArchiveUiTest, OpeningADiskIsAStartInItsDirectory) {
