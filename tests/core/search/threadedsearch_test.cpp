@@ -124,7 +124,7 @@ TEST(ThreadedSearchProgress, TheFoundCountRisesWhileTheThreadsSearch) {
         uint16_t Found;
     };
     bool risen = false;
-    for (size_t lines = 2000; lines <= 64000 && !risen; lines *= 2) {
+    for (size_t lines = 8000; lines <= 64000 && !risen; lines *= 2) {
         SCOPED_TRACE(std::to_string(lines) + " lines a body");
         TMagazine m;
         for (int issue = 0; issue < 3; ++issue) {
