@@ -86,8 +86,10 @@ TCatalogue LoadCatalogue(const std::string& directory, TLoadReport& report);
 TCatalogue LoadCatalogue(const std::string& directory = ".");
 
 // The names of the index files of `directory` in reading order: the chosen DOFIRST file first
-// (under its real name), then every other "*.QWI" entry in directory order. Throws reFileNotFound
-// when the chosen DOFIRST name has no regular file.
+// (under its real name: without an entry of exactly the chosen name, the one that differs from
+// it in letter case only and comes first in byte order, capitals before small letters), then
+// every other "*.QWI" entry in directory order. Throws reFileNotFound when the chosen DOFIRST
+// name has no regular file.
 std::vector<std::string> IndexFileNames(const std::string& directory);
 
 // The value of a DOFIRST extension: optional sign, decimal digits or "$" and hex digits;

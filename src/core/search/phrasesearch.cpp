@@ -205,13 +205,13 @@ class TParallelSearch {
         return Threads.size();
     }
 
-    // Tells the progress every ProgressIntervalMs until the workers are done.
-    TResults Wait(const TArchiveProgress& progress) {
+    // Tells the progress every `everyMs` until the workers are done.
+    TResults Wait(const TArchiveProgress& progress, unsigned everyMs) {
         size_t frontier = 0;
         uint32_t found = 0;
         std::unique_lock lock(Mutex);
         const auto over = [this] { return Finished.load() == Items.size() || Running == 0; };
-        while (!Changed.wait_for(lock, std::chrono::milliseconds(ProgressIntervalMs), over)) {
+        while (!Changed.wait_for(lock, std::chrono::milliseconds(everyMs), over)) {
             if (!progress) continue;
             // The articles whose outcomes are in, from the front, without a gap.
             while (frontier < Items.size() && Done[frontier].load(std::memory_order_acquire) != 0) {
@@ -327,7 +327,7 @@ TResults SearchCatalogues(std::span<const TMagazineSearch> magazines, std::strin
         const TItem& front = items.front();
         if (progress) progress(front.Magazine, front.Department, front.Article, 0);
         TParallelSearch search(job, items);
-        if (search.StartThreads(threads) > 0) return search.Wait(progress);
+        if (search.StartThreads(threads) > 0) return search.Wait(progress, options.ProgressEveryMs);
     }
     return SearchOnOneThread(job, items, progress);
 }

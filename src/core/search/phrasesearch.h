@@ -60,7 +60,8 @@ struct TSearchResult {
 // Where the search is: the department and article numbers of the next article in catalogue
 // order whose outcome is not known yet, and the number of articles found before it. Always
 // told on the thread that called the search: with one thread before each article, with
-// several at the start and then every ProgressIntervalMs while the workers run.
+// several at the start and then every ProgressIntervalMs (TSearchOptions::ProgressEveryMs)
+// while the workers run.
 using TSearchProgress = std::function<void(uint8_t department, uint8_t article, uint16_t found)>;
 
 inline constexpr unsigned ProgressIntervalMs = 50;
@@ -69,6 +70,8 @@ struct TSearchOptions {
     // Threads that read and scan bodies; 0: one for every 4 MiB of bodies to read, up to
     // one per core this process may run on.
     unsigned Threads = 0;
+    // How often the progress is told while several threads search (a test asks for more).
+    unsigned ProgressEveryMs = ProgressIntervalMs;
 };
 
 // The cores this process may run on (its CPU affinity), at least 1.

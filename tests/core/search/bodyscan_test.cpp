@@ -1,6 +1,7 @@
 // The body scan: where a phrase matches and the three context texts taken around it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/search/bodyscan.h"
@@ -111,6 +112,60 @@ TEST(BodyScan, FieldContainment) {
 TEST(BodyScan, PhraseIsUpperCasedAndCut) {
     EXPECT_EQ(SearchPhrase("Disk \x82t\xE9"), "DISK \x82T\xE9");
     EXPECT_EQ(SearchPhrase(std::string(200, 'a')), std::string(MaxPhrase, 'A'));
+}
+
+// A body of `lines` lines of `width` characters, each ended by CR LF; line `hit` (1-based)
+// ends in the phrase NEEDLE instead.
+std::string FixedWidthLines(size_t lines, size_t width, size_t hit) {
+    std::string body;
+    for (size_t n = 1; n <= lines; ++n) {
+        std::string line(width, static_cast<char>('a' + n % 26));
+        if (n == hit) line.replace(width - 6, 6, "needle");
+        body += line + "\r\n";
+    }
+    return body;
+}
+
+size_t ScalarCrs(std::string_view text) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
+}
+
+// The vector counts of CRs add byte lanes that wrap at 256: long runs of lines as wide as a
+// block (30 characters and CR LF are 32 bytes, one CR in the same lane of every block) and a
+// body of CRs only fill a lane fastest. Each count is the plain one, wherever the text starts.
+TEST(BodyScan, CrCountsOfLongRunsOfFixedWidthLinesAreExact) {
+    const TPhraseScanner absent("NOWHERE"), needle("NEEDLE");
+    std::vector<std::string> bodies;
+    for (size_t width : {size_t{14}, size_t{30}, size_t{31}, size_t{33}, size_t{62}})
+        bodies.push_back(FixedWidthLines(2000, width, 1901));
+    bodies.push_back(std::string(20000, '\r'));
+    for (const std::string& body : bodies) {
+        for (size_t from = 0; from < 40; ++from) {
+            const std::string_view text = std::string_view(body).substr(from);
+            SCOPED_TRACE(std::to_string(body.size()) + " bytes from " + std::to_string(from));
+            ASSERT_EQ(CountCr(text), ScalarCrs(text));
+            size_t crs = 0;
+            ASSERT_EQ(absent.Find(text, crs), TPhraseScanner::npos);
+            // The CRs where a match could have started: all but the last 6 positions.
+            ASSERT_EQ(crs, ScalarCrs(text.substr(0, text.size() - 6)));
+        }
+    }
+}
+
+// qwi search -n and the reader's body hits give the line number of the match: 1901, not what
+// a wrapped lane leaves of it.
+TEST(BodyScan, LineNumberOfAMatchFarIntoFixedWidthLines) {
+    const TPhraseScanner needle("NEEDLE");
+    for (size_t width : {size_t{14}, size_t{30}, size_t{31}, size_t{62}})
+        for (size_t hit : {size_t{1}, size_t{2}, size_t{1901}, size_t{2000}}) {
+            SCOPED_TRACE(std::to_string(width) + " wide, line " + std::to_string(hit));
+            const std::string body = FixedWidthLines(2000, width, hit);
+            TBodyMatch match;
+            ASSERT_TRUE(ScanBody(body, needle, match));
+            EXPECT_EQ(match.LineNumber, hit);
+            EXPECT_EQ(match.Line.substr(match.Line.size() - 6), "needle");
+            EXPECT_EQ(MatchContext(body, body.find("needle")).LineNumber, hit);
+        }
 }
 
 } // namespace

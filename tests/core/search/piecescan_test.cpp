@@ -55,6 +55,15 @@ void ExpectSameAsWhole(const std::string& body, const std::string& phrase,
     EXPECT_EQ(pieces.LineNumber, whole.LineNumber);
 }
 
+// Lines as wide as a vector block (30 characters and CR LF), far more of them than a byte
+// lane can count: line `hit` holds NEEDLE.
+std::string BlockWideLines(size_t hit) {
+    std::string body;
+    for (size_t n = 1; n <= 2000; ++n)
+        body += (n == hit ? std::string(24, 'w') + "needle" : std::string(30, 'w')) + "\r\n";
+    return body;
+}
+
 TEST(PieceScan, SameMatchAndContextWhereverThePiecesBreak) {
     const std::string longLine(100, 'L');
     const std::string cases[][2] = {
@@ -75,6 +84,7 @@ TEST(PieceScan, SameMatchAndContextWhereverThePiecesBreak) {
         {"abc", "BCD"},
         {"", "A"},
         {"", ""},
+        {BlockWideLines(1901), "NEEDLE"},
     };
     TPieceScanBuffer buffer;
     const std::vector<size_t> sizes[] = {{1},  {2},  {3},  {5},  {16},   {85},
@@ -102,6 +112,20 @@ TEST(PieceScan, RandomBodiesAgreeWithTheWholeScan) {
         SCOPED_TRACE(round);
         ExpectSameAsWhole(body, phrase, {}, buffer);
     }
+}
+
+// The line number counted piece by piece is the line's own, however many lines come first.
+TEST(PieceScan, LineNumberFarIntoBlockWideLines) {
+    TPieceScanBuffer buffer;
+    for (size_t hit : {size_t{1901}, size_t{2000}})
+        for (size_t size : {size_t{16}, size_t{1000}, size_t{8192}, size_t{70000}}) {
+            SCOPED_TRACE(std::to_string(hit) + " in pieces of " + std::to_string(size));
+            TStringSource source(BlockWideLines(hit), {size});
+            TBodyMatch match;
+            ASSERT_EQ(ScanBodyPieces(source, TPhraseScanner("NEEDLE"), buffer, match),
+                      PieceScanMatch);
+            EXPECT_EQ(match.LineNumber, hit);
+        }
 }
 
 TEST(PieceScan, ReadsOnOnlyAsFarAsTheContextNeeds) {

@@ -3,6 +3,7 @@
 // regular files never opened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -111,6 +112,53 @@ TEST_F(ThreadedSearchTest, ProgressIsToldInOrderOnTheCallingThread) {
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
     EXPECT_LE(found.back(), r.Hits.size());
+}
+
+// While the threads search, each report names the next article whose outcome is not in and
+// counts exactly the articles found before it: the count the progress box shows as "Found:"
+// rises with the search. Progress asked for without pause; bodies grow until the search
+// lasts long enough to be seen in the middle.
+TEST(ThreadedSearchProgress, TheFoundCountRisesWhileTheThreadsSearch) {
+    struct TReport {
+        uint8_t Department, Article;
+        uint16_t Found;
+    };
+    bool risen = false;
+    for (size_t lines = 8000; lines <= 64000 && !risen; lines *= 2) {
+        SCOPED_TRACE(std::to_string(lines) + " lines a body");
+        TMagazine m;
+        for (int issue = 0; issue < 3; ++issue) {
+            std::vector<TArticleSource> articles;
+            for (int n = 0; n < 40; ++n) {
+                const int k = issue * 40 + n;
+                // Every other article a hit on its first line; the others read to their end.
+                std::string body = k % 2 == 0 ? "the needle\r\n" : "";
+                for (size_t line = 0; line < lines; ++line)
+                    body += "a line of hay, line " + std::to_string(line) + "\r\n";
+                const char* departments[] = {"News", "Letters", "Games"};
+                articles.push_back(Article("Article " + std::to_string(k), departments[k % 3],
+                                           "Ann", body, static_cast<uint16_t>(k)));
+            }
+            m.WriteIssue("ISSUE" + std::to_string(issue) + ".QWI", articles);
+        }
+        m.Load();
+        std::vector<TReport> reports;
+        const TSearchResult result =
+            SearchCatalogue(m.Catalogue, SearchPhrase("needle"), siBody, m.Catalogue.Directory,
+                            [&](uint8_t d, uint8_t a, uint16_t found) {
+                                reports.push_back({d, a, found});
+                            },
+                            {.Threads = 4, .ProgressEveryMs = 0});
+        ASSERT_EQ(result.Hits.size(), 60u);
+        for (const TReport& r : reports) {
+            const auto before = std::count_if(result.Hits.begin(), result.Hits.end(), [&](auto& h) {
+                return std::pair(h.Department, h.Article) < std::pair(r.Department, r.Article);
+            });
+            ASSERT_EQ(r.Found, before) << int{r.Department} << "/" << int{r.Article};
+            risen = risen || r.Found > 0;
+        }
+    }
+    EXPECT_TRUE(risen) << "no report came after the first article found";
 }
 
 TEST_F(ThreadedSearchTest, ADataFileThatIsNoRegularFileIsNeverOpened) {

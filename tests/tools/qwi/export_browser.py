@@ -47,7 +47,39 @@ def hostile_magazine(work):
                       "Keywords: test\nOrder: %d\n\n%s" % (title, author, department, order, body))
         paths.append(path)
     subprocess.run([QWI, "pack", "-o", os.path.join(magazine, "DOFIRST.QWI")] + paths, check=True)
+    damaged_issue(texts, os.path.join(magazine, "DAMAGED.QWI"))
     return magazine
+
+
+# Bodies that turn out damaged part-way, after a match: the search takes the match only when
+# the line after the hit line could be read.
+DAMAGED = [("Readable past the match", b"needle A\r\nthe next line\r\n"),
+           ("Damaged at the match", b"needle B and no line end")]
+
+
+def damaged_issue(texts, path):
+    """Articles whose stored streams are replaced by ones that start with the given text and
+    then expand far past what a body may give."""
+    paths = []
+    for n, (title, _) in enumerate(DAMAGED):
+        text = os.path.join(texts, "damaged%d.txt" % n)
+        with open(text, "w", encoding="utf-8") as out:
+            out.write("Title: %s\nAuthor: Ed\nDate: 02/95\nDepartment: Damaged\nKeywords: x\n"
+                      "Order: %d\nStorage: plain, packed, checksum\n\n%s\n"
+                      % (title, n, "".join(chr(97 + i * 7 % 26) for i in range(300000))))
+        paths.append(text)
+    subprocess.run([QWI, "pack", "-o", path] + paths, check=True)
+    listing = subprocess.run([QWI, "list", path], check=True, capture_output=True,
+                             text=True).stdout.splitlines()[2:]
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    for line, (_, start) in zip(listing, DAMAGED):
+        offset, length = int(line.split()[2]), int(line.split()[3])
+        stream = bytes([len(start)]) + start
+        stream += b"\xffx" * ((length - len(stream)) // 2 + 1)
+        data[offset:offset + length] = stream[:length]
+    with open(path, "wb") as f:
+        f.write(data)
 
 
 def chromium(work, url):
@@ -98,7 +130,8 @@ def main():
         site = os.path.join(work, "site")
         run = subprocess.run([QWI, "export", "-o", site] + magazines, capture_output=True,
                              text=True)
-        if run.returncode != 0:
+        # The damaged articles are named; everything else is written.
+        if run.returncode != 1 or run.stderr.count("Checksum error while reading article") != 2:
             fail("qwi export exited %d: %s" % (run.returncode, run.stderr))
             return
         base = "file://" + urllib.parse.quote(site)
@@ -132,7 +165,7 @@ def main():
         if '<span id="L3">╔══╗ grüße, a needle here</span>' not in article:
             fail("the article's third line is not shown with its anchor")
 
-        for phrase, fields in (("the", ""), ("needle", ""), ("NEEDLE", "body"), ("grü", ""),
+        for phrase, fields in (("the", ""), ("needle", ""), ("needle b", "body"), ("NEEDLE", "body"), ("grü", ""),
                                ("a/b", "title,author"), ("no such phrase anywhere", ""), ("", "author")):
             query = {"q": phrase}
             url = base + "/search.html?" + urllib.parse.urlencode(query)

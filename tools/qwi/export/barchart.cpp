@@ -8,7 +8,7 @@ namespace qwi {
 
 namespace {
 
-constexpr int Width = 640, LabelWidth = 200, BarsWidth = Width - LabelWidth - 8, RowHeight = 24,
+constexpr int Width = 400, LabelWidth = 140, BarsWidth = Width - LabelWidth - 8, RowHeight = 24,
               BarHeight = 9;
 
 // A bar's length in the chart's units: proportional, and at least a sliver for any value.
@@ -20,7 +20,7 @@ int BarLength(int64_t value, int64_t largest) {
 
 // The label cut to what the chart has room for, at a character's end.
 std::string ShortLabel(const std::string& label) {
-    constexpr size_t MaxCharacters = 28;
+    constexpr size_t MaxCharacters = 20;
     size_t characters = 0;
     for (size_t i = 0; i < label.size(); ++i) {
         if ((static_cast<unsigned char>(label[i]) & 0xC0) == 0x80) continue;

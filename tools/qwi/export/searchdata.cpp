@@ -1,15 +1,39 @@
 #include "export/searchdata.h"
 
+#include "core/search/bodyscan.h"
+#include "core/search/piecescan.h"
 #include "core/search/searchbodies.h"
 #include "cp437.h"
 #include "export/catalogpages.h"
 #include "export/htmltext.h"
 #include "export/page.h"
 
+#include <algorithm>
 #include <new>
 
 namespace qwi {
 using namespace core;
+
+namespace {
+
+// After a match the search reads a body on until the line after the hit line has ended or
+// holds this many characters: in a body that turns out unreadable further on, a match is a
+// hit only when that much of it could be read.
+constexpr size_t AfterContext = MaxContext + 3;
+
+// What of the text read before a body turned out unreadable can still make a hit: a match
+// starts before the last CR, and what decides it lies within the phrase's and the context's
+// length past it. The rest (up to 16 MB of a damaged stream) can go.
+void KeepDeciding(std::string& text) {
+    const size_t lastCr = text.rfind('\r');
+    if (lastCr == std::string::npos) {
+        text.clear();
+        return;
+    }
+    text.resize(std::min(text.size(), lastCr + 1 + MaxPhrase + AfterContext));
+}
+
+} // namespace
 
 std::string ChunkFile(size_t n) {
     return "search-" + std::to_string(n) + ".js";
@@ -18,7 +42,8 @@ std::string ChunkFile(size_t n) {
 struct TSearchTextReader::TState {
     explicit TState(const std::string& directory) : Bodies(directory) {}
     TSearchBodies Bodies;
-    std::string Piece = std::string(1u << 16, '\0');
+    // A piece and the slack past it that Next may write over.
+    std::string Piece = std::string(TPieceScanBuffer::Piece + TPieceSource::PieceSlack, '\0');
 };
 
 TSearchTextReader::TSearchTextReader(const std::string& directory)
@@ -31,10 +56,13 @@ TSearchText TSearchTextReader::Read(const TArticle& article) {
     TSearchBodies& bodies = State->Bodies;
     try {
         if (!bodies.Start(article.Body, result.Problem)) return result;
-        for (;;) {
+        // In the pieces the search reads, so that a body that turns out unreadable part-way
+        // gives the text the search had up to there.
+        for (size_t capacity = TPieceScanBuffer::FirstPiece;; capacity = TPieceScanBuffer::Piece) {
             size_t produced = 0;
-            if (!bodies.Next(State->Piece.data(), State->Piece.size(), produced)) {
+            if (!bodies.Next(State->Piece.data(), capacity, produced)) {
                 result.Problem = bodies.Problem();
+                KeepDeciding(result.Text);
                 return result;
             }
             if (produced == 0) break;
@@ -85,7 +113,8 @@ std::string ArchiveDataScript(const TArchive& archive, const std::vector<size_t>
         charset::AppendUtf8(aliases, *byte);
     }
     std::string out = "MagviewArchive = {\nglyphs: " + ScriptText(glyphs) +
-                      ",\naliases: " + ScriptText(aliases) + ",\nmagazines: [";
+                      ",\naliases: " + ScriptText(aliases) +
+                      ",\nafterContext: " + std::to_string(AfterContext) + ",\nmagazines: [";
     for (size_t m = 0; m < archive.size(); ++m) {
         const TExportMagazine& magazine = archive[m];
         out += m == 0 ? "\n" : ",\n";

@@ -89,9 +89,19 @@
     if (!this.fields.body) return null;
     var body = record[5];
     var at = body === null ? -1 : this.find(body);
-    if (at >= 0) return { kind: "body", at: at, body: body };
-    return record.length > 6 ? { kind: "unsearched", problem: record[6] } : null;
+    var complete = record.length <= 6;
+    if (at >= 0 && (complete || afterRead(body, at))) return { kind: "body", at: at, body: body };
+    return complete ? null : { kind: "unsearched", problem: record[6] };
   };
+
+  // Whether the text of a body that could be read only in part goes on far enough past a
+  // match at `at` for the search to take the match: the hit line ends in it, and the line
+  // after it ends too or holds afterContext characters.
+  function afterRead(body, at) {
+    var lineEnd = body.indexOf("\r", at + 1);
+    if (lineEnd < 0) return false;
+    return body.indexOf("\r", lineEnd + 1) >= 0 || body.length - (lineEnd + 1) >= archive.afterContext;
+  }
 
   function element(name, text, className) {
     var e = document.createElement(name);
