@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """`qwi search` against ripgrep and grep over the same text.
 
-Three corpora, each built with `qwi pack` (32 files of 50 articles over 25 departments of 64,
+Four corpora, each built with `qwi pack` (32 files of 50 articles over 25 departments of 64,
 packed and scrambled) and written once more as plain files holding the bytes the reader's
 unpacking gives:
   maximal   the largest magazine the reader holds, articles of about 30 KB
   large     the same with articles of about 300 KB
   archive   ten magazines like the maximal one, searched in one run (`qwi search -e P DIR...`)
+  disks     a hundred small magazines of 4 files of 10 articles, as an archive of floppy disks
 Four phrases: one found nowhere, one on every body's last line, one on every body's first
 line, and a single letter. `qwi search --in body` (its default threads, and -j 1) lists the
 articles that hold the phrase and stops reading each at its first hit, so its peers are the
@@ -21,7 +22,8 @@ runs of their own under /usr/bin/time, which starts the program from its own sma
 rusage of a child forked from this script reports the script's size); then for each corpus
 qwi with no body to read (process start and catalogues).
 
-For the archive, one pool of threads over all ten magazines is set against a pool for each:
+For the archive and the disks, one pool of threads over all the magazines is set against a
+pool for each:
 qwi run once per DIR (as a script without several DIRs would run it) and, given
 --qwi-before, a qwi that searches its DIRs one after the other with a pool each; with each
 program's gain from its threads (its time on one thread over its time on all), rg's beside.
@@ -29,7 +31,8 @@ program's gain from its threads (its time on one thread over its time on all), r
 ripgrep (Debian package `ripgrep`) is installed when missing and we are root.
 
 Usage: search_vs_rg.py --qwi PATH [--floor PATH] [--rg PATH] [--runs N] [--files N]
-                       [--articles N] [--size BYTES] [--magazines N] [--corpora NAME,...]
+                       [--articles N] [--size BYTES] [--magazines N] [--disks N]
+                       [--corpora NAME,...]
                        [--qwi-before PATH] [--no-install]
 """
 
@@ -166,18 +169,24 @@ def rg_files(rg, plains, phrase, articles, several):
 
 
 def corpus(name, args, qwi, root):
-    """The magazines and plain folders of one corpus, built under root."""
+    """The magazines and plain folders of one corpus, built under root, and the number of
+    articles of each of its files."""
     size = args.size * 10 if name == "large" else args.size
-    first_magazine, first_plain = build(qwi, os.path.join(root, name, "m00"), args.files,
-                                        args.articles, size)
+    files, articles, copies = args.files, args.articles, 1
+    if name == "archive":
+        copies = args.magazines
+    elif name == "disks":
+        files, articles, copies = min(files, 4), min(articles, 10), args.disks
+    first_magazine, first_plain = build(qwi, os.path.join(root, name, "m00"), files, articles,
+                                        size)
     magazines, plains = [first_magazine], [first_plain]
-    for m in range(1, args.magazines if name == "archive" else 1):
+    for m in range(1, copies):
         folder = os.path.join(root, name, "m%02d" % m)
         os.makedirs(folder)
         magazines.append(shutil.copytree(first_magazine, os.path.join(folder, "magazine")))
         plains.append(shutil.copytree(first_plain, os.path.join(folder, "plain")))
     text_bytes = sum(os.path.getsize(os.path.join(p, n)) for p in plains for n in os.listdir(p))
-    return magazines, plains, text_bytes
+    return magazines, plains, text_bytes, articles
 
 
 def data_files(magazines):
@@ -227,9 +236,9 @@ def pool_rows(args, qwi, rg, magazines, plains, out):
     return rows
 
 
-def print_pools(pools):
-    print("one pool over the archive against a pool per magazine, medians in ms; gain: the "
-          "time on one thread over the time on all")
+def print_pools(name, pools):
+    print("%s: one pool over all the magazines against a pool per magazine, medians in ms; "
+          "gain: the time on one thread over the time on all" % name)
     print("%-11s %8s %8s %8s %8s %8s %8s %8s  %6s %6s %6s"
           % ("phrase", "pool", "pool j1", "per DIR", "before", "bef j1", "rg", "rg j1",
              "gain", "b gain", "rggain"))
@@ -253,7 +262,8 @@ def main():
     parser.add_argument("--articles", type=int, default=50)
     parser.add_argument("--size", type=int, default=30000)
     parser.add_argument("--magazines", type=int, default=10)
-    parser.add_argument("--corpora", default="maximal,large,archive")
+    parser.add_argument("--disks", type=int, default=100)
+    parser.add_argument("--corpora", default="maximal,large,archive,disks")
     parser.add_argument("--qwi-before")
     parser.add_argument("--no-install", action="store_true")
     args = parser.parse_args()
@@ -272,7 +282,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="magview-search-") as root:
         out = os.path.join(root, "out")
         for name in args.corpora.split(","):
-            magazines, plains, text_bytes = corpus(name, args, qwi, root)
+            magazines, plains, text_bytes, articles = corpus(name, args, qwi, root)
             several = len(magazines) > 1
             for label, phrase in PHRASES:
                 files = data_files(magazines)
@@ -288,7 +298,7 @@ def main():
                 }
                 timed(commands["qwi"], out)
                 found = qwi_hits(out, several)
-                expected = rg_files(rg, plains, phrase, args.articles, several)
+                expected = rg_files(rg, plains, phrase, articles, several)
                 if found != expected:
                     print("search_vs_rg: %s / %s: qwi finds %d articles, rg -l %d files"
                           % (name, label, len(found), len(expected)), file=sys.stderr)
@@ -306,7 +316,7 @@ def main():
                          for key in ("qwi", "qwi -j1", "rg -l", "grep -r -l")}
                 rows.append((name, text_bytes, label, len(found), medians, peaks))
             if several:
-                pools = pool_rows(args, qwi, rg, magazines, plains, out)
+                pools.append((name, pool_rows(args, qwi, rg, magazines, plains, out)))
             # What is left when no body is read: process start and the catalogues.
             fields = [qwi, "search", "--in", "title", "-e", PHRASES[0][1]] + magazines
             start_times = [timed(fields, out) for _ in range(args.runs)]
@@ -334,8 +344,8 @@ def main():
     print("qwi with no body to read (process start, catalogues), median")
     for name, start_time in floors:
         print("%-8s %7.2f ms" % (name, start_time * 1e3))
-    if pools:
-        print_pools(pools)
+    for name, rows in pools:
+        print_pools(name, rows)
     print("targets: qwi / rg <= 1.0 and qwi j1 / rg j1 <= 1.2 on every phrase; with the "
           "phrase found nowhere on the large corpus qwi / floor and qwi j1 / floor j1 <= 1.5")
     if failed:

@@ -4,12 +4,14 @@
 #include "core/common/pendingfile.h"
 #include "subcommands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace qwi {
@@ -68,6 +70,19 @@ void HoldClosedStreams() {
     }
 }
 
+// A search over an archive keeps the data files of many magazines open for its threads, as
+// many as a quarter of the handles the process may have: the soft limit of open files is
+// raised towards the hard one (qwi waits on no descriptor with select, so a high one is fine).
+void RaiseOpenFileLimit() {
+    constexpr rlim_t Enough = 65536;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= Enough) return;
+    const rlim_t wanted = std::min(limit.rlim_max, Enough);
+    if (limit.rlim_cur >= wanted) return;
+    limit.rlim_cur = wanted;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 // Whether everything written to stdout has gone out; errno says why not.
 bool OutputWritten() {
     errno = 0;
@@ -78,6 +93,7 @@ bool OutputWritten() {
 
 int Main(int argc, char** argv) {
     HoldClosedStreams();
+    RaiseOpenFileLimit();
     // A signal that ends qwi while it writes a file takes the unfinished temporary file along.
     InstallPendingFileCleanup();
     if (argc < 2) {

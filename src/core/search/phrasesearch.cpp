@@ -20,6 +20,7 @@
 #include <thread>
 
 #include <sched.h>
+#include <sys/resource.h>
 
 namespace core {
 
@@ -59,6 +60,19 @@ struct TOutcome {
     THitRecord HitRecord;
     TUnsearched Problem;
 };
+
+// Data files opened once for all the threads of one search: a quarter of the handles this
+// process may have, so that the threads keep room for files of their own (opened by many
+// threads at once, files are slow to open), at least TSearchFiles::MaxShared and at most
+// MostShared. An archive of many magazines holds many files.
+size_t SharedFileBudget() {
+    constexpr rlim_t MostShared = 4096;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return TSearchFiles::MaxShared;
+    if (limit.rlim_cur == RLIM_INFINITY) return MostShared;
+    return static_cast<size_t>(
+        std::clamp<rlim_t>(limit.rlim_cur / 4, TSearchFiles::MaxShared, MostShared));
+}
 
 // The articles of every magazine in archive order, with what the search needs of each.
 struct TItem {
@@ -286,6 +300,7 @@ TResults SearchCatalogues(std::span<const TMagazineSearch> magazines, std::strin
     uint64_t bodyBytes = 0;
     bool anyBody = false;
     size_t shared = 0;
+    const size_t budget = SharedFileBudget();
     for (size_t m = 0; m < magazines.size(); ++m) {
         const size_t first = items.size();
         AppendItems(*magazines[m].Catalogue, static_cast<uint32_t>(m), items);
@@ -305,9 +320,9 @@ TResults SearchCatalogues(std::span<const TMagazineSearch> magazines, std::strin
         // its workers. The first magazines' files are shared; past the budget the threads
         // open their own, one magazine's at a time.
         TMagazineJob magazine{magazines[m].Directory, nullptr};
-        if (!names.empty() && shared < TSearchFiles::MaxShared) {
-            magazine.Files = std::make_unique<TSearchFiles>(magazine.Directory, names,
-                                                            TSearchFiles::MaxShared - shared);
+        if (!names.empty() && shared < budget) {
+            magazine.Files =
+                std::make_unique<TSearchFiles>(magazine.Directory, names, budget - shared);
             shared += magazine.Files->Count();
         }
         job.Magazines.push_back(std::move(magazine));

@@ -32,8 +32,9 @@ class TSearchFiles {
     const TFile* Find(const std::string& name) const;
     size_t Count() const { return Files.size(); }
 
-    // Files opened at most (by all the magazines of one search together): a magazine of one
-    // file per article would otherwise take more handles than a process is given.
+    // Files opened at most by default: a magazine of one file per article would otherwise
+    // take more handles than a process is given. A search over many magazines shares a
+    // budget of its own among them (as the process's limit allows, never less than this).
     static constexpr size_t MaxShared = 256;
 
   private:
