@@ -28,6 +28,13 @@ std::string Cut(std::string text, size_t width) {
     return text;
 }
 
+// A name too long for its column keeps its end behind "..": disks named alike differ there
+// (harbour-disk01, harbour-disk02; the last folders of paths given in full).
+std::string NameCell(const std::string& name) {
+    if (name.size() <= NameWidth) return Cut(name, NameWidth);
+    return ".." + name.substr(name.size() - (NameWidth - 2));
+}
+
 std::string Right(const std::string& text, size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
@@ -35,7 +42,7 @@ std::string Right(const std::string& text, size_t width) {
 std::string Columns(std::string_view mark, const std::string& name, const std::string& files,
                     const std::string& articles, const std::string& bytes,
                     const std::string& title) {
-    return std::string(mark) + Cut(name, NameWidth) + ' ' + Right(files, 5) + Right(articles, 9) +
+    return std::string(mark) + NameCell(name) + ' ' + Right(files, 5) + Right(articles, 9) +
            Right(bytes, 11) + "  " + title;
 }
 
@@ -43,7 +50,7 @@ std::string Columns(std::string_view mark, const std::string& name, const std::s
 
 std::string MagazineRowText(const TDisk& disk, const TDiskSummary& summary, bool current) {
     const std::string mark = current ? std::string{CurrentMark, ' '} : "  ";
-    if (!summary.Loads()) return mark + Cut(disk.Name, NameWidth) + "  " + summary.Problem;
+    if (!summary.Loads()) return mark + NameCell(disk.Name) + "  " + summary.Problem;
     return Columns(mark, disk.Name, std::to_string(summary.IssueFiles),
                    std::to_string(summary.Articles), std::to_string(summary.Bytes),
                    summary.FirstTitle);

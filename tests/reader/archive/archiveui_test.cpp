@@ -443,6 +443,28 @@ TEST_F(ArchiveUiTest, NamesWithControlBytesShowAsPcGlyphs) {
     EXPECT_TRUE(H.Contains("cut?? cannot be read")) << H.Screen();
 }
 
+TEST_F(ArchiveUiTest, NamesTooLongForTheColumnKeepTheirEndsApart) {
+    A.AddDisk("harbour-magazine-disk01", OneIssue("H1", 1));
+    A.AddDisk("harbour-magazine-disk02", OneIssue("H2", 1));
+    // A path given in full, too long for the column, with a bad disk's reason after it.
+    Start({{A.Path("disk3"), A.Path("disk3"), ""}});
+    TMagazinesDialog* d = ShowList();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->List->Range, 7);
+    const struct {
+        int Row;
+        std::string Start;
+    } rows[] = {
+        {4, "   ..agazine-disk01     1"},
+        {5, "   ..agazine-disk02     1"},
+        {6, "   .." + A.Path("disk3").substr(A.Path("disk3").size() - 14) + "  cannot be read"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.Start);
+        EXPECT_EQ(ListRow(d, r.Row).substr(0, r.Start.size()), r.Start) << H.Screen();
+    }
+}
+
 TEST_F(ArchiveUiTest, TheMenusHaveTheArchivesItems) {
     Start();
     H.Key(kbAltR);
