@@ -33,7 +33,6 @@ namespace {
 
 struct ArchiveUiTest : ::testing::Test {
     TArchiveDir A;
-    TCurrentDir In{A.Root.Path};
     TCatalogue Catalogue; // read by the application: outlives the harness
     std::unique_ptr<TArchive> Archive;
     TUiHarness H;
@@ -48,7 +47,7 @@ struct ArchiveUiTest : ::testing::Test {
     }
     // Disks as the command line would give them, after those found under the root.
     void Start(std::vector<TDisk> more = {}) {
-        std::vector<TDisk> disks = DisksUnder(".");
+        std::vector<TDisk> disks = DisksUnder(A.Root.Path.string());
         disks.insert(disks.end(), more.begin(), more.end());
         Archive = std::make_unique<TArchive>(std::move(disks), Catalogue);
         App = &H.MakeProgram<TReaderApp>(Catalogue, Archive.get());
