@@ -192,7 +192,18 @@ uint64_t TPacketExpander::Measure(const uint8_t* in, size_t count) {
         step(1);
         AwaitingRun = 0;
     }
-    // Only the headers are descrambled: a literal's bytes are passed over.
+    // Only the headers are descrambled: a literal's bytes are passed over. Packets the bytes
+    // hold whole first, with nothing kept of them.
+    while (count - pos > MaxLiteralPacket + 1) {
+        const auto k = static_cast<uint8_t>(in[pos] ^ key[phase]);
+        if (k <= MaxLiteralPacket) {
+            text += k;
+            step(1 + size_t{k});
+        } else {
+            text += k - MaxLiteralPacket;
+            step(2);
+        }
+    }
     while (pos < count) {
         const auto k = static_cast<uint8_t>(in[pos] ^ key[phase]);
         HeaderAt = Taken + pos;
