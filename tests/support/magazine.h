@@ -16,7 +16,8 @@
 
 class TMagazine {
   public:
-    TMagazine() = default;
+    // Not loaded yet, the catalogue is empty but already of the magazine's directory.
+    TMagazine() { Catalogue.Directory = Dir.Path.string(); }
     TMagazine(const TMagazine&) = delete;
     TMagazine& operator=(const TMagazine&) = delete;
 

@@ -1,5 +1,7 @@
 #include "support/reader.h"
 
+#include <algorithm>
+
 #include "core/catalogue/bodyref.h"
 #include "core/catalogue/loader.h"
 #include "framework/base/keys.h"
@@ -20,7 +22,12 @@ void TTestReaderApp::HandleEvent(TEvent& event) {
         if (action) action();
         return;
     }
+    if (event.What == evCommand) Commands.push_back(event.Message.Command);
     TReaderApp::HandleEvent(event);
+}
+
+bool TTestReaderApp::Saw(uint16_t command) const {
+    return std::find(Commands.begin(), Commands.end(), command) != Commands.end();
 }
 
 TReaderFixture::TReaderFixture() = default;

@@ -19,13 +19,16 @@
 #include "support/uiharness.h"
 
 // The reader with the window list and the info boxes wired to their commands, and one more
-// command that runs an action of the test on the UI thread.
+// command that runs an action of the test on the UI thread; it records every other command
+// that reaches it.
 class TTestReaderApp : public reader::TReaderApp {
   public:
     using reader::TReaderApp::TReaderApp;
     static constexpr uint16_t cmTestAction = 250;
     void HandleEvent(fw::TEvent& event) override;
+    bool Saw(uint16_t command) const;
     std::function<void()> Action;
+    std::vector<uint16_t> Commands;
 };
 
 class TReaderFixture : public ::testing::Test {

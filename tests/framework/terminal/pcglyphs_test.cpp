@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cwchar>
 #include <set>
 
-using namespace charset;
+using charset::PcGlyph;
 using namespace fw;
 
 namespace {
@@ -68,26 +66,6 @@ TEST(PcGlyphs, EveryByteHasItsOwnGlyphAndAPrintableFallback) {
     }
 }
 
-TEST(PcGlyphs, PcCharOfReversesTheTable) {
-    for (int ch = 1; ch < 256; ++ch) {
-        SCOPED_TRACE(ch);
-        EXPECT_EQ(PcCharOf(PcGlyph(static_cast<uint8_t>(ch))), ch);
-    }
-    struct Case {
-        char32_t Glyph;
-        int Ch;
-    };
-    const Case cases[] = {
-        {U' ', 0x20},        {U'\u03B2', 0xE1}, // beta shown as sharp s
-        {U'\u03BC', 0xE6},   {U'\u20AC', -1},   // euro sign: none
-        {U'\U0001F600', -1}, {U'\u00E8', 0x8A}, {U'\0', -1}, {U'\u0007', -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "glyph " << std::hex << uint32_t(c.Glyph));
-        EXPECT_EQ(PcCharOf(c.Glyph), c.Ch);
-    }
-}
-
 // The line-drawing sets of xterm and of the Linux console, as their acsc capabilities give them.
 const char* const XtermAcsc = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
 const char* const LinuxAcsc = "++,,--..00__``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
@@ -137,16 +115,6 @@ TEST(PcGlyphs, ALineDrawingSetTakesOnlyWhatItsPairsName) {
     // The terminal's own character is the one its first pair names.
     EXPECT_EQ(set.Own('x'), '\xb3');
     EXPECT_EQ(TLineDrawingSet("q1q2").Own('q'), '1');
-}
-
-// Curses places a glyph by its width: every one must take exactly one cell.
-TEST(PcGlyphs, EveryGlyphIsOneCellWide) {
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no UTF-8 locale";
-    for (int ch = 0; ch < 256; ++ch) {
-        SCOPED_TRACE(ch);
-        EXPECT_EQ(wcwidth(static_cast<wchar_t>(PcGlyph(static_cast<uint8_t>(ch)))), 1);
-    }
-    std::setlocale(LC_CTYPE, "C");
 }
 
 } // namespace

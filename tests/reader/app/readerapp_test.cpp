@@ -12,28 +12,13 @@
 #include "reader/app/commands.h"
 #include "reader/app/readerapp.h"
 #include "reader/app/startup.h"
-#include "support/tempdir.h"
-#include "support/uiharness.h"
+#include "support/reader.h"
 
 using namespace core;
 using namespace fw;
 using namespace reader;
 
 namespace {
-
-// The reader's application, recording every command that reaches it.
-class TRecordingApp : public TReaderApp {
-  public:
-    using TReaderApp::TReaderApp;
-    void HandleEvent(TEvent& event) override {
-        if (event.What == evCommand) Commands.push_back(event.Message.Command);
-        TReaderApp::HandleEvent(event);
-    }
-    bool Saw(uint16_t command) const {
-        return std::find(Commands.begin(), Commands.end(), command) != Commands.end();
-    }
-    std::vector<uint16_t> Commands;
-};
 
 // A plain window, tileable or not.
 TWindow* MakeWindow(const char* title, int number, bool tileable) {
@@ -49,23 +34,9 @@ int WindowCount(const TProgram& app) {
     return n;
 }
 
-struct ReaderAppTest : ::testing::Test {
-    // Save options writes its file in the catalogue's directory, which Retrieve then reads.
-    ReaderAppTest() { Catalogue.Directory = Dir.Path.string(); }
-    TTempDir Dir;
-    TCatalogue Catalogue; // none loaded; it outlives the harness
-    TUiHarness H;
-    TRecordingApp* App = nullptr;
-    void SetUp() override {
-        App = &H.MakeProgram<TRecordingApp>(Catalogue);
-        H.StartProgram();
-    }
-    void TearDown() override {
-        if (!H.Finished()) {
-            H.Command(cmQuit);
-            H.ExpectFinished();
-        }
-    }
+// The reader over an empty catalogue of its own directory, where Save options writes its
+// file and Retrieve then reads it.
+struct ReaderAppTest : TReaderFixture {
     // The attribute of a cell of text on the screen (by default its last cell, which is
     // never a menu item's hot character in the texts these tests look at).
     uint8_t AttrOf(std::string_view text) {

@@ -15,7 +15,8 @@
 #include "reader/app/commands.h"
 #include "reader/app/readerapp.h"
 #include "support/cataloguefill.h"
-#include "support/uiharness.h"
+#include "support/reader.h"
+#include "support/views.h"
 
 using namespace core;
 using namespace fw;
@@ -35,10 +36,8 @@ constexpr uint8_t FocusedRowAttr = 0x2F, RowAttr = 0x30; // the list's entries i
 
 const std::string LongDepartment = "Departmental Announcements And Long Names"; // 41 characters
 
-struct StatsReportTest : ::testing::Test {
-    TCatalogue Catalogue; // the application reads it: it outlives the harness
-    TUiHarness H;
-
+// A catalogue filled in memory: no files are read.
+struct StatsReportTest : TReaderFixture {
     void SetUp() override {
         // News 42351, the long name 20000, Reviews 12445; issues A 42446, the long file
         // name 20000, B 12350; Ann 42345, Cy 20000, Bob 12346, no author 105.
@@ -48,13 +47,12 @@ struct StatsReportTest : ::testing::Test {
             {"Reviews", {{"Ann", "B.QWI", 12345}, {"", "A.QWI", 100}}},
             {LongDepartment, {{"Cy", "MAGAZINE-ISSUE-07.QWI", 20000}}},
         });
-        H.MakeProgram<TReaderApp>(Catalogue);
-        H.StartProgram();
+        TReaderFixture::SetUp();
     }
-    void TearDown() override { H.CloseDialogsAndQuit(); }
     TDialog* OpenDialog() const { return dynamic_cast<TDialog*>(H.Program->DeskTop->Current); }
+    // The text of the report's list row: its entry starts one cell in.
     std::string ListRow(int row) const {
-        return H.Row(ListTop + row).substr(ListLeft, ListTextWidth);
+        return H.ViewRow(NthView<TListBox>(OpenDialog()), row).substr(1);
     }
 };
 
