@@ -222,7 +222,9 @@ std::vector<TShownHit> BodyHits(const TSearchRequest& request, const THitRecord&
         TShownHit one{&hit, {number, number == hit.LineNumber ? hit.Line : std::string()}, {}, {}};
         if (number != hit.LineNumber && number <= lines.size())
             one.Line.Text = CutLine(lines[number - 1]);
-        for (uint32_t n = number > request.Context ? number - request.Context : 1; n < number; ++n)
+        // The body read again may have become shorter than the one the search read.
+        for (uint32_t n = number > request.Context ? number - request.Context : 1;
+             n < number && n <= lines.size(); ++n)
             one.Before.push_back({n, CutLine(lines[n - 1])});
         for (uint32_t n = number + 1; n <= number + request.Context && n <= lines.size(); ++n)
             one.After.push_back({n, CutLine(lines[n - 1])});

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <new>
+#include <optional>
 
 #include "core/catalogue/indexfile.h"
 #include "core/catalogue/loader.h"
@@ -50,12 +51,11 @@ TDiskSummary SummarizeDisk(const std::string& directory) {
             TBinaryFile file(path, path);
             const size_t got = file.Read(head.data(), head.size());
             const uint64_t size = got < head.size() ? got : file.OpenedSize();
-            if (size < 2) RunError(reReadPastEnd, path);
-            const size_t count = static_cast<size_t>(head[0] | (head[1] << 8));
+            const std::optional<size_t> records = RecordCount(head.data(), size, path);
             ++summary.IssueFiles;
             summary.Bytes += file.OpenedSize();
-            if (count > static_cast<size_t>(MaxIndexEntries)) continue;
-            if (size - 2 < IndexEntrySize * count) RunError(reReadPastEnd, path);
+            if (!records) continue;
+            const size_t count = *records;
             summary.Articles += static_cast<uint32_t>(count);
             if (count > 0 && !titled) {
                 titled = true;

@@ -73,17 +73,6 @@ const std::string* FindEntry(const std::vector<std::string>& entries, const std:
 
 using TRecordBuffer = std::array<uint8_t, 2 + IndexEntrySize * MaxIndexEntries>;
 
-// The record count an index file starts with, `size` being all the bytes the file has (or
-// those read of it): none for a count past MaxIndexEntries, whose file is skipped; run-time
-// error 100 for a file too short for its count.
-std::optional<size_t> RecordCount(const uint8_t* file, uint64_t size, const std::string& name) {
-    if (size < 2) RunError(reReadPastEnd, name);
-    const size_t count = static_cast<size_t>(file[0] | (file[1] << 8));
-    if (count > static_cast<size_t>(MaxIndexEntries)) return std::nullopt;
-    if (size - 2 < IndexEntrySize * count) RunError(reReadPastEnd, name);
-    return count;
-}
-
 // A department name's hint slot comes from its length and last two bytes, case folded.
 size_t HintHash(std::string_view name) {
     size_t h = name.size();
@@ -93,6 +82,14 @@ size_t HintHash(std::string_view name) {
 }
 
 } // namespace
+
+std::optional<size_t> RecordCount(const uint8_t* file, uint64_t size, const std::string& name) {
+    if (size < 2) RunError(reReadPastEnd, name);
+    const size_t count = static_cast<size_t>(file[0] | (file[1] << 8));
+    if (count > static_cast<size_t>(MaxIndexEntries)) return std::nullopt;
+    if (size - 2 < IndexEntrySize * count) RunError(reReadPastEnd, name);
+    return count;
+}
 
 int DofirstExtensionValue(const std::string& extension) {
     size_t at = 0;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -91,6 +92,12 @@ TCatalogue LoadCatalogue(const std::string& directory = ".");
 // every other "*.QWI" entry in directory order. Throws reFileNotFound when the chosen DOFIRST
 // name has no regular file.
 std::vector<std::string> IndexFileNames(const std::string& directory);
+
+// The record count an index file starts with (`file` its first bytes), `size` being all the
+// bytes the file has, or those read of it when fewer: none for a count past MaxIndexEntries,
+// whose file a load skips; TRunError reReadPastEnd, naming `name`, for a file too short for
+// its count. A file is sound for a load exactly when this returns.
+std::optional<size_t> RecordCount(const uint8_t* file, uint64_t size, const std::string& name);
 
 // The value of a DOFIRST extension: optional sign, decimal digits or "$" and hex digits;
 // anything else, or a value outside 16 bits, is 0.

@@ -72,8 +72,10 @@ TEST(Disks, UnderARootAreTheSubdirectoriesWithIssueFilesInNaturalOrder) {
 TEST(Disks, ARelativeRootGivesAbsolutePaths) {
     TArchiveDir archive;
     archive.AddDisk("disk1", OneIssue("a", 1));
-    TCurrentDir in(archive.Root.Path);
-    const std::vector<TDisk> disks = DisksUnder(".");
+    // The root as a path relative to the directory the test runs in.
+    const std::string relative = std::filesystem::relative(archive.Root.Path).string();
+    ASSERT_NE(relative.front(), '/');
+    const std::vector<TDisk> disks = DisksUnder(relative);
     ASSERT_EQ(disks.size(), 1u);
     EXPECT_EQ(disks[0].Path, std::filesystem::canonical(archive.Path("disk1")).string());
 }

@@ -33,7 +33,6 @@ namespace {
 
 struct ArchiveUiTest : ::testing::Test {
     TArchiveDir A;
-    TCurrentDir In{A.Root.Path};
     TCatalogue Catalogue; // read by the application: outlives the harness
     std::unique_ptr<TArchive> Archive;
     TUiHarness H;
@@ -48,7 +47,7 @@ struct ArchiveUiTest : ::testing::Test {
     }
     // Disks as the command line would give them, after those found under the root.
     void Start(std::vector<TDisk> more = {}) {
-        std::vector<TDisk> disks = DisksUnder(".");
+        std::vector<TDisk> disks = DisksUnder(A.Root.Path.string());
         disks.insert(disks.end(), more.begin(), more.end());
         Archive = std::make_unique<TArchive>(std::move(disks), Catalogue);
         App = &H.MakeProgram<TReaderApp>(Catalogue, Archive.get());
@@ -66,9 +65,6 @@ struct ArchiveUiTest : ::testing::Test {
         auto* d = Current<TMagazinesDialog>();
         EXPECT_NE(d, nullptr) << H.Screen();
         return d;
-    }
-    std::string ListRow(const TMagazinesDialog* d, int y) const {
-        return H.ViewText(*d->List, 0, y, d->List->Size.X);
     }
     // Opens the disk of that position from the list.
     void OpenDisk(int position) {
@@ -117,7 +113,7 @@ TEST_F(ArchiveUiTest, TheListShowsEveryDiskInNaturalOrderAndWhyABadOneDoesNotLoa
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.Name);
-        const std::string row = ListRow(d, r.Row);
+        const std::string row = H.ViewRow(*d->List, r.Row);
         EXPECT_EQ(row.substr(0, 20), Padded("   " + r.Name, 20)) << row;
         EXPECT_EQ(row.substr(20, r.Rest.size()), r.Rest) << row;
     }
@@ -144,7 +140,7 @@ TEST_F(ArchiveUiTest, TheListReadsOnlyTheDisksItShows) {
     H.Key(kbCtrlPgDn);
     H.RunUntilIdle();
     EXPECT_TRUE(Archive->HasSummary(39));
-    EXPECT_EQ(ListRow(d, d->List->Size.Y - 1).substr(0, 9), "   disk40");
+    EXPECT_EQ(H.ViewRow(*d->List, d->List->Size.Y - 1).substr(0, 9), "   disk40");
 }
 
 TEST_F(ArchiveUiTest, TypedLettersJumpToTheFirstDiskStartingWithThem) {
@@ -203,7 +199,8 @@ TEST_F(ArchiveUiTest, ADirectoryThatCannotBeReadIsListedButNeitherOpenedNorSearc
     TMagazinesDialog* d = ShowList();
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->List->Range, 5);
-    EXPECT_EQ(ListRow(d, 4).substr(0, 47), "   locked            cannot be read: Permission");
+    EXPECT_EQ(H.ViewRow(*d->List, 4).substr(0, 47),
+              "   locked            cannot be read: Permission");
     H.Key(kbCtrlPgDn);
     H.Key(kbEnter);
     H.RunUntilIdle();
@@ -243,7 +240,7 @@ TEST_F(ArchiveUiTest, OpeningADiskIsAStartInItsDirectory) {
     TMagazinesDialog* d = ShowList();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->List->Focused, 1);
-    EXPECT_EQ(ListRow(d, 1).substr(0, 9), " \x10 disk2 ");
+    EXPECT_EQ(H.ViewRow(*d->List, 1).substr(0, 9), " \x10 disk2 ");
     // Open on the open disk changes nothing, its windows stay.
     H.Key(kbEnter);
     H.RunUntilIdle();
@@ -435,8 +432,8 @@ TEST_F(ArchiveUiTest, NamesWithControlBytesShowAsPcGlyphs) {
     TMagazinesDialog* d = ShowList();
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->List->Range, 6);
-    EXPECT_EQ(ListRow(d, 0).substr(0, 10), "   cut\x03\r  ");
-    EXPECT_EQ(ListRow(d, 5).substr(0, 13), "   odd\x01\x1b[2J  ");
+    EXPECT_EQ(H.ViewRow(*d->List, 0).substr(0, 10), "   cut\x03\r  ");
+    EXPECT_EQ(H.ViewRow(*d->List, 5).substr(0, 13), "   odd\x01\x1b[2J  ");
     H.Key(kbEnter);
     H.RunUntilIdle();
     // In a box the bytes a static text acts on show as '?'.
