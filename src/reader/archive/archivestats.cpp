@@ -39,6 +39,19 @@ void ShowArchiveMisc(TProgram& app, size_t magazines, const TMiscTotals& totals)
     app.DeskTop->ExecView(dialog.get());
 }
 
+// The archive's issue files are labelled DIR/FILE. A label too long for its column keeps its
+// end, where the disk and the file are named, behind "..": whole, it pushed the figures out
+// of the box.
+TStatRowList ShownIssueRows(const TStatRowList& rows) {
+    TStatRowList shown;
+    for (TStatRow row : rows.All()) {
+        if (row.Label.size() > StatLabelWidth)
+            row.Label = ".." + row.Label.substr(row.Label.size() - (StatLabelWidth - 2));
+        shown.Insert(std::move(row));
+    }
+    return shown;
+}
+
 } // namespace
 
 void ShowArchiveStats(TProgram& app, TArchive& archive, uint16_t command) {
@@ -72,7 +85,7 @@ void ShowArchiveStats(TProgram& app, TArchive& archive, uint16_t command) {
         ShowStatReport(app, DeptStatsTitle, CountDepartments(magazines));
         break;
     case cmArchiveIssueStats:
-        ShowStatReport(app, IssueStatsTitle, CountIssues(magazines));
+        ShowStatReport(app, IssueStatsTitle, ShownIssueRows(CountIssues(magazines)));
         break;
     case cmArchiveAuthorStats:
         ShowStatReport(app, AuthorStatsTitle, CountAuthors(magazines));

@@ -424,6 +424,20 @@ TEST_F(ArchiveUiTest, TheStatisticsCountEveryDisk) {
     EXPECT_TRUE(H.Contains("disk10/DOFIRST.QWI")) << H.Screen();
 }
 
+TEST_F(ArchiveUiTest, AnIssueLabelTooLongForItsColumnKeepsItsEndAndTheFigures) {
+    const std::string disk = "the-harbour-magazine-disk-of-the-year-1994";
+    A.AddDisk(disk, OneIssue("Long", 1));
+    Start();
+    H.Command(cmArchiveIssueStats);
+    H.RunUntilIdle();
+    H.Key(kbEnter); // the box about the bad disk
+    H.RunUntilIdle();
+    const std::string label = disk + "/DOFIRST.QWI";
+    const std::string shown = ".." + label.substr(label.size() - 36);
+    EXPECT_TRUE(H.Contains(shown + "   1 Articles;")) << H.Screen();
+    EXPECT_TRUE(H.Contains("disk2/DOFIRST.QWI")) << H.Screen();
+}
+
 TEST_F(ArchiveUiTest, NamesWithControlBytesShowAsPcGlyphs) {
     A.AddDisk("odd\x01\x1b[2J", OneIssue("Odd", 1));
     A.AddDisk("cut\x03\r", {});
@@ -458,7 +472,7 @@ TEST_F(ArchiveUiTest, NamesTooLongForTheColumnKeepTheirEndsApart) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.Start);
-        EXPECT_EQ(ListRow(d, r.Row).substr(0, r.Start.size()), r.Start) << H.Screen();
+        EXPECT_EQ(H.ViewRow(*d->List, r.Row).substr(0, r.Start.size()), r.Start) << H.Screen();
     }
 }
 
