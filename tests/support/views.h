@@ -10,9 +10,10 @@
 #include "framework/views/program.h"
 #include "framework/views/statictext.h"
 
-// The group's n-th view of type T, in insertion order; a missing one fails the test (the
-// exception ends it with a message).
+// The group's n-th view of type T, in insertion order; a missing one, or no group at all,
+// fails the test (the exception ends it with a message).
 template <class T> T& NthView(const fw::TGroup* group, int n = 0) {
+    if (group == nullptr) throw std::logic_error("no group to find the view in");
     for (fw::TView* v : group->Children())
         if (auto* t = dynamic_cast<T*>(v); t != nullptr && n-- == 0) return *t;
     throw std::logic_error("the group has no such view");

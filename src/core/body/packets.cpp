@@ -131,7 +131,7 @@ size_t TPacketExpander::Expand(const uint8_t* in, size_t count, size_t& used, ch
     for (;;) {
         if (Run > 0) {
             const size_t n = std::min(Run, static_cast<size_t>(end - o));
-            std::memset(o, RunByte, n);
+            if (n > 0) std::memset(o, RunByte, n); // a room of nothing may be no block at all
             o += n;
             Run -= n;
             if (Run > 0) break;

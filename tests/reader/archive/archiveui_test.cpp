@@ -66,9 +66,6 @@ struct ArchiveUiTest : ::testing::Test {
         EXPECT_NE(d, nullptr) << H.Screen();
         return d;
     }
-    std::string ListRow(const TMagazinesDialog* d, int y) const {
-        return H.ViewText(*d->List, 0, y, d->List->Size.X);
-    }
     // Opens the disk of that position from the list.
     void OpenDisk(int position) {
         TMagazinesDialog* d = ShowList();
@@ -116,7 +113,7 @@ TEST_F(ArchiveUiTest, TheListShowsEveryDiskInNaturalOrderAndWhyABadOneDoesNotLoa
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.Name);
-        const std::string row = ListRow(d, r.Row);
+        const std::string row = H.ViewRow(*d->List, r.Row);
         EXPECT_EQ(row.substr(0, 20), Padded("   " + r.Name, 20)) << row;
         EXPECT_EQ(row.substr(20, r.Rest.size()), r.Rest) << row;
     }
@@ -143,7 +140,7 @@ TEST_F(ArchiveUiTest, TheListReadsOnlyTheDisksItShows) {
     H.Key(kbCtrlPgDn);
     H.RunUntilIdle();
     EXPECT_TRUE(Archive->HasSummary(39));
-    EXPECT_EQ(ListRow(d, d->List->Size.Y - 1).substr(0, 9), "   disk40");
+    EXPECT_EQ(H.ViewRow(*d->List, d->List->Size.Y - 1).substr(0, 9), "   disk40");
 }
 
 TEST_F(ArchiveUiTest, TypedLettersJumpToTheFirstDiskStartingWithThem) {
@@ -202,7 +199,8 @@ TEST_F(ArchiveUiTest, ADirectoryThatCannotBeReadIsListedButNeitherOpenedNorSearc
     TMagazinesDialog* d = ShowList();
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->List->Range, 5);
-    EXPECT_EQ(ListRow(d, 4).substr(0, 47), "   locked            cannot be read: Permission");
+    EXPECT_EQ(H.ViewRow(*d->List, 4).substr(0, 47),
+              "   locked            cannot be read: Permission");
     H.Key(kbCtrlPgDn);
     H.Key(kbEnter);
     H.RunUntilIdle();
@@ -242,7 +240,7 @@ TEST_F(ArchiveUiTest, OpeningADiskIsAStartInItsDirectory) {
     TMagazinesDialog* d = ShowList();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->List->Focused, 1);
-    EXPECT_EQ(ListRow(d, 1).substr(0, 9), " \x10 disk2 ");
+    EXPECT_EQ(H.ViewRow(*d->List, 1).substr(0, 9), " \x10 disk2 ");
     // Open on the open disk changes nothing, its windows stay.
     H.Key(kbEnter);
     H.RunUntilIdle();
@@ -434,8 +432,8 @@ TEST_F(ArchiveUiTest, NamesWithControlBytesShowAsPcGlyphs) {
     TMagazinesDialog* d = ShowList();
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->List->Range, 6);
-    EXPECT_EQ(ListRow(d, 0).substr(0, 10), "   cut\x03\r  ");
-    EXPECT_EQ(ListRow(d, 5).substr(0, 13), "   odd\x01\x1b[2J  ");
+    EXPECT_EQ(H.ViewRow(*d->List, 0).substr(0, 10), "   cut\x03\r  ");
+    EXPECT_EQ(H.ViewRow(*d->List, 5).substr(0, 13), "   odd\x01\x1b[2J  ");
     H.Key(kbEnter);
     H.RunUntilIdle();
     // In a box the bytes a static text acts on show as '?'.

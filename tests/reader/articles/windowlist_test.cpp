@@ -11,6 +11,7 @@
 #include "reader/articles/windowlist.h"
 #include "reader/articles/windowslots.h"
 #include "support/reader.h"
+#include "support/views.h"
 
 using namespace fw;
 using namespace reader;
@@ -45,10 +46,12 @@ struct WindowListTest : TReaderFixture {
         H.RunUntilIdle();
         ASSERT_TRUE(H.Contains("Window List")) << H.Screen();
     }
-    // The text of list row i.
-    std::string ListRow(int i) const {
-        return H.Row(ListText.Y + i).substr(static_cast<size_t>(ListText.X), ListTextWidth);
+    // The dialog's list of windows, while it runs.
+    TWindowListViewer& List() const {
+        return NthView<TWindowListViewer>(dynamic_cast<TGroup*>(App->DeskTop->Current));
     }
+    // The text of list row i: its entry starts one cell in.
+    std::string ListRow(int i) const { return H.ViewRow(List(), i).substr(1); }
     static std::string Padded(const std::string& s) {
         return s + std::string(ListTextWidth - s.size(), ' ');
     }
@@ -61,6 +64,7 @@ TEST_F(WindowListTest, ShowsTheDialogWithTheTitlesInSlotOrder) {
     EXPECT_EQ(H.Find("Windows"), (TPoint{DialogAt.X + 4, DialogAt.Y + 2}));
     EXPECT_EQ(H.Find("Ok").Y, DialogAt.Y + 3);
     EXPECT_EQ(H.Find("Cancel").Y, DialogAt.Y + 5);
+    EXPECT_EQ(List().MakeGlobal({1, 0}), ListText);
     // Slot order, not the stacking order (2, 3, 1 from the front).
     EXPECT_EQ(ListRow(0), Padded("Alpha"));
     EXPECT_EQ(ListRow(1), Padded("Beta"));

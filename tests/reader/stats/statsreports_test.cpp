@@ -16,6 +16,7 @@
 #include "reader/app/readerapp.h"
 #include "support/cataloguefill.h"
 #include "support/reader.h"
+#include "support/views.h"
 
 using namespace core;
 using namespace fw;
@@ -49,8 +50,9 @@ struct StatsReportTest : TReaderFixture {
         TReaderFixture::SetUp();
     }
     TDialog* OpenDialog() const { return dynamic_cast<TDialog*>(H.Program->DeskTop->Current); }
+    // The text of the report's list row: its entry starts one cell in.
     std::string ListRow(int row) const {
-        return H.Row(ListTop + row).substr(ListLeft, ListTextWidth);
+        return H.ViewRow(NthView<TListBox>(OpenDialog()), row).substr(1);
     }
 };
 
