@@ -25,6 +25,7 @@
 #include "reader/app/readerapp.h"
 #include "reader/app/startup.h"
 #include "support/files.h"
+#include "support/reader.h"
 #include "support/tempdir.h"
 #include "support/uiharness.h"
 #include "support/views.h"
@@ -37,26 +38,10 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
-// The reader on the memory backend over an empty catalogue of a fresh directory, where its
-// options file is kept.
-struct OptionsTest : ::testing::Test {
-    OptionsTest() { Catalogue.Directory = Dir.Path.string(); }
-    TTempDir Dir;
-    TCatalogue Catalogue; // none loaded; it outlives the harness
-    TUiHarness H;
-    TReaderApp* App = nullptr;
-
-    void TearDown() override {
-        if (App != nullptr && !H.Finished()) {
-            H.Command(cmQuit);
-            H.ExpectFinished();
-        }
-    }
-
-    void StartReader() {
-        App = &H.MakeProgram<TReaderApp>(Catalogue);
-        H.StartProgram();
-    }
+// The reader on the memory backend over an empty catalogue of its magazine's fresh
+// directory, where its options file is kept (started by the fixture). The tests of start-up
+// and of a save on its own run programs of their own there.
+struct OptionsTest : TReaderFixture {
     void Run(uint16_t command) {
         H.Command(command);
         H.RunUntilIdle();
@@ -116,7 +101,6 @@ TEST_F(OptionsTest, RetrievingAFileLeavesTheSettingsItHoldsOrNoneAtAll) {
         {"interval 40", TBytes{3, 0, 40, 0, 0}, "", {0x0003, 40, false}},
         {"interval 300", TBytes{3, 0, 0x2C, 1, 0}, "", {0x0003, 300, false}},
     };
-    StartReader();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         SetOptions(*App, Start);
@@ -131,7 +115,6 @@ TEST_F(OptionsTest, RetrievingAFileLeavesTheSettingsItHoldsOrNoneAtAll) {
 
 TEST_F(OptionsTest, ADirectoryOfThatNameIsNeitherReadNorReplaced) {
     std::filesystem::create_directory(Dir.File("MAGVIEW.CFG"));
-    StartReader();
     SetOptions(*App, Start);
     Run(cmRetrieveOptions);
     ExpectErrorBox("Cannot read " + Dir.File("MAGVIEW.CFG") + ": it is a directory.");
@@ -142,7 +125,6 @@ TEST_F(OptionsTest, ADirectoryOfThatNameIsNeitherReadNorReplaced) {
 }
 
 TEST_F(OptionsTest, SavedOptionsComeBackAfterTheyWereChanged) {
-    StartReader();
     Run(cmVideoBW50);
     H.Program->Events().DoubleDelay = 13;
     H.Program->Events().MouseReverse = true;
@@ -241,7 +223,6 @@ TEST_F(OptionsTest, AWriteCutShortByTheDiskLeavesTheOldFileWhole) {
     tiny.rlim_cur = 2;
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    StartReader();
     Run(cmSaveOptions);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
@@ -263,7 +244,6 @@ TEST_F(OptionsTest, SavingWhereWritingIsRefusedKeepsTheOldFile) {
     };
     const TBytes old{0x02, 0x00, 0x03, 0x00, 0x01};
     WriteOptionsFile(old);
-    StartReader();
     int tried = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -298,7 +278,6 @@ TEST_F(OptionsTest, EachVideoModeHasItsPaletteShadowAndRows) {
         {cmVideoBW50, 0x0102, apBlackWhite, 0x70, 1, 50},
         {cmVideoColor, 0x0003, apColor, 0x71, 2, 25},
     };
-    StartReader();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Mode);
         Run(c.Command);
@@ -362,7 +341,6 @@ TEST_F(MouseOptionsTest, OpensOnTheSettingsInForceWithTheBarClampedToTwenty) {
         int BarValue;
         int Thumb;
     } cases[] = {{1, false, 1, 1}, {8, true, 8, 10}, {20, false, 20, 25}, {40, true, 20, 25}};
-    StartReader();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Delay);
         H.Program->Events().DoubleDelay = c.Delay;
@@ -384,7 +362,6 @@ TEST_F(MouseOptionsTest, OpensOnTheSettingsInForceWithTheBarClampedToTwenty) {
 }
 
 TEST_F(MouseOptionsTest, TheIntervalFollowsTheBarAndTheTestLineUsesIt) {
-    StartReader();
     Open();
     H.Key(kbRight);
     H.RunUntilIdle();
@@ -429,16 +406,15 @@ TEST_F(MouseOptionsTest, TheIntervalFollowsTheBarAndTheTestLineUsesIt) {
 TEST_F(MouseOptionsTest, CancelPutsBothBackAndOkKeepsBoth) {
     struct Case {
         const char* How;
-        std::function<void(MouseOptionsTest&)> End;
+        std::function<void()> End;
         bool Kept;
     } cases[] = {
-        {"Cancel button", [](MouseOptionsTest& t) { t.H.Click(t.At(25, 9)); }, false},
-        {"Esc", [](MouseOptionsTest& t) { t.H.Key(kbEsc); }, false},
-        {"close icon", [](MouseOptionsTest& t) { t.H.Click(t.At(3, 0)); }, false},
-        {"OK button", [](MouseOptionsTest& t) { t.H.Click(t.At(13, 9)); }, true},
-        {"Enter", [](MouseOptionsTest& t) { t.H.Key(kbEnter); }, true},
+        {"Cancel button", [this] { H.Click(At(25, 9)); }, false},
+        {"Esc", [this] { H.Key(kbEsc); }, false},
+        {"close icon", [this] { H.Click(At(3, 0)); }, false},
+        {"OK button", [this] { H.Click(At(13, 9)); }, true},
+        {"Enter", [this] { H.Key(kbEnter); }, true},
     };
-    StartReader();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.How);
         H.Program->Events().DoubleDelay = 40;
@@ -453,7 +429,7 @@ TEST_F(MouseOptionsTest, CancelPutsBothBackAndOkKeepsBoth) {
         EXPECT_FALSE(H.Program->Events().MouseReverse); // only once the dialog is done
         H.Key(kbShiftTab);
         H.RunUntilIdle();
-        c.End(*this);
+        c.End();
         H.RunUntilIdle();
         EXPECT_EQ(Dialog(), nullptr) << H.Screen();
         EXPECT_EQ(H.Program->Events().DoubleDelay, c.Kept ? 19 : 40);
@@ -462,7 +438,6 @@ TEST_F(MouseOptionsTest, CancelPutsBothBackAndOkKeepsBoth) {
 }
 
 TEST_F(MouseOptionsTest, ReversedButtonsTakeEffectAtOnce) {
-    StartReader();
     Open();
     H.Key(kbAltR); // the check box's hot key
     H.Key(kbEnter);

@@ -331,9 +331,6 @@ TEST(Startup, SkippedRecordsAreExplained) {
     }
 }
 
-} // namespace
-
-namespace {
 TEST_F(ReaderAppTest, F10SelectsTheMenuBarAndItsKeysOpenAMenu) {
     H.Key(kbF10);
     H.RunUntilIdle();
@@ -343,24 +340,23 @@ TEST_F(ReaderAppTest, F10SelectsTheMenuBarAndItsKeysOpenAMenu) {
     EXPECT_TRUE(H.Contains("Browse Index")) << H.Screen();
     CloseMenus();
 }
-} // namespace
 
-namespace {
-TEST(Startup, SkippedRecordsAreToldInOneBoxAfterStartUp) {
-    const TCatalogue catalogue{};
-    TUiHarness h;
-    TReaderApp& app = h.MakeProgram<TReaderApp>(catalogue);
+// The end of start-up on the reader over its magazine's directory.
+using StartupTest = TReaderFixture;
+
+TEST_F(StartupTest, SkippedRecordsAreToldInOneBoxAfterStartUp) {
+    const std::vector<TView*> before = DeskTopViews();
     TLoadReport report;
     report.SkippedForArticles = 2;
-    h.Start([&] { AfterStartup(app, report); });
-    EXPECT_TRUE(h.Contains("2 articles could")) << h.Screen();
-    h.Key(kbEnter);
-    h.ExpectFinished();
+    Do([&] { AfterStartup(*App, report); });
+    EXPECT_TRUE(H.Contains("2 articles could")) << H.Screen();
+    H.Key(kbEnter);
+    H.RunUntilIdle();
+    EXPECT_EQ(DeskTopViews(), before);
 
     // Nothing skipped: no box at all.
-    TUiHarness quiet;
-    TReaderApp& calm = quiet.MakeProgram<TReaderApp>(catalogue);
-    quiet.Start([&calm] { AfterStartup(calm, TLoadReport{}); });
-    quiet.ExpectFinished();
+    Do([this] { AfterStartup(*App, TLoadReport{}); });
+    EXPECT_EQ(DeskTopViews(), before) << H.Screen();
 }
+
 } // namespace
