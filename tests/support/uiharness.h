@@ -84,6 +84,10 @@ class TUiHarness {
     std::string ViewRow(const fw::TView& view, int y) const {
         return ViewText(view, 0, y, view.Size.X);
     }
+    // Row y of a framed view (a box, a dialog) inside its frame.
+    std::string InnerRow(const fw::TView& box, int y) const {
+        return ViewText(box, 1, y, box.Size.X - 2);
+    }
     std::string Screen() const; // all rows in readable ASCII, for failure messages
     fw::TCell CellAt(int x, int y) const { return Backend.CellAt(x, y); }
     uint8_t AttrAt(int x, int y) const { return Backend.CellAt(x, y).Attr; }

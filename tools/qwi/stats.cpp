@@ -82,11 +82,6 @@ std::string ReportLines(const TReport& report, const TCatalogues& catalogues, bo
     return out;
 }
 
-// How an archive's issue files are labelled: "DIR/FILE".
-std::string IssuePrefix(const std::string& directory) {
-    return directory.back() == '/' ? directory : directory + '/';
-}
-
 } // namespace
 
 int RunStats(const TArguments& arguments) {
@@ -129,7 +124,7 @@ int RunStats(const TArguments& arguments) {
     for (const TLoadedMagazine& magazine : loaded.Magazines)
         for (const TCataloguePart& part : magazine.Parts)
             catalogues.push_back(
-                {&part.Catalogue, args.size() > 1 ? IssuePrefix(magazine.Directory) : ""});
+                {&part.Catalogue, args.size() > 1 ? ArchiveIssuePrefix(magazine.Directory) : ""});
 
     std::string out;
     if (chosen != nullptr) {

@@ -41,7 +41,7 @@ inline void XorBytes(char* out, const uint8_t* in, const uint8_t* key, size_t co
         out[i] = static_cast<char>(in[i] ^ key[i]);
 }
 
-// Moves a stream's position and its key's on by n, at most a literal packet's length: the
+// Moves a stream's position and its key's on by n, less than the key's length (a packet): the
 // key's position is carried along rather than divided out for every packet.
 inline void StepOn(size_t& pos, size_t& phase, size_t n) {
     pos += n;

@@ -10,6 +10,11 @@ namespace core {
 
 inline constexpr size_t MaxPhrase = 128; // characters the Search dialog takes
 inline constexpr size_t MaxContext = 85; // characters kept of each context text
+// Characters of the line after a hit line the search reads to decide the hit (a body that
+// turns out unreadable further on makes a hit only where that much could be read): a little
+// more than its context text, so that the rule that the body's last character is never taken
+// cannot shorten that text where the body goes on.
+inline constexpr size_t AfterSize = MaxContext + 3;
 
 // The phrase as the search compares it: UpperCopy of the text, cut to MaxPhrase.
 std::string SearchPhrase(std::string_view typed);

@@ -13,9 +13,6 @@ namespace {
 // Enough of a line for its context text: the LF a CR LF break leaves at its start, then
 // MaxContext characters.
 constexpr size_t HeadSize = MaxContext + 1;
-// Of the text after the hit line a little more, so that the rule that the body's last
-// character is never taken cannot shorten it where the text goes on.
-constexpr size_t AfterSize = MaxContext + 3;
 
 const char* LastCr(const char* at, size_t count) {
     return static_cast<const char*>(::memrchr(at, Cr, count));

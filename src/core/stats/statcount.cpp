@@ -58,6 +58,12 @@ std::span<const TCountedCatalogue> One(const TCatalogue& catalogue, TCountedCata
 
 } // namespace
 
+std::string ArchiveIssuePrefix(std::string_view directory) {
+    std::string prefix(directory);
+    if (!prefix.ends_with('/')) prefix += '/';
+    return prefix;
+}
+
 TStatRowList CountDepartments(std::span<const TCountedCatalogue> catalogues) {
     TTally tally;
     for (const TCountedCatalogue& counted : catalogues) {

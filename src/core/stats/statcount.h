@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/stats/statrows.h"
 
@@ -41,6 +42,10 @@ struct TCountedCatalogue {
     const TCatalogue* Catalogue;
     std::string IssuePrefix;
 };
+
+// The IssuePrefix of a magazine counted in an archive by its directory: "DIR/" (DIR as it
+// stands when it already ends in a slash).
+std::string ArchiveIssuePrefix(std::string_view directory);
 
 // The reports over several catalogues at once, rows made in the order their labels are first
 // met: departments merged by name with letter case ignored (as the loader merges them; the

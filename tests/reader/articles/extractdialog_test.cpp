@@ -53,11 +53,14 @@ TEST_F(ExtractDialogTest, WritesTheFileAndConfirmsWithTheCompletionBox) {
     H.RunUntilIdle();
     // The box: 40 x 10 centred on the 80 x 25 desktop, two empty rows, then the centred text.
     EXPECT_EQ(H.Find("Extraction Completed!").Y, 7) << H.Screen();
-    EXPECT_EQ(H.Row(8).substr(21, 38), std::string(38, ' '));
-    EXPECT_EQ(H.Row(9).substr(21, 38), std::string(38, ' '));
+    const fw::TView* box = H.Program->DeskTop->Current;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetBounds(), TRect(20, 7, 60, 17));
+    EXPECT_EQ(H.InnerRow(*box, 1), std::string(38, ' '));
+    EXPECT_EQ(H.InnerRow(*box, 2), std::string(38, ' '));
     EXPECT_EQ(H.Find("The data has been successfully"), (TPoint{25, 10})) << H.Screen();
     EXPECT_TRUE(H.Contains("OUT.TXT.")) << H.Screen();
-    EXPECT_NE(H.Row(14).substr(35, 10).find("OK"), std::string::npos) << H.Screen();
+    EXPECT_NE(H.InnerRow(*box, 7).substr(14, 10).find("OK"), std::string::npos) << H.Screen();
     EXPECT_FALSE(H.Finished());
     H.Key(kbEnter);
     H.ExpectFinished();
@@ -216,14 +219,13 @@ TEST(ExtractionCompleted, TheBoxNamesTheWholeFile) {
         EXPECT_EQ(at, (TPoint{(80 - c.Size.X) / 2, 1 + (25 - 2 - c.Size.Y) / 2}));
         // The text rows inside the frame, above the button, joined without their spaces.
         std::string shown;
-        for (int y = at.Y + 1; y < at.Y + c.Size.Y - 3; ++y)
-            for (char ch :
-                 h.Row(y).substr(static_cast<size_t>(at.X + 1), static_cast<size_t>(c.Size.X - 2)))
+        for (int y = 1; y < c.Size.Y - 3; ++y)
+            for (char ch : h.InnerRow(*box, y))
                 if (ch != ' ') shown += ch;
         EXPECT_NE(shown.find(c.Name + "."), std::string::npos) << h.Screen();
         // Two empty rows above the sentence, as in the standard box.
-        EXPECT_EQ(h.Row(at.Y + 1).substr(static_cast<size_t>(at.X + 1), 4), "    ");
-        EXPECT_EQ(h.Row(at.Y + 2).substr(static_cast<size_t>(at.X + 1), 4), "    ");
+        EXPECT_EQ(h.InnerRow(*box, 1).substr(0, 4), "    ");
+        EXPECT_EQ(h.InnerRow(*box, 2).substr(0, 4), "    ");
         // The OK button centred on the box's bottom rows, and it closes the box.
         const TPoint ok = h.Find(" OK ");
         EXPECT_EQ(ok.Y, at.Y + c.Size.Y - 3) << h.Screen();

@@ -6,9 +6,12 @@
 #include "support/ptychild.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -224,6 +227,85 @@ TEST_F(QwiExport, TheSameMagazinesGiveTheSameBytes) {
         EXPECT_GT(a.size(), 10u);
         EXPECT_TRUE(a == b);
     }
+}
+
+// A statistics table row: its label (as the page shows it), articles and bytes.
+using TPageRow = std::tuple<std::string, int64_t, int64_t>;
+
+// The rows of each report of a statistics page under its title, and the totals by name.
+std::map<std::string, std::vector<TPageRow>> PageReports(const std::string& page) {
+    std::map<std::string, std::vector<TPageRow>> reports;
+    const std::regex row("<tr><td>([^<]*)</td><td class=\"num\">(\\d+)</td><td "
+                         "class=\"num\">(-?\\d+)</td></tr>");
+    const std::regex total("<tr><th scope=\"row\">([^<]*)</th><td class=\"num\">(-?\\d+)</td>");
+    const std::sregex_iterator end;
+    for (size_t at = page.find("<h2>"); at != std::string::npos; at = page.find("<h2>", at)) {
+        const size_t titleEnd = page.find("</h2>", at), sectionEnd = page.find("</section>", at);
+        if (titleEnd == std::string::npos || sectionEnd == std::string::npos) break;
+        std::vector<TPageRow>& rows = reports[page.substr(at + 4, titleEnd - at - 4)];
+        const std::string body = page.substr(titleEnd, sectionEnd - titleEnd);
+        for (std::sregex_iterator r(body.begin(), body.end(), row); r != end; ++r)
+            rows.emplace_back((*r)[1], std::stoll((*r)[2]), std::stoll((*r)[3]));
+        for (std::sregex_iterator t(body.begin(), body.end(), total); t != end; ++t)
+            rows.emplace_back((*t)[1], std::stoll((*t)[2]), 0);
+        at = sectionEnd;
+    }
+    return reports;
+}
+
+TEST_F(QwiExport, TheArchiveStatisticsAreWhatQwiStatsGives) {
+    // Departments spelt in other letter cases, authors differing only in case, the empty
+    // name beside one called "Unlisted", and issue files of the same name on both disks.
+    const std::string first = Dir / "first", second = Dir / "other", site = Dir / "stats";
+    fs::create_directory(first);
+    fs::create_directory(second);
+    // Stored as it stands, so each byte sum is the body's size and the rows' order tells.
+    const auto stored = [](const std::string& department, const std::string& author, size_t size) {
+        TArticleSource article = Article("T", department, author, std::string(size - 2, 'x'));
+        article.Body += "\r\n";
+        article.Pack = false;
+        return article;
+    };
+    WriteBytes(first + "/DOFIRST.QWI",
+               BuildIndexFile({stored("News", "Ann", 40), stored("Letters", "", 12),
+                               stored("Desk", "Bob", 30)}));
+    WriteBytes(second + "/DOFIRST.QWI",
+               BuildIndexFile({stored("NEWS", "ann", 25), stored("letters", "Unlisted", 60),
+                               stored("<b>Desk</b>", "Ann", 8)}));
+    WriteBytes(second + "/ISSUE2.QWI", BuildIndexFile({stored("news", "", 17)}));
+    const TRunResult run = RunQwi({"export", "-o", site, first, second});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const TRunResult stats = RunQwi({"stats", "--json", first, second});
+    ASSERT_EQ(stats.Status, 0) << stats.Err;
+
+    const std::map<std::string, std::string> titles = {{"departments", "Department Statistics"},
+                                                       {"issues", "Issue Statistics"},
+                                                       {"authors", "Author Statistics"}};
+    std::map<std::string, std::vector<TPageRow>> expected;
+    std::vector<TPageRow>& totals = expected["Misc Statistics"];
+    totals.emplace_back("Total Magazines", 2, 0);
+    std::istringstream lines(stats.Out);
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json object = nlohmann::json::parse(line);
+        if (object["type"] == "misc") {
+            totals.emplace_back("Total Departments", object["departments"], 0);
+            totals.emplace_back("Total Articles", object["articles"], 0);
+            totals.emplace_back("Total Bytes", object["bytes"], 0);
+        } else {
+            expected[titles.at(object["report"])].emplace_back(
+                HtmlEscape(object["label"].get<std::string>()), object["articles"],
+                object["bytes"]);
+        }
+    }
+    // The comparison covers the merging: three departments by letter case, two authors
+    // shown as "Unlisted", and an issue file per disk.
+    EXPECT_EQ(expected["Department Statistics"].size(), 4u);
+    EXPECT_EQ(std::count_if(expected["Author Statistics"].begin(),
+                            expected["Author Statistics"].end(),
+                            [](const TPageRow& row) { return std::get<0>(row) == "Unlisted"; }),
+              2);
+    EXPECT_EQ(expected["Issue Statistics"].size(), 3u);
+    EXPECT_EQ(PageReports(ReadFileBytes(site + "/stats.html")), expected);
 }
 
 TEST_F(QwiExport, AFolderInUseIsWrittenOnlyWithForceAndNeverThroughALink) {

@@ -16,11 +16,6 @@ using namespace core;
 
 namespace {
 
-// After a match the search reads a body on until the line after the hit line has ended or
-// holds this many characters: in a body that turns out unreadable further on, a match is a
-// hit only when that much of it could be read.
-constexpr size_t AfterContext = MaxContext + 3;
-
 // What of the text read before a body turned out unreadable can still make a hit: a match
 // starts before the last CR, and what decides it lies within the phrase's and the context's
 // length past it. The rest (up to 16 MB of a damaged stream) can go.
@@ -30,7 +25,7 @@ void KeepDeciding(std::string& text) {
         text.clear();
         return;
     }
-    text.resize(std::min(text.size(), lastCr + 1 + MaxPhrase + AfterContext));
+    text.resize(std::min(text.size(), lastCr + 1 + MaxPhrase + AfterSize));
 }
 
 } // namespace
@@ -114,7 +109,7 @@ std::string ArchiveDataScript(const TArchive& archive, const std::vector<size_t>
     }
     std::string out = "MagviewArchive = {\nglyphs: " + ScriptText(glyphs) +
                       ",\naliases: " + ScriptText(aliases) +
-                      ",\nafterContext: " + std::to_string(AfterContext) + ",\nmagazines: [";
+                      ",\nafterContext: " + std::to_string(AfterSize) + ",\nmagazines: [";
     for (size_t m = 0; m < archive.size(); ++m) {
         const TExportMagazine& magazine = archive[m];
         out += m == 0 ? "\n" : ",\n";

@@ -1,13 +1,13 @@
 #include "export/statspage.h"
 
-#include "core/common/text.h"
+#include "core/common/visiblename.h"
 #include "core/stats/statcount.h"
 #include "cp437.h"
 #include "export/htmltext.h"
 #include "export/page.h"
 
-#include <algorithm>
-#include <map>
+#include <span>
+#include <vector>
 
 namespace qwi {
 using namespace core;
@@ -22,79 +22,42 @@ TStatsReport ReportOf(const char* title, const char* label, const TStatRowList& 
     return report;
 }
 
-// Rows merged under a key of their label, in the order the keys were first met, then
-// ordered largest byte sum first (equal sums keep that order).
-class TMerged {
-  public:
-    void Add(const std::string& key, const std::string& label, uint32_t articles, int64_t bytes) {
-        auto [at, added] = Index.try_emplace(key, Rows.size());
-        if (added) Rows.push_back({label, 0, 0});
-        Rows[at->second].Articles += articles;
-        Rows[at->second].Bytes += bytes;
-    }
-    std::vector<TChartRow> Ordered() {
-        std::stable_sort(Rows.begin(), Rows.end(),
-                         [](const TChartRow& a, const TChartRow& b) { return a.Bytes > b.Bytes; });
-        return Rows;
-    }
-    size_t Count() const { return Rows.size(); }
-
-  private:
-    std::map<std::string, size_t> Index;
-    std::vector<TChartRow> Rows;
-};
-
 std::string Cell(const std::string& text, bool number = false) {
     return std::string(number ? "<td class=\"num\">" : "<td>") + text + "</td>";
+}
+
+// The four reports over the catalogues, counted together as the reader and qwi stats count
+// them; the archive's totals lead with the number of its magazines.
+TStatsFigures FiguresOf(std::span<const TCountedCatalogue> catalogues, bool archive) {
+    const TMiscTotals totals = CountMisc(catalogues);
+    TStatsFigures figures;
+    if (archive) figures.Totals.emplace_back("Total Magazines", catalogues.size());
+    figures.Totals.emplace_back("Total Departments", totals.Departments);
+    figures.Totals.emplace_back("Total Articles", totals.Articles);
+    figures.Totals.emplace_back("Total Bytes", totals.Bytes);
+    figures.Reports.push_back(
+        ReportOf(DeptStatsTitle, "Department", CountDepartments(catalogues), FieldText));
+    figures.Reports.push_back(
+        ReportOf(IssueStatsTitle, "Issue file", CountIssues(catalogues), core::VisibleName));
+    figures.Reports.push_back(
+        ReportOf(AuthorStatsTitle, "Author", CountAuthors(catalogues), FieldText));
+    return figures;
 }
 
 } // namespace
 
 TStatsFigures MagazineFigures(const TExportMagazine& magazine) {
-    const TCatalogue& catalogue = magazine.Catalogue;
-    const TMiscTotals totals = CountMisc(catalogue);
-    TStatsFigures figures;
-    figures.Totals = {{"Total Departments", totals.Departments},
-                      {"Total Articles", totals.Articles},
-                      {"Total Bytes", totals.Bytes}};
-    figures.Reports.push_back(
-        ReportOf(DeptStatsTitle, "Department", CountDepartments(catalogue), FieldText));
-    figures.Reports.push_back(
-        ReportOf(IssueStatsTitle, "Issue file", CountIssues(catalogue), core::VisibleName));
-    figures.Reports.push_back(
-        ReportOf(AuthorStatsTitle, "Author", CountAuthors(catalogue), FieldText));
-    return figures;
+    const TCountedCatalogue counted{&magazine.Catalogue, {}};
+    return FiguresOf({&counted, 1}, false);
 }
 
 TStatsFigures ArchiveFigures(const TArchive& archive) {
-    TMerged departments, issues, authors;
-    int64_t articles = 0, bytes = 0;
-    for (const TExportMagazine& magazine : archive) {
-        const TCatalogue& catalogue = magazine.Catalogue;
-        const TStatRowList departmentRows = CountDepartments(catalogue);
-        const TStatRowList issueRows = CountIssues(catalogue);
-        const TStatRowList authorRows = CountAuthors(catalogue);
-        for (const TStatRow& row : departmentRows.All())
-            departments.Add(UpperCopy(row.Label), FieldText(row.Label), row.Count, row.Bytes);
-        for (const TStatRow& row : issueRows.All()) {
-            const std::string label = magazine.Name + " / " + core::VisibleName(row.Label);
-            issues.Add(label, label, row.Count, row.Bytes);
-        }
-        for (const TStatRow& row : authorRows.All())
-            authors.Add(row.Label, FieldText(row.Label), row.Count, row.Bytes);
-        const TMiscTotals totals = CountMisc(catalogue);
-        articles += totals.Articles;
-        bytes += totals.Bytes;
-    }
-    TStatsFigures figures;
-    figures.Totals = {{"Total Magazines", static_cast<int64_t>(archive.size())},
-                      {"Total Departments", static_cast<int64_t>(departments.Count())},
-                      {"Total Articles", articles},
-                      {"Total Bytes", bytes}};
-    figures.Reports.push_back({DeptStatsTitle, "Department", departments.Ordered()});
-    figures.Reports.push_back({IssueStatsTitle, "Issue file", issues.Ordered()});
-    figures.Reports.push_back({AuthorStatsTitle, "Author", authors.Ordered()});
-    return figures;
+    // As qwi stats counts the same DIRs: with several, issue files are named DIR/FILE.
+    std::vector<TCountedCatalogue> catalogues;
+    for (const TExportMagazine& magazine : archive)
+        catalogues.push_back({&magazine.Catalogue,
+                              archive.size() > 1 ? ArchiveIssuePrefix(magazine.Directory) : ""});
+    return FiguresOf(catalogues, true);
 }
 
 std::string StatsPageHtml(const std::string& heading, const std::string& root,

@@ -24,8 +24,9 @@ struct TStatsFigures {
 // The reports of one magazine, counted by the reader's own code.
 TStatsFigures MagazineFigures(const TExportMagazine& magazine);
 
-// The reports over every magazine: departments merged by name (letter case ignored, as the
-// reader files them), authors by the exact name, issues one row per magazine's file.
+// The reports over every magazine, as qwi stats gives them for the same DIRs: departments
+// merged by name (letter case ignored, as the reader files them), authors by the exact name,
+// issues one row per magazine's file, named DIR/FILE when there are several magazines.
 TStatsFigures ArchiveFigures(const TArchive& archive);
 
 // heading is escaped; root as for PageStart.
