@@ -34,4 +34,9 @@ std::string BoxName(const std::string& name) {
     return shown;
 }
 
+std::string NameEnd(const std::string& name, size_t width) {
+    if (name.size() <= width) return name;
+    return ".." + name.substr(name.size() - (width - 2));
+}
+
 } // namespace reader

@@ -44,4 +44,9 @@ class TArchive {
 // or centring marks show as '?', the other control bytes as their PC glyphs.
 std::string BoxName(const std::string& name);
 
+// The name in at most width characters (width at least 3): a longer one keeps its end behind
+// "..", where disks named alike differ (harbour-disk01, harbour-disk02; the last folders of
+// paths given in full).
+std::string NameEnd(const std::string& name, size_t width);
+
 } // namespace reader

@@ -45,8 +45,7 @@ void ShowArchiveMisc(TProgram& app, size_t magazines, const TMiscTotals& totals)
 TStatRowList ShownIssueRows(const TStatRowList& rows) {
     TStatRowList shown;
     for (TStatRow row : rows.All()) {
-        if (row.Label.size() > StatLabelWidth)
-            row.Label = ".." + row.Label.substr(row.Label.size() - (StatLabelWidth - 2));
+        row.Label = NameEnd(row.Label, StatLabelWidth);
         shown.Insert(std::move(row));
     }
     return shown;

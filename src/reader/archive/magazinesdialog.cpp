@@ -28,11 +28,8 @@ std::string Cut(std::string text, size_t width) {
     return text;
 }
 
-// A name too long for its column keeps its end behind "..": disks named alike differ there
-// (harbour-disk01, harbour-disk02; the last folders of paths given in full).
 std::string NameCell(const std::string& name) {
-    if (name.size() <= NameWidth) return Cut(name, NameWidth);
-    return ".." + name.substr(name.size() - (NameWidth - 2));
+    return Cut(NameEnd(name, NameWidth), NameWidth);
 }
 
 std::string Right(const std::string& text, size_t width) {

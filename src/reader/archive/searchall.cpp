@@ -76,8 +76,11 @@ const TPalette& TDiskNamePane::GetPalette() const {
 void TDiskNamePane::Draw() {
     std::string line;
     const auto index = static_cast<size_t>(std::max(0, Index));
-    if (index < Hits.Disk.size() && Hits.Disk[index] < Hits.Names.size())
-        line = "Magazine: " + Hits.Names[Hits.Disk[index]];
+    const std::string label = "Magazine: ";
+    if (index < Hits.Disk.size() && Hits.Disk[index] < Hits.Names.size() &&
+        static_cast<size_t>(Size.X) > label.size() + 2)
+        line = label +
+               NameEnd(Hits.Names[Hits.Disk[index]], static_cast<size_t>(Size.X) - label.size());
     const uint8_t color = MapColor(1);
     TDrawBuffer b;
     b.MoveChar(0, ' ', color, Size.X);

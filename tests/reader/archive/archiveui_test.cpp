@@ -438,6 +438,27 @@ TEST_F(ArchiveUiTest, AnIssueLabelTooLongForItsColumnKeepsItsEndAndTheFigures) {
     EXPECT_TRUE(H.Contains("disk2/DOFIRST.QWI")) << H.Screen();
 }
 
+TEST_F(ArchiveUiTest, TheLocatedArticlesPaneKeepsTheEndOfALongDiskName) {
+    const std::string name = "the-harbour-magazine/" + std::string(50, 'x') + "/disk-of-1994";
+    A.AddDisk(name, OneIssue("Long", 1, "The harbour far away.\r\n"));
+    Start({{name, A.Path(name), ""}});
+    H.Command(cmSearchAll);
+    H.RunUntilIdle();
+    H.Text("HARBOUR");
+    H.Key(kbEnter);
+    H.RunUntilIdle();
+    H.Key(kbEnter); // the box about the bad disk
+    H.RunUntilIdle();
+    auto* d = Current<TArchiveLocatedDialog>();
+    ASSERT_NE(d, nullptr) << H.Screen();
+    H.Key(kbCtrlPgDn);
+    H.RunUntilIdle();
+    const TView& pane = *d->List->DiskPane;
+    const std::string row = H.ViewText(pane, 0, 0, pane.Size.X);
+    EXPECT_EQ(row.substr(0, 12), "Magazine: ..") << row;
+    EXPECT_EQ(row.substr(row.size() - 14), "x/disk-of-1994") << row;
+}
+
 TEST_F(ArchiveUiTest, NamesWithControlBytesShowAsPcGlyphs) {
     A.AddDisk("odd\x01\x1b[2J", OneIssue("Odd", 1));
     A.AddDisk("cut\x03\r", {});
