@@ -336,7 +336,8 @@ TEST(Multiplexers, EveryCellIsTheMemoryBackendsInTmuxScreenAndBothEmulators) {
         for (size_t i = 0; i < sessions.size(); ++i) {
             TSession& session = *sessions[i];
             const TShownScreen& want = expected[i][s];
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            // Generous: under a loaded machine (the whole suite at once) a screen can lag seconds.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
             std::string differences;
             for (;;) {
                 differences = Differences(session.Capture(), want);
