@@ -1,6 +1,7 @@
 #include "reader/archive/searchall.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "build_settings.h"
 #include "core/archive/summary.h"
@@ -93,7 +94,8 @@ void TDiskNamePane::Draw() {
 TArchiveLocatedList::TArchiveLocatedList(const TRect& bounds, TScrollBar* vScrollBar,
                                          const TArchiveHits& hits)
     : TListViewer(bounds, 1, nullptr, vScrollBar), Hits(hits) {
-    SetRange(static_cast<int>(std::min<size_t>(hits.Hits.size(), INT16_MAX)));
+    // Every hit of the archive: many disks together hold far more than one magazine can.
+    SetRange(static_cast<int>(std::min<size_t>(hits.Hits.size(), INT_MAX)));
 }
 
 void TArchiveLocatedList::FocusItem(int item) {

@@ -2,6 +2,7 @@
 // search of every disk and the statistics over every disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -457,6 +458,21 @@ TEST_F(ArchiveUiTest, TheLocatedArticlesPaneKeepsTheEndOfALongDiskName) {
     const std::string row = H.ViewText(pane, 0, 0, pane.Size.X);
     EXPECT_EQ(row.substr(0, 12), "Magazine: ..") << row;
     EXPECT_EQ(row.substr(row.size() - 14), "x/disk-of-1994") << row;
+}
+
+// 25 copies of the largest magazine hold 40,000 articles: every hit of a search that finds
+// them all can be reached in the list, the last disk's too.
+TEST(ArchiveLocatedList, ReachesEveryHitPastThirtyTwoThousand) {
+    TArchiveHits hits;
+    hits.Names = {"disk1", "disk25"};
+    hits.Hits.resize(40000);
+    hits.Disk.assign(40000, 0);
+    std::fill(hits.Disk.begin() + 38400, hits.Disk.end(), 1);
+    TArchiveLocatedDialog d(hits);
+    EXPECT_EQ(d.List->Range, 40000);
+    d.List->FocusItemNum(39999);
+    EXPECT_EQ(d.List->Focused, 39999);
+    EXPECT_EQ(d.List->DiskPane->Index, 39999);
 }
 
 TEST_F(ArchiveUiTest, NamesWithControlBytesShowAsPcGlyphs) {
