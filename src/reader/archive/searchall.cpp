@@ -229,8 +229,12 @@ void RunSearchAll(TProgram& app, TWindowSlots& slots, TArchive& archive) {
         ReadFoundArticle(app, slots, *found.Catalogues[found.Disk[chosen]], *article, typed,
                          found.Hits[chosen].Kind == hkBody);
     } else if (command == cmExtract) {
+        // Never over an index file of any disk: the open one's, or another's named by a path.
+        std::vector<const TCatalogue*> others{&archive.Current};
+        for (const auto& catalogue : found.Catalogues)
+            others.push_back(catalogue.get());
         ExtractArticle(app, *found.Catalogues[found.Disk[chosen]], article->Body,
-                       article->Title.str(), article->Author.str(), NoticeLine);
+                       article->Title.str(), article->Author.str(), NoticeLine, others);
     }
 }
 

@@ -104,7 +104,7 @@ TExtractResult WriteExtractedFile(const std::string& path, const TExtractFields&
 
 void ExtractArticle(TProgram& app, const TCatalogue& catalogue, const TBodyRef& body,
                     const std::string& title, const std::string& author,
-                    const std::string& noticeLine) {
+                    const std::string& noticeLine, std::span<const TCatalogue* const> others) {
     if (app.DeskTop == nullptr) return;
     std::string fileName;
     {
@@ -120,6 +120,11 @@ void ExtractArticle(TProgram& app, const TCatalogue& catalogue, const TBodyRef& 
         ErrorBox(app, "Cannot write " + fileName + ": it is one of the magazine's index files.");
         return;
     }
+    for (const TCatalogue* other : others)
+        if (other != nullptr && other->IsCatalogueFile(fileName)) {
+            ErrorBox(app, "Cannot write " + fileName + ": it is one of the archive's index files.");
+            return;
+        }
     const TExtractFields article{catalogue.OpenedBody(body), title, author};
     const TExtractResult result = WriteExtractedFile(fileName, article, noticeLine);
     if (result.Status == ExtractWritten) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -50,10 +51,12 @@ TExtractResult WriteExtractedFile(const std::string& path, const TExtractFields&
 
 // Asks for a file name ("Extract to File"), writes the file, then shows the completion box,
 // or an error box naming the file and the problem. Cancelling the file dialog does nothing;
-// a name that is one of the catalogue's index files is refused.
+// a name that is one of the catalogue's index files, or of the others' (the other disks of an
+// archive), is refused.
 void ExtractArticle(fw::TProgram& app, const core::TCatalogue& catalogue,
                     const core::TBodyRef& body, const std::string& title, const std::string& author,
-                    const std::string& noticeLine);
+                    const std::string& noticeLine,
+                    std::span<const core::TCatalogue* const> others = {});
 
 // The modal "Extraction Completed!" box naming the file.
 void ShowExtractionCompleted(fw::TProgram& app, const std::string& fileName);

@@ -384,6 +384,18 @@ TEST_F(ArchiveUiTest, SearchAllExtractsAHitOfAnotherDiskButNeverOverItsIndexFile
     H.Key(kbEnter);
     H.RunUntilIdle();
     EXPECT_EQ(ReadFileBytes(index), before);
+
+    // Nor over another disk's, by a path from the article's disk: the open disk2's, disk1's.
+    for (const char* disk : {"disk2", "disk1"}) {
+        SCOPED_TRACE(disk);
+        const std::string other = A.Path(disk) + "/DOFIRST.QWI";
+        const std::string kept = ReadFileBytes(other);
+        extractSecondHit("../" + std::string(disk) + "/DOFIRST.QWI");
+        EXPECT_TRUE(H.Contains("one of the archive's index")) << H.Screen();
+        H.Key(kbEnter);
+        H.RunUntilIdle();
+        EXPECT_EQ(ReadFileBytes(other), kept);
+    }
 }
 
 TEST_F(ArchiveUiTest, SearchAllFromTheListBeforeAnyDiskIsOpen) {
