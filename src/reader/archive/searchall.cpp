@@ -9,10 +9,8 @@
 #include "core/common/runerror.h"
 #include "core/search/bodyscan.h"
 #include "framework/views/button.h"
-#include "framework/views/checkboxes.h"
 #include "framework/views/desktop.h"
 #include "framework/views/drawbuffer.h"
-#include "framework/views/inputline.h"
 #include "framework/views/msgbox.h"
 #include "framework/views/program.h"
 #include "framework/views/scrollbar.h"
@@ -140,17 +138,9 @@ TArchiveLocatedDialog::TArchiveLocatedDialog(const TArchiveHits& hits)
 
 void RunSearchAll(TProgram& app, TWindowSlots& slots, TArchive& archive) {
     if (app.DeskTop == nullptr) return;
-    uint16_t command;
-    uint16_t searchIn;
-    std::string typed, phrase;
-    {
-        auto dialog = std::make_unique<TSearchDialog>();
-        command = app.DeskTop->ExecView(dialog.get());
-        searchIn = dialog->SearchIn->Value;
-        typed = dialog->Phrase->GetText();
-        phrase = SearchPhrase(typed);
-    }
-    if (command != cmOK) return;
+    const std::optional<TSearchRequest> request = AskSearchPhrase(app);
+    if (!request) return;
+    const std::string& typed = request->Typed;
 
     TArchiveHits found;
     std::vector<std::string> unloaded; // "disk04 cannot be read: ..."
@@ -180,7 +170,7 @@ void RunSearchAll(TProgram& app, TWindowSlots& slots, TArchive& archive) {
             magazines.push_back({catalogue.get(), catalogue->Directory});
         size_t shown = SIZE_MAX;
         std::vector<TSearchResult> results = SearchCatalogues(
-            magazines, phrase, searchIn,
+            magazines, request->Phrase, request->SearchIn,
             [&](size_t magazine, uint8_t department, uint8_t article, uint32_t count) {
                 if (magazine != shown && magazine < found.Names.size()) {
                     shown = magazine;
@@ -218,6 +208,7 @@ void RunSearchAll(TProgram& app, TWindowSlots& slots, TArchive& archive) {
     }
 
     size_t chosen = 0;
+    uint16_t command;
     {
         auto dialog = std::make_unique<TArchiveLocatedDialog>(found);
         command = app.DeskTop->ExecView(dialog.get());

@@ -38,21 +38,23 @@ std::string UnsearchedMessage(const std::vector<TUnsearched>& unsearched) {
            " could not be searched. " + unsearched.front().Problem;
 }
 
+std::optional<TSearchRequest> AskSearchPhrase(TProgram& app) {
+    auto dialog = std::make_unique<TSearchDialog>();
+    if (app.DeskTop->ExecView(dialog.get()) != cmOK) return std::nullopt;
+    TSearchRequest request;
+    request.SearchIn = dialog->SearchIn->Value;
+    request.Typed = dialog->Phrase->GetText();
+    request.Phrase = SearchPhrase(request.Typed);
+    return request;
+}
+
 void RunPhraseSearch(TProgram& app, TWindowSlots& slots, const TCatalogue& catalogue) {
     if (app.DeskTop == nullptr) return;
-    uint16_t command;
-    uint16_t searchIn;
-    std::string typed, phrase;
-    {
-        auto dialog = std::make_unique<TSearchDialog>();
-        command = app.DeskTop->ExecView(dialog.get());
-        searchIn = dialog->SearchIn->Value;
-        typed = dialog->Phrase->GetText();
-        phrase = SearchPhrase(typed);
-    }
-    if (command != cmOK) return;
+    const std::optional<TSearchRequest> request = AskSearchPhrase(app);
+    if (!request) return;
+    const std::string& typed = request->Typed;
 
-    TSearchResult result = SearchWithProgress(app, catalogue, phrase, searchIn);
+    TSearchResult result = SearchWithProgress(app, catalogue, request->Phrase, request->SearchIn);
     if (!result.Unsearched.empty()) ErrorBox(app, UnsearchedMessage(result.Unsearched));
     if (result.Hits.empty()) {
         ShowNothingFound(app);

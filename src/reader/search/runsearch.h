@@ -2,6 +2,8 @@
 // Articles dialog or the "Nothing Found!" box.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,16 @@ class TWindowSlots;
 
 void RunPhraseSearch(fw::TProgram& app, TWindowSlots& slots, const core::TCatalogue& catalogue);
 
-// The search of the catalogue in the current directory with the progress box on the desktop.
+// What the Search dialog asked for: the fields, the phrase as typed and as the search takes it.
+struct TSearchRequest {
+    uint16_t SearchIn = 0;
+    std::string Typed, Phrase;
+};
+
+// Runs the Search dialog; nothing when it is cancelled.
+std::optional<TSearchRequest> AskSearchPhrase(fw::TProgram& app);
+
+// The search of the catalogue in its directory with the progress box on the desktop.
 core::TSearchResult SearchWithProgress(fw::TProgram& app, const core::TCatalogue& catalogue,
                                        const std::string& phrase, uint16_t searchIn);
 
