@@ -12,7 +12,7 @@ set(MAGVIEW_LAYERS
   "magview_search_core     core/search         magview_body magview_catalogue magview_common"
   "magview_stats_core      core/stats          magview_catalogue magview_common"
   "magview_optionsfile     core/options        magview_common"
-  "magview_archive_core    core/archive        magview_catalogue magview_common"
+  "magview_archive_core    core/archive        magview_catalogue magview_common magview_charset"
   "magview_framework_base  framework/base"
   "magview_terminal        framework/terminal  magview_framework_base magview_charset"
   "magview_memory          framework/memory    magview_terminal"

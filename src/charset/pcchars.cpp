@@ -1,7 +1,10 @@
 #include "charset/pcchars.h"
 
+#include "charset/utf8.h"
+
 #include <array>
 #include <cstddef>
+#include <optional>
 
 namespace charset {
 
@@ -186,6 +189,26 @@ int PcCharOf(char32_t glyph) {
     for (const TAlias& alias : Aliases)
         if (alias.Glyph == glyph) return alias.Ch;
     return -1;
+}
+
+std::string PcTextOf(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t pos = 0; pos < utf8.size();) {
+        const auto byte = static_cast<uint8_t>(utf8[pos]);
+        if (byte >= 0x80) {
+            size_t next = pos;
+            const std::optional<char32_t> decoded = DecodeUtf8(utf8, next);
+            const int pc = decoded ? PcCharOf(*decoded) : -1;
+            if (decoded && *decoded >= 0x80 && pc >= 0) {
+                out += static_cast<char>(pc);
+                pos = next;
+                continue;
+            }
+        }
+        out += utf8[pos++];
+    }
+    return out;
 }
 
 } // namespace charset

@@ -40,4 +40,23 @@ TEST(PcChars, EveryGlyphIsOneCellWide) {
     std::setlocale(LC_CTYPE, "C");
 }
 
+TEST(PcChars, PcTextOfTakesTheUtf8CharactersTheSetHas) {
+    struct Case {
+        const char* Utf8;
+        const char* Pc;
+    } cases[] = {
+        {"disk01", "disk01"},
+        {"Zeitschrift_\xC3\xA4\xC3\xB6", "Zeitschrift_\x84\x94"}, // ä ö
+        {"\xE2\x96\x91 \xC3\x89t\xC3\xA9", "\xB0 \x90t\x82"},     // ░ É é
+        {"\xE2\x82\xACx", "\xE2\x82\xACx"}, // the euro sign has no PC byte: kept
+        {"a\xC3", "a\xC3"},                 // cut short: kept
+        {"\xC0\xAF", "\xC0\xAF"},           // overlong: kept
+        {"\x1B[31m\x9B", "\x1B[31m\x9B"},   // control bytes stay bytes (shown as glyphs)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Utf8);
+        EXPECT_EQ(PcTextOf(c.Utf8), c.Pc);
+    }
+}
+
 } // namespace

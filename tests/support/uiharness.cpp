@@ -167,7 +167,9 @@ std::string TUiHarness::BoxText(const std::string& title) const {
     std::string text;
     for (int y = at.Y + 1; y < rows && Row(y)[left - 1] != '\xC8'; ++y) {
         std::string row = Row(y).substr(left, right - left);
-        if (row.find("OK") != std::string::npos) break;
+        // The button row ends the text: found by the button's shadow, since a path in the
+        // text (a temporary directory's random name) may well hold the letters "OK".
+        if (row.find('\xDC') != std::string::npos) break;
         const size_t a = row.find_first_not_of(' '), b = row.find_last_not_of(' ');
         if (a == std::string::npos) continue;
         if (!text.empty()) text += ' ';

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "charset/pcchars.h"
 #include "core/common/text.h"
 
 namespace core {
@@ -152,7 +153,7 @@ std::vector<TDisk> DisksUnder(const std::string& root) {
         if (entry == nullptr) break;
         const std::string name = entry->d_name;
         if (name == "." || name == ".." || !EntryIs(dir.get(), entry, S_IFDIR)) continue;
-        TDisk disk{name, Joined(base, name), ""};
+        TDisk disk{charset::PcTextOf(name), Joined(base, name), ""};
         int error = 0;
         switch (IssueFilesAt(::dirfd(dir.get()), entry->d_name, &error)) {
         case TIssueFiles::Present:
@@ -178,7 +179,7 @@ std::vector<TDisk> DisksNamed(const std::vector<std::string>& directories,
         std::string name = directory;
         while (name.size() > 1 && name.back() == '/')
             name.pop_back();
-        disks.push_back({name, Absolute(name, base), ""});
+        disks.push_back({charset::PcTextOf(name), Absolute(name, base), ""});
     }
     SortNaturally(disks);
     return disks;

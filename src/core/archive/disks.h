@@ -9,7 +9,9 @@
 namespace core {
 
 struct TDisk {
-    std::string Name;    // as the list shows it: the subdirectory's name, or the path as given
+    // As the list shows it: the subdirectory's name, or the path as given, in PC bytes (the
+    // characters of a UTF-8 name that the PC set has as theirs).
+    std::string Name;
     std::string Path;    // absolute, so that it stays right whatever the current directory
     std::string Problem; // why the directory could not be looked into ("" when it could)
 };

@@ -1,5 +1,8 @@
 #include "core/catalogue/catalogue.h"
 
+#include "core/catalogue/loader.h"
+#include "core/common/runerror.h"
+
 #include <filesystem>
 
 namespace core {
@@ -28,6 +31,20 @@ bool TCatalogue::IsCatalogueFile(const std::string& path) const {
             last = name;
             if (std::filesystem::equivalent(target, PathOf(name), ec)) return true;
         }
+    }
+    if (!ArchiveDirectories) return false;
+    const std::filesystem::path parent =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    for (const std::string& directory : *ArchiveDirectories) {
+        if (!std::filesystem::equivalent(parent, directory, ec)) continue;
+        std::vector<std::string> names;
+        try {
+            names = IndexFileNames(directory);
+        } catch (const TRunError&) {
+            continue; // no DOFIRST file there: nothing a load would read
+        }
+        for (const std::string& name : names)
+            if (std::filesystem::equivalent(target, PathIn(directory, name), ec)) return true;
     }
     return false;
 }

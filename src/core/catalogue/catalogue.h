@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -79,7 +80,7 @@ class TCatalogue {
     }
 
     // True when path names (as the same file on disk) one of the index files the catalogue's
-    // articles were loaded from.
+    // articles were loaded from, or an index file of one of its ArchiveDirectories.
     bool IsCatalogueFile(const std::string& path) const;
 
     // A file of the catalogue's directory as it is opened (the name alone in the current one).
@@ -94,6 +95,9 @@ class TCatalogue {
     // The directory the index files were read from ("." for the current one): the bodies, the
     // options file and the first place offered for an extracted file are found there.
     std::string Directory = ".";
+    // The directories of the archive it was opened in, its own among them (shared, as an
+    // archive may hold thousands): extraction never writes over an index file of any of them.
+    std::shared_ptr<const std::vector<std::string>> ArchiveDirectories;
 
   private:
     static size_t Slot(int number) { return static_cast<size_t>(number - 1); }

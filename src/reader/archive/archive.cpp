@@ -8,6 +8,13 @@ using namespace core;
 TArchive::TArchive(std::vector<TDisk> disks, TCatalogue& current)
     : Current(current), DiskList(std::move(disks)), Summaries(DiskList.size()) {}
 
+std::shared_ptr<const std::vector<std::string>> TArchive::Directories() const {
+    auto directories = std::make_shared<std::vector<std::string>>();
+    for (const TDisk& disk : DiskList)
+        if (disk.Problem.empty()) directories->push_back(disk.Path);
+    return directories;
+}
+
 const TDiskSummary& TArchive::Summary(size_t index) {
     std::optional<TDiskSummary>& summary = Summaries.at(index);
     if (!summary) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ class TArchive {
 
     const std::vector<core::TDisk>& Disks() const { return DiskList; }
     size_t Count() const { return DiskList.size(); }
+    // Every disk's directory: a catalogue opened in the archive keeps them, so that extraction
+    // never writes over another disk's index files.
+    std::shared_ptr<const std::vector<std::string>> Directories() const;
     // The disk's summary, read the first time it is asked for since the last Refresh.
     const core::TDiskSummary& Summary(size_t index);
     bool HasSummary(size_t index) const { return Summaries.at(index).has_value(); }

@@ -67,6 +67,7 @@ bool OpenMagazine(TProgram& app, TWindowSlots&, TArchive& archive, size_t index)
         app.DeskTop->Remove(window);
         delete window;
     }
+    loaded.ArchiveDirectories = archive.Directories();
     archive.Current = std::move(loaded);
     archive.CurrentDisk = index;
     if (archive.AfterOpen) archive.AfterOpen(report);

@@ -120,6 +120,18 @@ TEST(Disks, OfTheCommandLineKeepTheirNamesAsGiven) {
     EXPECT_EQ(disks[3].Path, "/home/ann/harbour/disk10");
 }
 
+TEST(Disks, AUtf8NameIsShownInThePcCharacters) {
+    TArchiveDir archive;
+    archive.AddDisk("Zeitschrift_\xC3\xA4", OneIssue("x", 1));
+    const std::vector<TDisk> under = DisksUnder(archive.Root.Path.string());
+    ASSERT_EQ(under.size(), 1u);
+    EXPECT_EQ(under[0].Name, "Zeitschrift_\x84"); // \x84 is the PC's small a with diaeresis
+    EXPECT_EQ(under[0].Path, archive.Path("Zeitschrift_\xC3\xA4"));
+    const std::vector<TDisk> named = DisksNamed({"d\xC3\xA9j\xC3\xA0"}, "/srv");
+    EXPECT_EQ(named[0].Name, "d\x82j\x85");
+    EXPECT_EQ(named[0].Path, "/srv/d\xC3\xA9j\xC3\xA0");
+}
+
 TEST(Disks, IssueFilesAreFoundByTheirNamesOnly) {
     TArchiveDir archive;
     archive.AddDisk("a", OneIssue("a", 1));

@@ -398,6 +398,30 @@ TEST_F(ArchiveUiTest, SearchAllExtractsAHitOfAnotherDiskButNeverOverItsIndexFile
     }
 }
 
+TEST_F(ArchiveUiTest, BrowseIndexNeverExtractsOverAnotherDisksIndexFile) {
+    Start();
+    OpenDisk(1); // disk2
+    // disk1 was only listed and disk10 not even that: their index files are kept all the same.
+    for (const char* disk : {"disk1", "disk10"}) {
+        SCOPED_TRACE(disk);
+        const std::string other = A.Path(disk) + "/DOFIRST.QWI";
+        const std::string kept = ReadFileBytes(other);
+        H.Command(cmBrowseIndex);
+        H.RunUntilIdle();
+        ASSERT_NE(Current<TBrowseDialog>(), nullptr) << H.Screen();
+        H.Key(kbAltE);
+        H.RunUntilIdle();
+        ASSERT_TRUE(H.Contains(" Extract to File ")) << H.Screen();
+        H.Text("../" + std::string(disk) + "/DOFIRST.QWI");
+        H.Key(kbEnter);
+        H.RunUntilIdle();
+        EXPECT_TRUE(H.Contains("one of the magazine's index")) << H.Screen();
+        H.Key(kbEnter);
+        H.RunUntilIdle();
+        EXPECT_EQ(ReadFileBytes(other), kept);
+    }
+}
+
 TEST_F(ArchiveUiTest, SearchAllFromTheListBeforeAnyDiskIsOpen) {
     Start();
     TMagazinesDialog* d = ShowList();
