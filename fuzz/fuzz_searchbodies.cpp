@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace core;
@@ -33,7 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string problem;
     Check(bodies.Start(body, problem));
     static std::vector<char> out(8192 + TPieceSource::PieceSlack);
-    std::string got;
+    // The pieces are compared with the text as they come: a copy of texts of up to 16 MiB,
+    // grown piece by piece, cost more than the search's reading.
+    const std::string_view whole = outcome == BodyOk ? std::string_view(expected) : "";
+    size_t got = 0;
     for (size_t piece = 0;; ++piece) {
         // Whole key periods or odd sizes, as the bits of the second byte say, from 136 bytes on.
         const size_t capacity = (sizes >> (piece % 8) & 1) != 0 ? 136 * (1 + piece % 60)
@@ -46,9 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         Check(produced <= capacity);
         if (produced == 0) break;
-        got.append(out.data(), produced);
-        Check(got.size() <= MaxExpandedLength + capacity);
+        if (outcome == BodyOk)
+            Check(produced <= whole.size() - got &&
+                  whole.substr(got, produced) == std::string_view(out.data(), produced));
+        got += produced;
+        Check(got <= MaxExpandedLength + capacity);
     }
-    if (outcome == BodyOk) Check(got == expected);
+    if (outcome == BodyOk) Check(got == whole.size());
     return 0;
 }

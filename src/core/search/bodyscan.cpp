@@ -260,20 +260,28 @@ TPhraseScanner::FindWideCountingCr(std::string_view text, size_t& at, size_t& cr
         // candidates together, at most 127 steps and a last block.
         __m256i lanes = _mm256_setzero_si256();
         size_t steps = 0;
+        // At a match, crs holds the CRs before the blocks it is in (at is left at them).
         for (; steps < 127 && at + Width <= end; ++steps, at += 2 * Width) {
-            lanes = _mm256_sub_epi8(lanes, CrsIn(base + at, cr));
-            lanes = _mm256_sub_epi8(lanes, CrsIn(base + at + Width, cr));
             const unsigned first = WideCandidates(probe, base + at);
             const unsigned second = WideCandidates(probe, base + at + Width);
-            if ((first | second) == 0) continue;
-            size_t found = FirstMatch(base, at, first);
-            if (found == npos) found = FirstMatch(base, at + Width, second);
-            if (found != npos) return found;
+            if ((first | second) != 0) {
+                size_t found = FirstMatch(base, at, first);
+                if (found == npos) found = FirstMatch(base, at + Width, second);
+                if (found != npos) {
+                    crs += SumLanes(lanes);
+                    return found;
+                }
+            }
+            lanes = _mm256_sub_epi8(lanes, CrsIn(base + at, cr));
+            lanes = _mm256_sub_epi8(lanes, CrsIn(base + at + Width, cr));
         }
         if (steps < 127 && at <= end) {
-            lanes = _mm256_sub_epi8(lanes, CrsIn(base + at, cr));
             const size_t found = FirstMatch(base, at, WideCandidates(probe, base + at));
-            if (found != npos) return found;
+            if (found != npos) {
+                crs += SumLanes(lanes);
+                return found;
+            }
+            lanes = _mm256_sub_epi8(lanes, CrsIn(base + at, cr));
             at += Width;
         }
         crs += SumLanes(lanes);
@@ -282,7 +290,7 @@ TPhraseScanner::FindWideCountingCr(std::string_view text, size_t& at, size_t& cr
 }
 #endif
 
-size_t TPhraseScanner::Find(std::string_view text, size_t& crs) const {
+size_t TPhraseScanner::Find(std::string_view text, size_t& crs, size_t& counted) const {
     // The positions a match could start at.
     const size_t starts =
         text.size() - std::min(text.size(), Phrase.empty() ? 0 : Phrase.size() - 1);
@@ -291,12 +299,15 @@ size_t TPhraseScanner::Find(std::string_view text, size_t& crs) const {
 #if defined(MAGVIEW_AVX2)
     if (Wide && !Phrase.empty() && text.size() >= Phrase.size()) {
         const size_t found = FindWideCountingCr(text, at, crs);
+        counted = at;
         if (found != npos) return found;
     }
 #endif
+    counted = at;
     const size_t found = Find(text.substr(at));
     if (found != npos) return at + found;
     crs += CountCr(text.substr(at, starts - at));
+    counted = starts;
     return npos;
 }
 

@@ -33,9 +33,11 @@ class TPhraseScanner {
     // The 0-based position of the first match in text, or npos. The empty phrase matches at
     // 0 of a non-empty text; a phrase never matches where it would run past the end.
     size_t Find(std::string_view text) const;
-    // Find, and when nothing is found the number of CRs where a match could have started
-    // (all but the last Length() - 1 positions), counted in the same pass where it can be.
-    size_t Find(std::string_view text, size_t& crs) const;
+    // Find, and the CRs it counted in the same pass where it can: crs is the number of CRs in
+    // the first `counted` bytes of text. When nothing is found those are the positions a match
+    // could have started at (all but the last Length() - 1); at a match, at most the bytes
+    // before it, so that a hit does not count its text twice.
+    size_t Find(std::string_view text, size_t& crs, size_t& counted) const;
 
     size_t Length() const { return Phrase.size(); }
 

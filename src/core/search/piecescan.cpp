@@ -138,10 +138,12 @@ TPieceScanOutcome ScanBodyPieces(TPieceSource& source, const TPhraseScanner& sca
         if (got == 0) return PieceScanNoMatch;
         const char* const start = piece - carry;
         const size_t size = carry + got;
-        size_t crs = 0;
-        const size_t at = scanner.Find({start, size}, crs);
+        size_t crs = 0, counted = 0;
+        const size_t at = scanner.Find({start, size}, crs, counted);
         if (at != TPhraseScanner::npos) {
-            lines.Advance(start, at + 1);
+            // Only the bytes from where the scan stopped counting to the match are counted.
+            lines.Advance(start, counted, crs);
+            lines.Advance(start + counted, at + 1 - counted);
             const size_t matchInLine = lines.Current.Size;
             TRest rest(lines.Current);
             rest.Take(start + at + 1, size - at - 1);

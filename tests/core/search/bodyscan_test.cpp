@@ -144,10 +144,17 @@ TEST(BodyScan, CrCountsOfLongRunsOfFixedWidthLinesAreExact) {
             const std::string_view text = std::string_view(body).substr(from);
             SCOPED_TRACE(std::to_string(body.size()) + " bytes from " + std::to_string(from));
             ASSERT_EQ(CountCr(text), ScalarCrs(text));
-            size_t crs = 0;
-            ASSERT_EQ(absent.Find(text, crs), TPhraseScanner::npos);
+            size_t crs = 0, counted = 0;
+            ASSERT_EQ(absent.Find(text, crs, counted), TPhraseScanner::npos);
             // The CRs where a match could have started: all but the last 6 positions.
-            ASSERT_EQ(crs, ScalarCrs(text.substr(0, text.size() - 6)));
+            ASSERT_EQ(counted, text.size() - 6);
+            ASSERT_EQ(crs, ScalarCrs(text.substr(0, counted)));
+            // At a match, the CRs of the bytes counted, none past the match.
+            const size_t found = needle.Find(text, crs, counted);
+            ASSERT_EQ(found, text.find("needle"));
+            if (found == TPhraseScanner::npos) continue;
+            ASSERT_LE(counted, found);
+            ASSERT_EQ(crs, ScalarCrs(text.substr(0, counted)));
         }
     }
 }
