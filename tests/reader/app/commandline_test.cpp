@@ -16,6 +16,7 @@
 
 #include "build_settings.h"
 #include "support/files.h"
+#include "support/programargs.h"
 #include "support/ptychild.h"
 #include "support/tempdir.h"
 #include "support/terminaltext.h"
@@ -108,13 +109,7 @@ struct TStreams {
     else
         redirect(streams.Out, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
     redirect(streams.Err, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
-    std::vector<std::string> argv = {MAGVIEW_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (std::string& arg : argv)
-        pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
-    execv(pointers[0], pointers.data());
+    TProgramArgs(MAGVIEW_PATH, args).Exec();
     _exit(127);
 }
 

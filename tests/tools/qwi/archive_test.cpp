@@ -3,6 +3,7 @@
 // lines with their context, counts, colour on a terminal, and a bad DIR among good ones.
 #include "core/catalogue/indexwriter.h"
 #include "qwirun.h"
+#include "support/programargs.h"
 #include "support/ptychild.h"
 
 #include <gtest/gtest.h>
@@ -379,13 +380,7 @@ std::string OnTerminal(const std::vector<std::string>& args, const char* noColor
         } else {
             ::setenv("NO_COLOR", noColor, 1);
         }
-        std::vector<std::string> argv = {QWI_PATH};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> pointers;
-        for (std::string& arg : argv)
-            pointers.push_back(arg.data());
-        pointers.push_back(nullptr);
-        ::execv(pointers[0], pointers.data());
+        TProgramArgs(QWI_PATH, args).Exec();
         return 127;
     });
     child.Finish();

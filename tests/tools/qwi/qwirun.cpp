@@ -3,6 +3,7 @@
 #include "core/catalogue/indexfile.h"
 #include "core/catalogue/scramble.h"
 #include "support/files.h"
+#include "support/programargs.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -18,12 +19,7 @@ TRunResult RunQwi(const std::vector<std::string>& args, const std::filesystem::p
                   TStdout stdoutTo) {
     TTempDir capture;
     const std::string outPath = capture / "stdout", errPath = capture / "stderr";
-    std::vector<std::string> argv = {QWI_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (std::string& arg : argv)
-        pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
+    TProgramArgs argv(QWI_PATH, args);
 
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("fork failed");
@@ -37,7 +33,7 @@ TRunResult RunQwi(const std::vector<std::string>& args, const std::filesystem::p
         ::close(err);
         if (stdoutTo == TStdout::Closed) ::close(1);
         if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
-        ::execv(pointers[0], pointers.data());
+        argv.Exec();
         ::_exit(127);
     }
     int status = 0;
