@@ -66,7 +66,7 @@ void ShowArchiveStats(TProgram& app, TArchive& archive, uint16_t command) {
         }
         try {
             catalogues.push_back(LoadCatalogue(disk.Path));
-            magazines.push_back({&catalogues.back(), disk.Name + "/"});
+            magazines.push_back({&catalogues.back(), ArchiveIssuePrefix(disk.Name)});
         } catch (const TRunError& error) {
             if (error.Code == reHeapExhausted) throw; // heap exhausted stops the program
             unloaded.push_back(BoxName(disk.Name) + " " + LoadProblemText(error, disk.Path));
