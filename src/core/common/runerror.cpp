@@ -72,6 +72,10 @@ std::string RunErrorReason(const TRunError& error) {
     return RunErrorMeaning(error.Code);
 }
 
+std::string CannotOpenText(const std::string& name, const TRunError& error) {
+    return "Cannot open " + name + ": " + RunErrorReason(error) + ".";
+}
+
 std::string RunErrorLine(const TRunError& error) {
     std::string line =
         "Runtime error " + std::to_string(error.Code) + ": " + RunErrorMeaning(error.Code);

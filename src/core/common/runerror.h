@@ -58,6 +58,9 @@ std::string RunErrorMeaning(int code);
 // alone would mislead ("it is a directory", not "Access denied").
 std::string RunErrorReason(const TRunError& error);
 
+// "Cannot open NAME: <the reason>.", what a body whose data file does not open is told as.
+std::string CannotOpenText(const std::string& name, const TRunError& error);
+
 // "Runtime error N: <meaning> (<file name>)" - the one line written to stderr; the name as
 // VisibleName shows it.
 std::string RunErrorLine(const TRunError& error);

@@ -69,7 +69,7 @@ TArticleWindow* TArticleWindow::Open(TProgram& app, TWindowSlots& slots,
                                                   article.Title.str(), lazy);
     } catch (const TRunError& error) {
         if (error.Code == reHeapExhausted) throw; // heap exhausted stops the program
-        ErrorBox(app, "Cannot open " + body.FileName + ": " + RunErrorReason(error) + ".");
+        ErrorBox(app, CannotOpenText(body.FileName, error));
         return nullptr;
     }
     if (window->SlotNumber == 0) {

@@ -73,8 +73,7 @@ TExtractResult WriteExtractedFile(const std::string& path, const TExtractFields&
     } catch (const TRunError& error) {
         if (error.Code == reHeapExhausted) throw; // heap exhausted stops the program
         const std::string& name = error.FileName.empty() ? article.Body.FileName : error.FileName;
-        return Result(ExtractDataUnopenable,
-                      "Cannot open " + name + ": " + RunErrorReason(error) + ".");
+        return Result(ExtractDataUnopenable, CannotOpenText(name, error));
     }
 
     const std::string content = ExtractedFileText(article, outcome, text, noticeLine);

@@ -127,8 +127,7 @@ TArticleBody ReadExportBody(const TExportMagazine& magazine, const TArticle& art
     try {
         outcome = ReadArticleBody(body, text);
     } catch (const TRunError& error) {
-        result.Problem = "Cannot open " + core::VisibleName(article.Body.FileName) + ": " +
-                         RunErrorReason(error) + ".";
+        result.Problem = CannotOpenText(core::VisibleName(article.Body.FileName), error);
         return result;
     }
     switch (outcome) {
