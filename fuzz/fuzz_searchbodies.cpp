@@ -1,8 +1,12 @@
 // Bytes as a stored article body in a data file, read by the search piece by piece: one flag
-// byte (packed, scrambled), one byte that chooses the piece sizes, then the stored block.
-// The pieces must make the text the whole pipeline gives, and never more than was asked.
+// byte (packed, scrambled, the vector width and a letter of a phrase), one byte that chooses
+// the piece sizes and the phrase's other letter, then the stored block. The pieces must make
+// the text the whole pipeline gives, and never more than was asked; a body whose stored bytes
+// are found unable to hold the phrase must have a text that does not, and is not damaged.
 #include "core/body/bodyread.h"
+#include "core/search/bodyscan.h"
 #include "core/search/searchbodies.h"
+#include "core/search/storedprobe.h"
 #include "fuzzcheck.h"
 #include "fuzzscratch.h"
 
@@ -32,6 +36,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     TSearchBodies bodies(scratch.Path);
     std::string problem;
+
+    // A phrase of two letters or a letter and a byte that packets' headers take (1 to 128).
+    static constexpr TVectorWidth Widths[] = {TVectorWidth::Narrow, TVectorWidth::Avx2,
+                                              TVectorWidth::Avx512, TVectorWidth::Avx512};
+    const std::string phrase = {
+        static_cast<char>('A' + (data[0] >> 4) % 26),
+        static_cast<char>((sizes & 0x80) != 0 ? 'A' + sizes % 26 : 1 + sizes % 128)};
+    const TPhraseScanner scanner(phrase);
+    TStoredProbe probe(scanner, Widths[(data[0] >> 2) & 3]);
+    Check(bodies.Start(body, problem));
+    if (bodies.CannotHold(probe))
+        Check(outcome == BodyOk && scanner.Find(expected) == TPhraseScanner::npos);
+
     Check(bodies.Start(body, problem));
     static std::vector<char> out(8192 + TPieceSource::PieceSlack);
     // The pieces are compared with the text as they come: a copy of texts of up to 16 MiB,

@@ -24,9 +24,11 @@ __attribute__((always_inline)) inline void XorVector(char* out, const uint8_t* i
 // MaxLiteralPacket bytes of byte at out, in vectors of Width bytes.
 template <size_t Width>
 __attribute__((always_inline)) inline void FillPacket(char* out, char byte) {
-    typedef char TVector __attribute__((vector_size(Width)));
-    TVector fill;
-    std::memset(&fill, byte, Width);
+    // The byte broadcast in a register: a memset of the vector goes through memory in pieces
+    // narrower than the vector, and the load of the whole cannot be served from those stores,
+    // which stalls every run.
+    typedef uint64_t TVector __attribute__((vector_size(Width)));
+    const TVector fill = TVector{} + static_cast<uint8_t>(byte) * uint64_t{0x0101010101010101};
 #pragma GCC unroll 8
     for (size_t i = 0; i < MaxLiteralPacket; i += Width)
         std::memcpy(out + i, &fill, Width);

@@ -10,58 +10,77 @@ static_assert(sizeof(ScrambleKey) == ScrambleKeyLength + 1, "ScrambleKey must be
 
 namespace {
 
-// Two key periods at a time (272 = 17 x 16 bytes).
-constexpr size_t PeriodWords = ScrambleKeyLength / 8;
-constexpr size_t PairWords = 2 * PeriodWords;
-
-struct TKeyWords {
-    uint64_t Words[PairWords];
-    TKeyWords() {
-        std::memcpy(Words, ScrambleKey, ScrambleKeyLength);
-        std::memcpy(Words + PeriodWords, ScrambleKey, ScrambleKeyLength);
+constexpr size_t Widest = 64, RingLength = ScrambleRingLength;
+static_assert(RingLength % Widest == 0);
+struct TKeyRing {
+    uint8_t Key[RingLength + Widest];
+    TKeyRing() {
+        for (size_t i = 0; i < sizeof Key; ++i)
+            Key[i] = static_cast<uint8_t>(ScrambleKey[i % ScrambleKeyLength]);
     }
 };
 
-const TKeyWords& Key() {
-    static const TKeyWords key;
-    return key;
+} // namespace
+
+const uint8_t* ScrambleKeyRing() {
+    static const TKeyRing ring;
+    return ring.Key;
 }
 
-// Two words as one 16-byte value, which both compilers keep in one vector register.
-typedef uint64_t TWordPair __attribute__((vector_size(16)));
+namespace {
 
-// XORs `words` words of the key into the buffer, in place, two at a time.
-void XorWords(uint8_t* at, const uint64_t* key, size_t words) {
-    size_t w = 0;
-    for (; w + 2 <= words; w += 2, at += 16) {
-        TWordPair data, mask;
-        std::memcpy(&data, at, 16);
-        std::memcpy(&mask, key + w, 16);
+template <size_t Width>
+__attribute__((always_inline)) inline void XorBlocks(uint8_t* to, const uint8_t* from, size_t count,
+                                                     size_t phase, const uint8_t* key) {
+    typedef uint8_t TVector __attribute__((vector_size(Width)));
+    size_t i = 0;
+    for (; count - i >= Width; i += Width) {
+        TVector data, mask;
+        std::memcpy(&data, from + i, Width);
+        std::memcpy(&mask, key + phase, Width);
         data ^= mask;
-        std::memcpy(at, &data, 16);
+        std::memcpy(to + i, &data, Width);
+        phase += Width;
+        if (phase >= RingLength) phase -= RingLength;
     }
-    if (w < words) {
-        uint64_t word;
-        std::memcpy(&word, at, 8);
-        word ^= key[w];
-        std::memcpy(at, &word, 8);
-    }
+    for (; i < count; ++i)
+        to[i] = static_cast<uint8_t>(from[i] ^ key[phase++]);
+}
+
+void XorNarrow(uint8_t* to, const uint8_t* from, size_t count, size_t phase, const uint8_t* key) {
+    XorBlocks<16>(to, from, count, phase, key);
+}
+
+__attribute__((target("avx2"))) void XorAvx2(uint8_t* to, const uint8_t* from, size_t count,
+                                             size_t phase, const uint8_t* key) {
+    XorBlocks<32>(to, from, count, phase, key);
+}
+
+__attribute__((target("avx512f,avx512bw"))) void
+XorAvx512(uint8_t* to, const uint8_t* from, size_t count, size_t phase, const uint8_t* key) {
+    XorBlocks<64>(to, from, count, phase, key);
 }
 
 } // namespace
 
+void DescrambleTo(uint8_t* to, const uint8_t* from, size_t count, size_t phase,
+                  TVectorWidth width) {
+    const uint8_t* const key = ScrambleKeyRing();
+    switch (UsableVectorWidth(width)) {
+    case TVectorWidth::Avx512:
+        XorAvx512(to, from, count, phase, key);
+        break;
+    case TVectorWidth::Avx2:
+        XorAvx2(to, from, count, phase, key);
+        break;
+    case TVectorWidth::Narrow:
+        XorNarrow(to, from, count, phase, key);
+        break;
+    }
+}
+
 void Descramble(uint8_t* buffer, size_t count) {
-    const TKeyWords& key = Key();
-    size_t done = 0;
-    for (; count - done >= 2 * ScrambleKeyLength; done += 2 * ScrambleKeyLength)
-        XorWords(buffer + done, key.Words, PairWords);
-    if (count - done >= ScrambleKeyLength) {
-        XorWords(buffer + done, key.Words, PeriodWords);
-        done += ScrambleKeyLength;
-    }
-    for (size_t k = 0; done < count; ++done, ++k) {
-        buffer[done] = static_cast<uint8_t>(buffer[done] ^ static_cast<uint8_t>(ScrambleKey[k]));
-    }
+    DescrambleTo(buffer, buffer, count, 0);
 }
 
 } // namespace core

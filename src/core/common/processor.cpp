@@ -20,4 +20,27 @@ bool HasAvx2() {
 #endif
 }
 
+bool HasAvx512() {
+#if defined(MAGVIEW_LIBC_CPU)
+    return CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512BW);
+#elif defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+#else
+    return false;
+#endif
+}
+
+TVectorWidth BestVectorWidth() {
+    static const TVectorWidth best = HasAvx512() ? TVectorWidth::Avx512
+                                     : HasAvx2() ? TVectorWidth::Avx2
+                                                 : TVectorWidth::Narrow;
+    return best;
+}
+
+TVectorWidth UsableVectorWidth(TVectorWidth wanted) {
+    return static_cast<uint8_t>(wanted) <= static_cast<uint8_t>(BestVectorWidth())
+               ? wanted
+               : BestVectorWidth();
+}
+
 } // namespace core

@@ -41,6 +41,13 @@ class TPhraseScanner {
 
     size_t Length() const { return Phrase.size(); }
 
+    // A byte the scanner tests first: a text byte b is it when (b | Fold) == Byte.
+    struct TProbeByte {
+        uint8_t Byte, Fold;
+    };
+    TProbeByte First() const { return {Byte1, Fold1}; }
+    TProbeByte Second() const { return {Byte2, Fold2}; }
+
     static constexpr size_t npos = std::string_view::npos;
 
   private:

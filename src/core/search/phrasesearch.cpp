@@ -4,6 +4,7 @@
 #include "core/search/piecescan.h"
 #include "core/search/searchbodies.h"
 #include "core/search/searchfiles.h"
+#include "core/search/storedprobe.h"
 
 #include "core/catalogue/bodyref.h"
 #include "core/catalogue/catalogue.h"
@@ -108,7 +109,7 @@ struct TSearchJob {
 // What one thread needs of its own: the open files and the buffers.
 class TWorker {
   public:
-    explicit TWorker(const TSearchJob& job) : Job(job) {}
+    explicit TWorker(const TSearchJob& job) : Probe(job.Scanner), Job(job) {}
 
     // The reader of the bodies of that magazine. Articles are handed out in archive order, so
     // a thread goes from one magazine to the next: it keeps the files of one at a time.
@@ -124,6 +125,7 @@ class TWorker {
 
     TPieceScanBuffer Buffer;
     TBodyMatch Match;
+    TStoredProbe Probe;
 
   private:
     const TSearchJob& Job;
@@ -146,8 +148,14 @@ TOutcome TestArticle(const TSearchJob& job, const TItem& item, TWorker& worker) 
     try {
         TSearchBodies& bodies = worker.Bodies(item.Magazine);
         if (bodies.Start(article.Body, problem)) {
-            scanned = ScanBodyPieces(bodies, job.Scanner, worker.Buffer, worker.Match);
-            if (scanned == PieceScanFailed) problem = bodies.Problem();
+            // Most bodies hold no match: their stored bytes can show it before any is
+            // expanded. The empty phrase matches every text.
+            if (job.Scanner.Length() > 0 && bodies.CannotHold(worker.Probe)) {
+                scanned = PieceScanNoMatch;
+            } else if (job.Scanner.Length() == 0 || bodies.Start(article.Body, problem)) {
+                scanned = ScanBodyPieces(bodies, job.Scanner, worker.Buffer, worker.Match);
+                if (scanned == PieceScanFailed) problem = bodies.Problem();
+            }
         }
     } catch (const std::bad_alloc&) {
         scanned = PieceScanFailed;

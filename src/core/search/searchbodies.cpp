@@ -137,6 +137,38 @@ bool TSearchBodies::Refill() {
     return got > 0;
 }
 
+bool TSearchBodies::CannotHold(TStoredProbe& probe) {
+    if (File == nullptr) return false;
+    probe.Reset(Body->Packed);
+    bool cannot = false;
+    try {
+        StoredBuffer(StoredPiece);
+        // Small first, as the scan reads: a phrase whose bytes are everywhere is seen in the
+        // first piece, and the body is read again from its start at little cost.
+        for (size_t want = FirstStoredPiece;; want = StoredPiece) {
+            if (StoredLeft == 0) {
+                cannot = probe.Text() <= MaxExpandedLength;
+                break;
+            }
+            const auto n = static_cast<size_t>(std::min<uint64_t>(StoredLeft, want));
+            const size_t got = File->ReadAt(Stored.get(), n, StoredNext);
+            // A short read is what the scan would stop at too: it has the last word.
+            if (got < n) break;
+            // Each piece starts on the key's start (whole key lengths come before it).
+            probe.Take(reinterpret_cast<uint8_t*>(Stored.get()), got, Body->Scrambled);
+            StoredNext += got;
+            StoredLeft -= got;
+            if (probe.SawBoth()) break;
+        }
+    } catch (const TRunError&) {
+    } catch (const std::bad_alloc&) {
+    }
+    // The body's reading is used up either way.
+    File = nullptr;
+    Body = nullptr;
+    return cannot;
+}
+
 bool TSearchBodies::Next(char* out, size_t capacity, size_t& produced) {
     produced = 0;
     if (File == nullptr) return true;

@@ -13,6 +13,7 @@
 #include "core/catalogue/bodyref.h"
 #include "core/search/piecescan.h"
 #include "core/search/searchfiles.h"
+#include "core/search/storedprobe.h"
 
 namespace core {
 
@@ -35,6 +36,14 @@ class TSearchBodies : public TPieceSource {
     // damaged, with the reason in Problem().
     bool Next(char* out, size_t capacity, size_t& produced) override;
     const std::string& Problem() const { return PieceProblem; }
+
+    // Reads the stored bytes of the body that Start began, in place of its text, and tells
+    // whether they show that it cannot hold the phrase: all of them read, not both of the
+    // probe's bytes in their text, and that text not long enough to be damaged. False
+    // as soon as both bytes have been seen, and on anything else (a failed read among them):
+    // the body is then scanned as ever, from a new Start. Either way the reading that Start
+    // began is used up.
+    bool CannotHold(TStoredProbe& probe);
 
     // Data files kept open at most. A department gathers articles from every issue, so the
     // catalogue order goes from file to file: the largest magazine's 32 files all stay open.
@@ -66,6 +75,8 @@ class TSearchBodies : public TPieceSource {
     // core's second-level cache.
     static constexpr size_t StoredPiece = TPieceScanBuffer::Piece * 4;
     static constexpr size_t FirstStoredPiece = TPieceScanBuffer::FirstPiece;
+    static_assert(StoredPiece % ScrambleKeyLength == 0 && FirstStoredPiece % ScrambleKeyLength == 0,
+                  "each stored piece starts on the key's start");
     size_t StoredWant = FirstStoredPiece;
     size_t StoredCapacity = 0;
     TPacketExpander Packets; // a packed body, descrambled as it is expanded

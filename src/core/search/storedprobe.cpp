@@ -1,0 +1,187 @@
+#include "core/search/storedprobe.h"
+
+#include "core/body/packets.h"
+#include "core/catalogue/scramble.h"
+#include "core/search/bodyscan.h"
+
+#include <algorithm>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define MAGVIEW_X86 1
+#include <immintrin.h>
+#endif
+
+namespace core {
+
+namespace {
+
+// The stored bytes a count has gone over: how many are each chosen byte.
+struct TCounts {
+    uint64_t Chosen1 = 0, Chosen2 = 0;
+};
+
+// The bytes from `from` on, one at a time, as the vector loops take them.
+void TakeBytes(uint8_t* stored, size_t from, size_t count, const uint8_t* key, size_t phase,
+               uint8_t byte1, uint8_t fold1, uint8_t byte2, uint8_t fold2, TCounts& counts) {
+    for (size_t i = from; i < count; ++i) {
+        if (key != nullptr) {
+            stored[i] = static_cast<uint8_t>(stored[i] ^ key[phase]);
+            if (++phase == ScrambleRingLength) phase = 0;
+        }
+        counts.Chosen1 += (stored[i] | fold1) == byte1 ? 1u : 0u;
+        counts.Chosen2 += (stored[i] | fold2) == byte2 ? 1u : 0u;
+    }
+}
+
+#if defined(MAGVIEW_X86)
+void TakeNarrow(uint8_t* stored, size_t count, const uint8_t* key, uint8_t byte1, uint8_t fold1,
+                uint8_t byte2, uint8_t fold2, TCounts& counts) {
+    const __m128i b1 = _mm_set1_epi8(static_cast<char>(byte1)),
+                  f1 = _mm_set1_epi8(static_cast<char>(fold1)),
+                  b2 = _mm_set1_epi8(static_cast<char>(byte2)),
+                  f2 = _mm_set1_epi8(static_cast<char>(fold2));
+    size_t i = 0, phase = 0;
+    // Kept in registers: the stores of plain bytes may alias anything a reference names.
+    uint64_t chosen1 = 0, chosen2 = 0;
+    for (; count - i >= 16; i += 16) {
+        auto* at = reinterpret_cast<__m128i*>(stored + i);
+        __m128i v = _mm_loadu_si128(at);
+        if (key != nullptr) {
+            v = _mm_xor_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + phase)));
+            _mm_storeu_si128(at, v);
+            phase += 16;
+            if (phase >= ScrambleRingLength) phase -= ScrambleRingLength;
+        }
+        chosen1 += static_cast<unsigned>(__builtin_popcount(
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, f1), b1)))));
+        chosen2 += static_cast<unsigned>(__builtin_popcount(
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, f2), b2)))));
+    }
+    counts.Chosen1 += chosen1;
+    counts.Chosen2 += chosen2;
+    TakeBytes(stored, i, count, key, phase, byte1, fold1, byte2, fold2, counts);
+}
+
+__attribute__((target("avx2,popcnt"))) void TakeAvx2(uint8_t* stored, size_t count,
+                                                     const uint8_t* key, uint8_t byte1,
+                                                     uint8_t fold1, uint8_t byte2, uint8_t fold2,
+                                                     TCounts& counts) {
+    const __m256i b1 = _mm256_set1_epi8(static_cast<char>(byte1)),
+                  f1 = _mm256_set1_epi8(static_cast<char>(fold1)),
+                  b2 = _mm256_set1_epi8(static_cast<char>(byte2)),
+                  f2 = _mm256_set1_epi8(static_cast<char>(fold2));
+    size_t i = 0, phase = 0;
+    // Kept in registers: the stores of plain bytes may alias anything a reference names.
+    uint64_t chosen1 = 0, chosen2 = 0;
+    for (; count - i >= 32; i += 32) {
+        auto* at = reinterpret_cast<__m256i*>(stored + i);
+        __m256i v = _mm256_loadu_si256(at);
+        if (key != nullptr) {
+            v = _mm256_xor_si256(v,
+                                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(key + phase)));
+            _mm256_storeu_si256(at, v);
+            phase += 32;
+            if (phase >= ScrambleRingLength) phase -= ScrambleRingLength;
+        }
+        chosen1 += static_cast<unsigned>(_mm_popcnt_u32(static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(v, f1), b1)))));
+        chosen2 += static_cast<unsigned>(_mm_popcnt_u32(static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(v, f2), b2)))));
+    }
+    counts.Chosen1 += chosen1;
+    counts.Chosen2 += chosen2;
+    TakeBytes(stored, i, count, key, phase, byte1, fold1, byte2, fold2, counts);
+}
+
+__attribute__((target("avx512f,avx512bw,popcnt"))) void
+TakeAvx512(uint8_t* stored, size_t count, const uint8_t* key, uint8_t byte1, uint8_t fold1,
+           uint8_t byte2, uint8_t fold2, TCounts& counts) {
+    const __m512i b1 = _mm512_set1_epi8(static_cast<char>(byte1)),
+                  f1 = _mm512_set1_epi8(static_cast<char>(fold1)),
+                  b2 = _mm512_set1_epi8(static_cast<char>(byte2)),
+                  f2 = _mm512_set1_epi8(static_cast<char>(fold2));
+    size_t i = 0, phase = 0;
+    // Kept in registers: the stores of plain bytes may alias anything a reference names.
+    uint64_t chosen1 = 0, chosen2 = 0;
+    for (; count - i >= 64; i += 64) {
+        __m512i v = _mm512_loadu_si512(stored + i);
+        if (key != nullptr) {
+            v = _mm512_xor_si512(v, _mm512_loadu_si512(key + phase));
+            _mm512_storeu_si512(stored + i, v);
+            phase += 64;
+            if (phase >= ScrambleRingLength) phase -= ScrambleRingLength;
+        }
+        chosen1 += static_cast<uint64_t>(
+            _mm_popcnt_u64(_mm512_cmpeq_epi8_mask(_mm512_or_si512(v, f1), b1)));
+        chosen2 += static_cast<uint64_t>(
+            _mm_popcnt_u64(_mm512_cmpeq_epi8_mask(_mm512_or_si512(v, f2), b2)));
+    }
+    counts.Chosen1 += chosen1;
+    counts.Chosen2 += chosen2;
+    TakeBytes(stored, i, count, key, phase, byte1, fold1, byte2, fold2, counts);
+}
+#endif
+
+} // namespace
+
+TStoredProbe::TStoredProbe(const TPhraseScanner& scanner, TVectorWidth width)
+    : Byte1(scanner.First().Byte), Fold1(scanner.First().Fold), Byte2(scanner.Second().Byte),
+      Fold2(scanner.Second().Fold), Width(UsableVectorWidth(width)) {}
+
+void TStoredProbe::Reset(bool packed) {
+    Packed = packed;
+    Chosen1 = Chosen2 = Headers1 = Headers2 = 0;
+    TextLength = 0;
+    Carry = 0;
+}
+
+void TStoredProbe::Take(uint8_t* stored, size_t count, bool scrambled) {
+    // A block at a time, counted and then walked while it is in the core's first cache: the
+    // walk waits on every header's load. Each block starts on the key ring's start.
+    constexpr size_t Block = ScrambleRingLength * 8;
+    for (size_t at = 0; at < count; at += Block)
+        TakeBlock(stored + at, std::min(Block, count - at), scrambled);
+}
+
+void TStoredProbe::TakeBlock(uint8_t* stored, size_t count, bool scrambled) {
+    const uint8_t* const key = scrambled ? ScrambleKeyRing() : nullptr;
+    TCounts counts;
+#if defined(MAGVIEW_X86)
+    if (Width == TVectorWidth::Avx512)
+        TakeAvx512(stored, count, key, Byte1, Fold1, Byte2, Fold2, counts);
+    else if (Width == TVectorWidth::Avx2)
+        TakeAvx2(stored, count, key, Byte1, Fold1, Byte2, Fold2, counts);
+    else
+        TakeNarrow(stored, count, key, Byte1, Fold1, Byte2, Fold2, counts);
+#else
+    TakeBytes(stored, 0, count, key, 0, Byte1, Fold1, Byte2, Fold2, counts);
+#endif
+    Chosen1 += counts.Chosen1;
+    Chosen2 += counts.Chosen2;
+    if (!Packed) {
+        TextLength += count;
+        return;
+    }
+    // From header to header, now that the bytes are plain; a packet may run on into the
+    // next bytes. A last packet cut short is counted whole: more text, never less.
+    size_t pos = Carry;
+    uint64_t text = 0, headers1 = 0, headers2 = 0;
+    while (pos < count) {
+        const uint8_t k = stored[pos];
+        headers1 += (k | Fold1) == Byte1 ? 1u : 0u;
+        headers2 += (k | Fold2) == Byte2 ? 1u : 0u;
+        if (k <= MaxLiteralPacket) {
+            text += k;
+            pos += 1 + size_t{k};
+        } else {
+            text += k - MaxLiteralPacket;
+            pos += 2;
+        }
+    }
+    Carry = pos - count;
+    TextLength += text;
+    Headers1 += headers1;
+    Headers2 += headers2;
+}
+
+} // namespace core
