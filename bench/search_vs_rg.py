@@ -8,7 +8,9 @@ unpacking gives:
   large     the same with articles of about 300 KB
   archive   ten magazines like the maximal one, searched in one run (`qwi search -e P DIR...`)
   disks     a hundred small magazines of 4 files of 10 articles, as an archive of floppy disks
-Four phrases: one found nowhere, one on every body's last line, one on every body's first
+Five phrases: two found nowhere, one of them with letters no body holds (its stored bytes
+show that before any text is made) and one with letters every body holds (each body is
+expanded and scanned to its end), one on every body's last line, one on every body's first
 line, and a single letter. `qwi search --in body` (its default threads, and -j 1) lists the
 articles that hold the phrase and stops reading each at its first hit, so its peers are the
 programs that list files and stop at a file's first hit: `rg -j1 -l -i -F`, `rg -l -i -F` with
@@ -50,6 +52,7 @@ from magazine import build_magazine
 
 PHRASES = [
     ("nowhere", "magnetic quux"),
+    ("nowhere/all", "reviewdisk"),
     ("every body", "end of article"),
     ("first line", "begins here"),
     ("one letter", "e"),
@@ -213,7 +216,7 @@ def timed_each(commands, out_path):
 def pool_rows(args, qwi, rg, magazines, plains, out):
     """Medians of one pool over the archive against a pool per magazine, per phrase."""
     rows = []
-    for label, phrase in PHRASES[:2]:
+    for label, phrase in PHRASES[:3]:
         runs = {
             "pool": [[qwi, "search", "--in", "body", "-e", phrase] + magazines],
             "pool j1": [[qwi, "search", "--in", "body", "-j", "1", "-e", phrase] + magazines],
@@ -347,7 +350,8 @@ def main():
     for name, rows in pools:
         print_pools(name, rows)
     print("targets: qwi / rg <= 1.0 and qwi j1 / rg j1 <= 1.2 on every phrase; with the "
-          "phrase found nowhere on the large corpus qwi / floor and qwi j1 / floor j1 <= 1.5")
+          "phrase found nowhere on the large corpus qwi / floor and qwi j1 / floor j1 <= 1.5"
+          " (nowhere/all: the same phrase kind with every body scanned to its end)")
     if failed:
         sys.exit("search_vs_rg: the hit sets differ")
 
