@@ -4,6 +4,7 @@
 #include "core/catalogue/bodyref.h"
 #include "core/common/fieldtext.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -37,11 +38,30 @@ constexpr std::array<uint8_t, MaxArticles> LoadedOrder() {
     return order;
 }
 
+// A department's article slots, 0..MaxArticles-1, made as they are first written: most
+// departments hold a few of their 64 articles, and an archive of hundreds of magazines would
+// otherwise make and clear 64 for each of their departments. A slot comes from its members'
+// defaults. The slots are filled while the catalogue loads, before anyone keeps a reference to
+// one: a new slot may move those before it.
+class TArticleSlots {
+  public:
+    TArticle& operator[](size_t slot) {
+        if (slot >= Slots.size()) Slots.resize(std::min<size_t>(slot + 1, MaxArticles));
+        return Slots.at(slot);
+    }
+    const TArticle& operator[](size_t slot) const { return Slots.at(slot); }
+    // The slots made so far: at least the department's Count.
+    std::vector<TArticle>::const_iterator begin() const { return Slots.begin(); }
+    std::vector<TArticle>::const_iterator end() const { return Slots.end(); }
+
+  private:
+    std::vector<TArticle> Slots;
+};
+
 struct TDepartment {
     std::string Name; // at most 50 characters, letter case of the first record that named it
-    // In the order they were filed in, slots 0..Count-1. Each article starts from its own
-    // member defaults, so a new department is not cleared byte by byte first.
-    std::array<TArticle, MaxArticles> Articles;
+    // In the order they were filed in, slots 0..Count-1.
+    TArticleSlots Articles;
     // The slot of the article numbered n is Order[n - 1]: sorting rewrites these 64 bytes
     // instead of moving the articles.
     std::array<uint8_t, MaxArticles> Order = LoadedOrder();
