@@ -2,7 +2,8 @@
 // byte (packed, scrambled, the vector width and a letter of a phrase), one byte that chooses
 // the piece sizes and the phrase's other letter, then the stored block. The pieces must make
 // the text the whole pipeline gives, and never more than was asked; a body whose stored bytes
-// are found unable to hold the phrase must have a text that does not, and is not damaged.
+// are found unable to hold the phrase must have a text that does not, and is not damaged; else
+// the pieces read on from there are the whole text.
 #include "core/body/bodyread.h"
 #include "core/search/bodyscan.h"
 #include "core/search/searchbodies.h"
@@ -46,10 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TPhraseScanner scanner(phrase);
     TStoredProbe probe(scanner, Widths[(data[0] >> 2) & 3]);
     Check(bodies.Start(body, problem));
-    if (bodies.CannotHold(probe))
+    // When the stored bytes may hold the phrase, the reader goes on from the body's start: the
+    // pieces below are its text all the same.
+    if (bodies.CannotHold(probe)) {
         Check(outcome == BodyOk && scanner.Find(expected) == TPhraseScanner::npos);
-
-    Check(bodies.Start(body, problem));
+        Check(bodies.Start(body, problem));
+    }
     static std::vector<char> out(8192 + TPieceSource::PieceSlack);
     // The pieces are compared with the text as they come: a copy of texts of up to 16 MiB,
     // grown piece by piece, cost more than the search's reading.

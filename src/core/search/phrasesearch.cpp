@@ -152,7 +152,7 @@ TOutcome TestArticle(const TSearchJob& job, const TItem& item, TWorker& worker) 
             // expanded. The empty phrase matches every text.
             if (job.Scanner.Length() > 0 && bodies.CannotHold(worker.Probe)) {
                 scanned = PieceScanNoMatch;
-            } else if (job.Scanner.Length() == 0 || bodies.Start(article.Body, problem)) {
+            } else {
                 scanned = ScanBodyPieces(bodies, job.Scanner, worker.Buffer, worker.Match);
                 if (scanned == PieceScanFailed) problem = bodies.Problem();
             }

@@ -118,7 +118,7 @@ bool TSearchBodies::Start(const TBodyRef& body, std::string& problem) {
         Packets.Reset(body.Scrambled);
         StoredNext = body.Offset;
         StoredLeft = available;
-        Given = InPos = InEnd = 0;
+        Given = InPos = InEnd = Kept = KeptAt = 0;
         StoredWant = FirstStoredPiece;
         return true;
     });
@@ -140,33 +140,53 @@ bool TSearchBodies::Refill() {
 bool TSearchBodies::CannotHold(TStoredProbe& probe) {
     if (File == nullptr) return false;
     probe.Reset(Body->Packed);
-    bool cannot = false;
+    const uint64_t start = StoredNext, available = StoredLeft;
+    size_t pieces = 0, got = 0;
+    bool cannot = false, failed = false;
     try {
         StoredBuffer(StoredPiece);
         // Small first, as the scan reads: a phrase whose bytes are everywhere is seen in the
-        // first piece, and the body is read again from its start at little cost.
+        // first piece, which the scan then takes from the buffer.
         for (size_t want = FirstStoredPiece;; want = StoredPiece) {
             if (StoredLeft == 0) {
                 cannot = probe.Text() <= MaxExpandedLength;
                 break;
             }
             const auto n = static_cast<size_t>(std::min<uint64_t>(StoredLeft, want));
-            const size_t got = File->ReadAt(Stored.get(), n, StoredNext);
-            // A short read is what the scan would stop at too: it has the last word.
-            if (got < n) break;
+            got = File->ReadAt(Stored.get(), n, StoredNext);
+            ++pieces;
             // Each piece starts on the key's start (whole key lengths come before it).
-            probe.Take(reinterpret_cast<uint8_t*>(Stored.get()), got, Body->Scrambled);
+            probe.Take(reinterpret_cast<const uint8_t*>(Stored.get()), got, Body->Scrambled);
             StoredNext += got;
-            StoredLeft -= got;
+            // A short read ends the text there, as it does for the scan.
+            StoredLeft = got < n ? 0 : StoredLeft - got;
             if (probe.SawBoth()) break;
         }
     } catch (const TRunError&) {
+        failed = true;
     } catch (const std::bad_alloc&) {
+        failed = true;
     }
-    // The body's reading is used up either way.
-    File = nullptr;
-    Body = nullptr;
-    return cannot;
+    if (cannot) {
+        File = nullptr;
+        Body = nullptr;
+        return true;
+    }
+    // The scan reads the body from its start: its first piece from the buffer when that is all
+    // that was read, else from the file again (where a failure is met again and told).
+    Packets.Reset(Body->Scrambled);
+    Given = 0;
+    StoredWant = StoredPiece;
+    if (failed || pieces != 1) {
+        StoredNext = start;
+        StoredLeft = available;
+        StoredWant = FirstStoredPiece;
+        got = 0;
+    }
+    InPos = KeptAt = 0;
+    InEnd = Body->Packed ? got : 0;
+    Kept = Body->Packed ? 0 : got;
+    return false;
 }
 
 bool TSearchBodies::Next(char* out, size_t capacity, size_t& produced) {
@@ -196,6 +216,15 @@ bool TSearchBodies::Next(char* out, size_t capacity, size_t& produced) {
         }
         // Whole key periods, so that each piece descrambles on its own.
         capacity -= capacity % ScrambleKeyLength;
+        if (Kept > 0) {
+            // The first stored piece, read already: given from the buffer.
+            produced = std::min(Kept, capacity);
+            std::memcpy(out, Stored.get() + KeptAt, produced);
+            if (Body->Scrambled) Descramble(reinterpret_cast<uint8_t*>(out), produced);
+            KeptAt += produced;
+            Kept -= produced;
+            return true;
+        }
         if (StoredLeft == 0) return true;
         const size_t want = static_cast<size_t>(std::min<uint64_t>(StoredLeft, capacity));
         produced = File->ReadAt(out, want, StoredNext);

@@ -39,10 +39,10 @@ class TSearchBodies : public TPieceSource {
 
     // Reads the stored bytes of the body that Start began, in place of its text, and tells
     // whether they show that it cannot hold the phrase: all of them read, not both of the
-    // probe's bytes in their text, and that text not long enough to be damaged. False
-    // as soon as both bytes have been seen, and on anything else (a failed read among them):
-    // the body is then scanned as ever, from a new Start. Either way the reading that Start
-    // began is used up.
+    // probe's bytes in their text, and that text not long enough to be damaged; the body is
+    // then done with. False as soon as both bytes have been seen, and on anything else (a
+    // failed read among them): Next then gives the body's text from its start, as after
+    // Start.
     bool CannotHold(TStoredProbe& probe);
 
     // Data files kept open at most. A department gathers articles from every issue, so the
@@ -87,6 +87,7 @@ class TSearchBodies : public TPieceSource {
     uint64_t StoredNext = 0, StoredLeft = 0; // where the next stored bytes are, how many
     size_t Given = 0;                        // text bytes given so far
     size_t InPos = 0, InEnd = 0;             // stored bytes of a packed body not yet expanded
+    size_t Kept = 0, KeptAt = 0; // stored bytes of a plain body read by CannotHold, not given
     std::string PieceProblem;
 };
 

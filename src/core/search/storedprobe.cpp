@@ -20,22 +20,26 @@ struct TCounts {
     uint64_t Chosen1 = 0, Chosen2 = 0;
 };
 
-// The bytes from `from` on, one at a time, as the vector loops take them.
-void TakeBytes(uint8_t* stored, size_t from, size_t count, const uint8_t* key, size_t phase,
-               uint8_t byte1, uint8_t fold1, uint8_t byte2, uint8_t fold2, TCounts& counts) {
+// The bytes from `from` on, one at a time, as the vector loops take them: counted, and when
+// scrambled descrambled to plain.
+void TakeBytes(const uint8_t* stored, uint8_t* plain, size_t from, size_t count, const uint8_t* key,
+               size_t phase, uint8_t byte1, uint8_t fold1, uint8_t byte2, uint8_t fold2,
+               TCounts& counts) {
     for (size_t i = from; i < count; ++i) {
+        uint8_t b = stored[i];
         if (key != nullptr) {
-            stored[i] = static_cast<uint8_t>(stored[i] ^ key[phase]);
+            b = static_cast<uint8_t>(b ^ key[phase]);
+            plain[i] = b;
             if (++phase == ScrambleRingLength) phase = 0;
         }
-        counts.Chosen1 += (stored[i] | fold1) == byte1 ? 1u : 0u;
-        counts.Chosen2 += (stored[i] | fold2) == byte2 ? 1u : 0u;
+        counts.Chosen1 += (b | fold1) == byte1 ? 1u : 0u;
+        counts.Chosen2 += (b | fold2) == byte2 ? 1u : 0u;
     }
 }
 
 #if defined(MAGVIEW_X86)
-void TakeNarrow(uint8_t* stored, size_t count, const uint8_t* key, uint8_t byte1, uint8_t fold1,
-                uint8_t byte2, uint8_t fold2, TCounts& counts) {
+void TakeNarrow(const uint8_t* stored, uint8_t* plain, size_t count, const uint8_t* key,
+                uint8_t byte1, uint8_t fold1, uint8_t byte2, uint8_t fold2, TCounts& counts) {
     const __m128i b1 = _mm_set1_epi8(static_cast<char>(byte1)),
                   f1 = _mm_set1_epi8(static_cast<char>(fold1)),
                   b2 = _mm_set1_epi8(static_cast<char>(byte2)),
@@ -44,11 +48,10 @@ void TakeNarrow(uint8_t* stored, size_t count, const uint8_t* key, uint8_t byte1
     // Kept in registers: the stores of plain bytes may alias anything a reference names.
     uint64_t chosen1 = 0, chosen2 = 0;
     for (; count - i >= 16; i += 16) {
-        auto* at = reinterpret_cast<__m128i*>(stored + i);
-        __m128i v = _mm_loadu_si128(at);
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + i));
         if (key != nullptr) {
             v = _mm_xor_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + phase)));
-            _mm_storeu_si128(at, v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(plain + i), v);
             phase += 16;
             if (phase >= ScrambleRingLength) phase -= ScrambleRingLength;
         }
@@ -59,13 +62,13 @@ void TakeNarrow(uint8_t* stored, size_t count, const uint8_t* key, uint8_t byte1
     }
     counts.Chosen1 += chosen1;
     counts.Chosen2 += chosen2;
-    TakeBytes(stored, i, count, key, phase, byte1, fold1, byte2, fold2, counts);
+    TakeBytes(stored, plain, i, count, key, phase, byte1, fold1, byte2, fold2, counts);
 }
 
-__attribute__((target("avx2,popcnt"))) void TakeAvx2(uint8_t* stored, size_t count,
-                                                     const uint8_t* key, uint8_t byte1,
-                                                     uint8_t fold1, uint8_t byte2, uint8_t fold2,
-                                                     TCounts& counts) {
+__attribute__((target("avx2,popcnt"))) void TakeAvx2(const uint8_t* stored, uint8_t* plain,
+                                                     size_t count, const uint8_t* key,
+                                                     uint8_t byte1, uint8_t fold1, uint8_t byte2,
+                                                     uint8_t fold2, TCounts& counts) {
     const __m256i b1 = _mm256_set1_epi8(static_cast<char>(byte1)),
                   f1 = _mm256_set1_epi8(static_cast<char>(fold1)),
                   b2 = _mm256_set1_epi8(static_cast<char>(byte2)),
@@ -74,12 +77,11 @@ __attribute__((target("avx2,popcnt"))) void TakeAvx2(uint8_t* stored, size_t cou
     // Kept in registers: the stores of plain bytes may alias anything a reference names.
     uint64_t chosen1 = 0, chosen2 = 0;
     for (; count - i >= 32; i += 32) {
-        auto* at = reinterpret_cast<__m256i*>(stored + i);
-        __m256i v = _mm256_loadu_si256(at);
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stored + i));
         if (key != nullptr) {
             v = _mm256_xor_si256(v,
                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(key + phase)));
-            _mm256_storeu_si256(at, v);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(plain + i), v);
             phase += 32;
             if (phase >= ScrambleRingLength) phase -= ScrambleRingLength;
         }
@@ -90,12 +92,12 @@ __attribute__((target("avx2,popcnt"))) void TakeAvx2(uint8_t* stored, size_t cou
     }
     counts.Chosen1 += chosen1;
     counts.Chosen2 += chosen2;
-    TakeBytes(stored, i, count, key, phase, byte1, fold1, byte2, fold2, counts);
+    TakeBytes(stored, plain, i, count, key, phase, byte1, fold1, byte2, fold2, counts);
 }
 
 __attribute__((target("avx512f,avx512bw,popcnt"))) void
-TakeAvx512(uint8_t* stored, size_t count, const uint8_t* key, uint8_t byte1, uint8_t fold1,
-           uint8_t byte2, uint8_t fold2, TCounts& counts) {
+TakeAvx512(const uint8_t* stored, uint8_t* plain, size_t count, const uint8_t* key, uint8_t byte1,
+           uint8_t fold1, uint8_t byte2, uint8_t fold2, TCounts& counts) {
     const __m512i b1 = _mm512_set1_epi8(static_cast<char>(byte1)),
                   f1 = _mm512_set1_epi8(static_cast<char>(fold1)),
                   b2 = _mm512_set1_epi8(static_cast<char>(byte2)),
@@ -107,7 +109,7 @@ TakeAvx512(uint8_t* stored, size_t count, const uint8_t* key, uint8_t byte1, uin
         __m512i v = _mm512_loadu_si512(stored + i);
         if (key != nullptr) {
             v = _mm512_xor_si512(v, _mm512_loadu_si512(key + phase));
-            _mm512_storeu_si512(stored + i, v);
+            _mm512_storeu_si512(plain + i, v);
             phase += 64;
             if (phase >= ScrambleRingLength) phase -= ScrambleRingLength;
         }
@@ -118,7 +120,7 @@ TakeAvx512(uint8_t* stored, size_t count, const uint8_t* key, uint8_t byte1, uin
     }
     counts.Chosen1 += chosen1;
     counts.Chosen2 += chosen2;
-    TakeBytes(stored, i, count, key, phase, byte1, fold1, byte2, fold2, counts);
+    TakeBytes(stored, plain, i, count, key, phase, byte1, fold1, byte2, fold2, counts);
 }
 #endif
 
@@ -126,7 +128,8 @@ TakeAvx512(uint8_t* stored, size_t count, const uint8_t* key, uint8_t byte1, uin
 
 TStoredProbe::TStoredProbe(const TPhraseScanner& scanner, TVectorWidth width)
     : Byte1(scanner.First().Byte), Fold1(scanner.First().Fold), Byte2(scanner.Second().Byte),
-      Fold2(scanner.Second().Fold), Width(UsableVectorWidth(width)) {}
+      Fold2(scanner.Second().Fold), Width(UsableVectorWidth(width)),
+      Scratch(std::make_unique_for_overwrite<uint8_t[]>(ScratchSize)) {}
 
 void TStoredProbe::Reset(bool packed) {
     Packed = packed;
@@ -135,26 +138,27 @@ void TStoredProbe::Reset(bool packed) {
     Carry = 0;
 }
 
-void TStoredProbe::Take(uint8_t* stored, size_t count, bool scrambled) {
-    // A block at a time, counted and then walked while it is in the core's first cache: the
-    // walk waits on every header's load. Each block starts on the key ring's start.
-    constexpr size_t Block = ScrambleRingLength * 8;
-    for (size_t at = 0; at < count; at += Block)
-        TakeBlock(stored + at, std::min(Block, count - at), scrambled);
+void TStoredProbe::Take(const uint8_t* stored, size_t count, bool scrambled) {
+    // A block at a time, counted (and descrambled into the scratch buffer) and then walked
+    // while it is in the core's first cache: the walk waits on every header's load. Each
+    // block starts on the key ring's start.
+    for (size_t at = 0; at < count; at += ScratchSize)
+        TakeBlock(stored + at, std::min(ScratchSize, count - at), scrambled);
 }
 
-void TStoredProbe::TakeBlock(uint8_t* stored, size_t count, bool scrambled) {
+void TStoredProbe::TakeBlock(const uint8_t* stored, size_t count, bool scrambled) {
     const uint8_t* const key = scrambled ? ScrambleKeyRing() : nullptr;
+    uint8_t* const plain = Scratch.get();
     TCounts counts;
 #if defined(MAGVIEW_X86)
     if (Width == TVectorWidth::Avx512)
-        TakeAvx512(stored, count, key, Byte1, Fold1, Byte2, Fold2, counts);
+        TakeAvx512(stored, plain, count, key, Byte1, Fold1, Byte2, Fold2, counts);
     else if (Width == TVectorWidth::Avx2)
-        TakeAvx2(stored, count, key, Byte1, Fold1, Byte2, Fold2, counts);
+        TakeAvx2(stored, plain, count, key, Byte1, Fold1, Byte2, Fold2, counts);
     else
-        TakeNarrow(stored, count, key, Byte1, Fold1, Byte2, Fold2, counts);
+        TakeNarrow(stored, plain, count, key, Byte1, Fold1, Byte2, Fold2, counts);
 #else
-    TakeBytes(stored, 0, count, key, 0, Byte1, Fold1, Byte2, Fold2, counts);
+    TakeBytes(stored, plain, 0, count, key, 0, Byte1, Fold1, Byte2, Fold2, counts);
 #endif
     Chosen1 += counts.Chosen1;
     Chosen2 += counts.Chosen2;
@@ -162,12 +166,13 @@ void TStoredProbe::TakeBlock(uint8_t* stored, size_t count, bool scrambled) {
         TextLength += count;
         return;
     }
-    // From header to header, now that the bytes are plain; a packet may run on into the
-    // next bytes. A last packet cut short is counted whole: more text, never less.
+    // From header to header over the plain bytes; a packet may run on into the next bytes.
+    // A last packet cut short is counted whole: more text, never less.
+    const uint8_t* const bytes = scrambled ? plain : stored;
     size_t pos = Carry;
     uint64_t text = 0, headers1 = 0, headers2 = 0;
     while (pos < count) {
-        const uint8_t k = stored[pos];
+        const uint8_t k = bytes[pos];
         headers1 += (k | Fold1) == Byte1 ? 1u : 0u;
         headers2 += (k | Fold2) == Byte2 ? 1u : 0u;
         if (k <= MaxLiteralPacket) {

@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
+#include "core/catalogue/scramble.h"
 #include "core/common/processor.h"
 
 namespace core {
@@ -23,9 +25,9 @@ class TStoredProbe {
     // A new body, packed or not.
     void Reset(bool packed);
 
-    // Takes the next stored bytes of the body, descrambling them in place when scrambled (the
-    // first of them at the key's first position).
-    void Take(uint8_t* stored, size_t count, bool scrambled);
+    // Takes the next stored bytes of the body, the first of them at the key's first position
+    // when scrambled; they are left as they are.
+    void Take(const uint8_t* stored, size_t count, bool scrambled);
 
     // Whether both chosen bytes are in the text of the bytes taken: only then can it hold
     // the phrase.
@@ -33,8 +35,12 @@ class TStoredProbe {
     // The text the bytes taken give, or more where the last packet is cut short.
     uint64_t Text() const { return TextLength; }
 
+    // Stored bytes taken at a time: a whole number of the key ring's lengths, small enough to
+    // stay in the core's first cache.
+    static constexpr size_t ScratchSize = ScrambleRingLength * 8;
+
   private:
-    void TakeBlock(uint8_t* stored, size_t count, bool scrambled);
+    void TakeBlock(const uint8_t* stored, size_t count, bool scrambled);
 
     uint8_t Byte1, Fold1, Byte2, Fold2;
     TVectorWidth Width;
@@ -42,7 +48,8 @@ class TStoredProbe {
     uint64_t Chosen1 = 0, Chosen2 = 0;   // stored bytes that are a chosen byte
     uint64_t Headers1 = 0, Headers2 = 0; // of them, packet headers
     uint64_t TextLength = 0;
-    size_t Carry = 0; // bytes of the packet at hand still to come
+    size_t Carry = 0;                   // bytes of the packet at hand still to come
+    std::unique_ptr<uint8_t[]> Scratch; // a block of scrambled bytes, descrambled
 };
 
 } // namespace core

@@ -12,6 +12,7 @@
 #include "core/search/bodyscan.h"
 #include "core/search/searchbodies.h"
 #include "core/search/storedprobe.h"
+#include "support/searchpieces.h"
 #include "support/tempdir.h"
 
 using namespace core;
@@ -47,6 +48,8 @@ struct TStream {
 };
 
 // What the search's reader makes of the body: whether its stored bytes cannot hold the phrase.
+// When they may, the reader then gives the text from its start, as after Start: the same
+// text as reading the body piece by piece from a new Start.
 bool CannotHold(const TTempDir& dir, const TBodyRef& body, const std::string& phrase,
                 TVectorWidth width) {
     TSearchBodies bodies(dir.Path.string());
@@ -54,7 +57,23 @@ bool CannotHold(const TTempDir& dir, const TBodyRef& body, const std::string& ph
     TStoredProbe probe(scanner, width);
     std::string problem;
     if (!bodies.Start(body, problem)) return false;
-    return bodies.CannotHold(probe);
+    if (bodies.CannotHold(probe)) return true;
+    std::string text, expected;
+    // Pieces smaller than the first stored piece, which is then given in several.
+    constexpr size_t Capacity = ScrambleKeyLength * 7;
+    std::vector<char> piece(Capacity + TPieceSource::PieceSlack);
+    bool read = true;
+    for (size_t produced = 1; read && produced > 0;) {
+        read = bodies.Next(piece.data(), Capacity, produced);
+        text.append(piece.data(), produced);
+    }
+    TSearchBodies again(dir.Path.string());
+    // A damaged body fails either way.
+    EXPECT_EQ(ReadInPieces(again, body, expected, problem), read);
+    if (read) {
+        EXPECT_TRUE(text == expected) << text.size() << " bytes, not " << expected.size();
+    }
+    return false;
 }
 
 // The answer from the text itself: one of the chosen bytes missing, and not damaged.
