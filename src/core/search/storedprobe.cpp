@@ -142,7 +142,8 @@ void TStoredProbe::Take(const uint8_t* stored, size_t count, bool scrambled) {
     // A block at a time, counted (and descrambled into the scratch buffer) and then walked
     // while it is in the core's first cache: the walk waits on every header's load. Each
     // block starts on the key ring's start.
-    for (size_t at = 0; at < count; at += ScratchSize)
+    // Once both bytes are seen nothing more is asked: the rest is left.
+    for (size_t at = 0; at < count && !SawBoth(); at += ScratchSize)
         TakeBlock(stored + at, std::min(ScratchSize, count - at), scrambled);
 }
 

@@ -26,7 +26,8 @@ class TStoredProbe {
     void Reset(bool packed);
 
     // Takes the next stored bytes of the body, the first of them at the key's first position
-    // when scrambled; they are left as they are.
+    // when scrambled; they are left as they are. Once both chosen bytes are seen, the rest of
+    // the bytes are not looked at: Text() then counts no further.
     void Take(const uint8_t* stored, size_t count, bool scrambled);
 
     // Whether both chosen bytes are in the text of the bytes taken: only then can it hold
@@ -35,9 +36,10 @@ class TStoredProbe {
     // The text the bytes taken give, or more where the last packet is cut short.
     uint64_t Text() const { return TextLength; }
 
-    // Stored bytes taken at a time: a whole number of the key ring's lengths, small enough to
-    // stay in the core's first cache.
-    static constexpr size_t ScratchSize = ScrambleRingLength * 8;
+    // Stored bytes taken at a time: a whole number of the key ring's lengths, in the core's
+    // first cache, and few enough that a phrase whose bytes are on a body's first lines is
+    // seen after a little of it.
+    static constexpr size_t ScratchSize = ScrambleRingLength * 2;
 
   private:
     void TakeBlock(const uint8_t* stored, size_t count, bool scrambled);
