@@ -15,46 +15,52 @@ namespace core {
 
 namespace {
 
-// The stored bytes a count has gone over: how many are each chosen byte.
+// The key from a block's start on, for a whole block: each block starts on the key's start, so
+// the key of the byte at a block's position i is BlockKey()[i], with no position carried. None
+// for a stream not scrambled.
+struct TBlockKeys {
+    uint8_t Key[TStoredProbe::BlockSize];
+    uint8_t None[TStoredProbe::BlockSize] = {};
+    TBlockKeys() {
+        const uint8_t* const ring = ScrambleKeyRing();
+        for (size_t i = 0; i < sizeof Key; ++i)
+            Key[i] = ring[i % ScrambleKeyLength];
+    }
+};
+
+const TBlockKeys& BlockKeys() {
+    static const TBlockKeys keys;
+    return keys;
+}
+
+// How many of a block's bytes are each chosen byte.
 struct TCounts {
     uint64_t Chosen1 = 0, Chosen2 = 0;
 };
 
-// The bytes from `from` on, one at a time, as the vector loops take them: counted, and when
-// scrambled descrambled to plain.
-void TakeBytes(const uint8_t* stored, uint8_t* plain, size_t from, size_t count, const uint8_t* key,
-               size_t phase, uint8_t byte1, uint8_t fold1, uint8_t byte2, uint8_t fold2,
-               TCounts& counts) {
+// The bytes from `from` on, one at a time, as the vector loops take them.
+void TakeBytes(const uint8_t* stored, size_t from, size_t count, const uint8_t* key, uint8_t byte1,
+               uint8_t fold1, uint8_t byte2, uint8_t fold2, TCounts& counts) {
     for (size_t i = from; i < count; ++i) {
-        uint8_t b = stored[i];
-        if (key != nullptr) {
-            b = static_cast<uint8_t>(b ^ key[phase]);
-            plain[i] = b;
-            if (++phase == ScrambleRingLength) phase = 0;
-        }
+        const auto b = static_cast<uint8_t>(stored[i] ^ key[i]);
         counts.Chosen1 += (b | fold1) == byte1 ? 1u : 0u;
         counts.Chosen2 += (b | fold2) == byte2 ? 1u : 0u;
     }
 }
 
 #if defined(MAGVIEW_X86)
-void TakeNarrow(const uint8_t* stored, uint8_t* plain, size_t count, const uint8_t* key,
-                uint8_t byte1, uint8_t fold1, uint8_t byte2, uint8_t fold2, TCounts& counts) {
+void TakeNarrow(const uint8_t* stored, size_t count, const uint8_t* key, uint8_t byte1,
+                uint8_t fold1, uint8_t byte2, uint8_t fold2, TCounts& counts) {
     const __m128i b1 = _mm_set1_epi8(static_cast<char>(byte1)),
                   f1 = _mm_set1_epi8(static_cast<char>(fold1)),
                   b2 = _mm_set1_epi8(static_cast<char>(byte2)),
                   f2 = _mm_set1_epi8(static_cast<char>(fold2));
-    size_t i = 0, phase = 0;
-    // Kept in registers: the stores of plain bytes may alias anything a reference names.
-    uint64_t chosen1 = 0, chosen2 = 0;
+    size_t i = 0;
+    unsigned chosen1 = 0, chosen2 = 0;
     for (; count - i >= 16; i += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + i));
-        if (key != nullptr) {
-            v = _mm_xor_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + phase)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(plain + i), v);
-            phase += 16;
-            if (phase >= ScrambleRingLength) phase -= ScrambleRingLength;
-        }
+        const __m128i v =
+            _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + i)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + i)));
         chosen1 += static_cast<unsigned>(__builtin_popcount(
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, f1), b1)))));
         chosen2 += static_cast<unsigned>(__builtin_popcount(
@@ -62,29 +68,23 @@ void TakeNarrow(const uint8_t* stored, uint8_t* plain, size_t count, const uint8
     }
     counts.Chosen1 += chosen1;
     counts.Chosen2 += chosen2;
-    TakeBytes(stored, plain, i, count, key, phase, byte1, fold1, byte2, fold2, counts);
+    TakeBytes(stored, i, count, key, byte1, fold1, byte2, fold2, counts);
 }
 
-__attribute__((target("avx2,popcnt"))) void TakeAvx2(const uint8_t* stored, uint8_t* plain,
-                                                     size_t count, const uint8_t* key,
-                                                     uint8_t byte1, uint8_t fold1, uint8_t byte2,
-                                                     uint8_t fold2, TCounts& counts) {
+__attribute__((target("avx2,popcnt"))) void TakeAvx2(const uint8_t* stored, size_t count,
+                                                     const uint8_t* key, uint8_t byte1,
+                                                     uint8_t fold1, uint8_t byte2, uint8_t fold2,
+                                                     TCounts& counts) {
     const __m256i b1 = _mm256_set1_epi8(static_cast<char>(byte1)),
                   f1 = _mm256_set1_epi8(static_cast<char>(fold1)),
                   b2 = _mm256_set1_epi8(static_cast<char>(byte2)),
                   f2 = _mm256_set1_epi8(static_cast<char>(fold2));
-    size_t i = 0, phase = 0;
-    // Kept in registers: the stores of plain bytes may alias anything a reference names.
-    uint64_t chosen1 = 0, chosen2 = 0;
+    size_t i = 0;
+    unsigned chosen1 = 0, chosen2 = 0;
     for (; count - i >= 32; i += 32) {
-        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stored + i));
-        if (key != nullptr) {
-            v = _mm256_xor_si256(v,
-                                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(key + phase)));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(plain + i), v);
-            phase += 32;
-            if (phase >= ScrambleRingLength) phase -= ScrambleRingLength;
-        }
+        const __m256i v =
+            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(stored + i)),
+                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(key + i)));
         chosen1 += static_cast<unsigned>(_mm_popcnt_u32(static_cast<unsigned>(
             _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(v, f1), b1)))));
         chosen2 += static_cast<unsigned>(_mm_popcnt_u32(static_cast<unsigned>(
@@ -92,27 +92,21 @@ __attribute__((target("avx2,popcnt"))) void TakeAvx2(const uint8_t* stored, uint
     }
     counts.Chosen1 += chosen1;
     counts.Chosen2 += chosen2;
-    TakeBytes(stored, plain, i, count, key, phase, byte1, fold1, byte2, fold2, counts);
+    TakeBytes(stored, i, count, key, byte1, fold1, byte2, fold2, counts);
 }
 
 __attribute__((target("avx512f,avx512bw,popcnt"))) void
-TakeAvx512(const uint8_t* stored, uint8_t* plain, size_t count, const uint8_t* key, uint8_t byte1,
-           uint8_t fold1, uint8_t byte2, uint8_t fold2, TCounts& counts) {
+TakeAvx512(const uint8_t* stored, size_t count, const uint8_t* key, uint8_t byte1, uint8_t fold1,
+           uint8_t byte2, uint8_t fold2, TCounts& counts) {
     const __m512i b1 = _mm512_set1_epi8(static_cast<char>(byte1)),
                   f1 = _mm512_set1_epi8(static_cast<char>(fold1)),
                   b2 = _mm512_set1_epi8(static_cast<char>(byte2)),
                   f2 = _mm512_set1_epi8(static_cast<char>(fold2));
-    size_t i = 0, phase = 0;
-    // Kept in registers: the stores of plain bytes may alias anything a reference names.
+    size_t i = 0;
     uint64_t chosen1 = 0, chosen2 = 0;
     for (; count - i >= 64; i += 64) {
-        __m512i v = _mm512_loadu_si512(stored + i);
-        if (key != nullptr) {
-            v = _mm512_xor_si512(v, _mm512_loadu_si512(key + phase));
-            _mm512_storeu_si512(plain + i, v);
-            phase += 64;
-            if (phase >= ScrambleRingLength) phase -= ScrambleRingLength;
-        }
+        const __m512i v =
+            _mm512_xor_si512(_mm512_loadu_si512(stored + i), _mm512_loadu_si512(key + i));
         chosen1 += static_cast<uint64_t>(
             _mm_popcnt_u64(_mm512_cmpeq_epi8_mask(_mm512_or_si512(v, f1), b1)));
         chosen2 += static_cast<uint64_t>(
@@ -120,7 +114,7 @@ TakeAvx512(const uint8_t* stored, uint8_t* plain, size_t count, const uint8_t* k
     }
     counts.Chosen1 += chosen1;
     counts.Chosen2 += chosen2;
-    TakeBytes(stored, plain, i, count, key, phase, byte1, fold1, byte2, fold2, counts);
+    TakeBytes(stored, i, count, key, byte1, fold1, byte2, fold2, counts);
 }
 #endif
 
@@ -128,8 +122,7 @@ TakeAvx512(const uint8_t* stored, uint8_t* plain, size_t count, const uint8_t* k
 
 TStoredProbe::TStoredProbe(const TPhraseScanner& scanner, TVectorWidth width)
     : Byte1(scanner.First().Byte), Fold1(scanner.First().Fold), Byte2(scanner.Second().Byte),
-      Fold2(scanner.Second().Fold), Width(UsableVectorWidth(width)),
-      Scratch(std::make_unique_for_overwrite<uint8_t[]>(ScratchSize)) {}
+      Fold2(scanner.Second().Fold), Width(UsableVectorWidth(width)) {}
 
 void TStoredProbe::Reset(bool packed) {
     Packed = packed;
@@ -139,27 +132,24 @@ void TStoredProbe::Reset(bool packed) {
 }
 
 void TStoredProbe::Take(const uint8_t* stored, size_t count, bool scrambled) {
-    // A block at a time, counted (and descrambled into the scratch buffer) and then walked
-    // while it is in the core's first cache: the walk waits on every header's load. Each
-    // block starts on the key ring's start.
-    // Once both bytes are seen nothing more is asked: the rest is left.
-    for (size_t at = 0; at < count && !SawBoth(); at += ScratchSize)
-        TakeBlock(stored + at, std::min(ScratchSize, count - at), scrambled);
+    // A block at a time, counted and then walked while it is in the core's first cache; once
+    // both bytes are seen nothing more is asked, and the rest is left.
+    for (size_t at = 0; at < count && !SawBoth(); at += BlockSize)
+        TakeBlock(stored + at, std::min(BlockSize, count - at), scrambled);
 }
 
 void TStoredProbe::TakeBlock(const uint8_t* stored, size_t count, bool scrambled) {
-    const uint8_t* const key = scrambled ? ScrambleKeyRing() : nullptr;
-    uint8_t* const plain = Scratch.get();
+    const uint8_t* const key = scrambled ? BlockKeys().Key : BlockKeys().None;
     TCounts counts;
 #if defined(MAGVIEW_X86)
     if (Width == TVectorWidth::Avx512)
-        TakeAvx512(stored, plain, count, key, Byte1, Fold1, Byte2, Fold2, counts);
+        TakeAvx512(stored, count, key, Byte1, Fold1, Byte2, Fold2, counts);
     else if (Width == TVectorWidth::Avx2)
-        TakeAvx2(stored, plain, count, key, Byte1, Fold1, Byte2, Fold2, counts);
+        TakeAvx2(stored, count, key, Byte1, Fold1, Byte2, Fold2, counts);
     else
-        TakeNarrow(stored, plain, count, key, Byte1, Fold1, Byte2, Fold2, counts);
+        TakeNarrow(stored, count, key, Byte1, Fold1, Byte2, Fold2, counts);
 #else
-    TakeBytes(stored, plain, 0, count, key, 0, Byte1, Fold1, Byte2, Fold2, counts);
+    TakeBytes(stored, 0, count, key, Byte1, Fold1, Byte2, Fold2, counts);
 #endif
     Chosen1 += counts.Chosen1;
     Chosen2 += counts.Chosen2;
@@ -167,13 +157,13 @@ void TStoredProbe::TakeBlock(const uint8_t* stored, size_t count, bool scrambled
         TextLength += count;
         return;
     }
-    // From header to header over the plain bytes; a packet may run on into the next bytes.
-    // A last packet cut short is counted whole: more text, never less.
-    const uint8_t* const bytes = scrambled ? plain : stored;
+    // From header to header, each descrambled by the key at its place in the block; a packet
+    // may run on into the next bytes. A last packet cut short is counted whole: more text,
+    // never less.
     size_t pos = Carry;
     uint64_t text = 0, headers1 = 0, headers2 = 0;
     while (pos < count) {
-        const uint8_t k = bytes[pos];
+        const auto k = static_cast<uint8_t>(stored[pos] ^ key[pos]);
         headers1 += (k | Fold1) == Byte1 ? 1u : 0u;
         headers2 += (k | Fold2) == Byte2 ? 1u : 0u;
         if (k <= MaxLiteralPacket) {

@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "core/catalogue/scramble.h"
 #include "core/common/processor.h"
@@ -36,10 +35,10 @@ class TStoredProbe {
     // The text the bytes taken give, or more where the last packet is cut short.
     uint64_t Text() const { return TextLength; }
 
-    // Stored bytes taken at a time: a whole number of the key ring's lengths, in the core's
-    // first cache, and few enough that a phrase whose bytes are on a body's first lines is
-    // seen after a little of it.
-    static constexpr size_t ScratchSize = ScrambleRingLength * 2;
+    // Stored bytes taken at a time: a whole number of key lengths, in the core's first cache,
+    // and few enough that a phrase whose bytes are on a body's first lines is seen after a
+    // little of it.
+    static constexpr size_t BlockSize = ScrambleKeyLength * 16;
 
   private:
     void TakeBlock(const uint8_t* stored, size_t count, bool scrambled);
@@ -50,8 +49,7 @@ class TStoredProbe {
     uint64_t Chosen1 = 0, Chosen2 = 0;   // stored bytes that are a chosen byte
     uint64_t Headers1 = 0, Headers2 = 0; // of them, packet headers
     uint64_t TextLength = 0;
-    size_t Carry = 0;                   // bytes of the packet at hand still to come
-    std::unique_ptr<uint8_t[]> Scratch; // a block of scrambled bytes, descrambled
+    size_t Carry = 0; // bytes of the packet at hand still to come
 };
 
 } // namespace core
