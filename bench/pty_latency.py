@@ -3,8 +3,10 @@
 frame, PgDn and Down in an article, a menu-highlight move, and the bytes each writes; then a
 long article: opening it in the running reader against opening its text in a running less
 (`:e`, from the Enter to the frame) and against less started on it (from its own start to
-its first frame), the memory its window holds against the text's size, and PgDn, Down, End
-and Home in it; and fifty windows at once. Each key's first press in a run is reported apart
+its first frame), each both until the terminal stays quiet and until the text's first lines
+are on it (the reader decodes the rest of a long text after that frame, and then draws its
+status line's line count once more), the memory its window holds against the text's size,
+and PgDn, Down, End and Home in it; and fifty windows at once. Each key's first press in a run is reported apart
 from the median of the presses after it: the first End of a long text is where a pager pays
 for reading it.
 
@@ -112,11 +114,15 @@ class Session:
 
     def burst(self, quiet_s, timeout_s=10.0, until=None):
         """Reads until `until(visible text)` holds (when given) and the terminal then stays
-        quiet; returns (time of the burst's last byte, bytes in the burst)."""
+        quiet; returns (time of the burst's last byte, bytes in the burst). self.shown is the
+        time of the byte after which `until` first held (the last byte when not given)."""
         data, last = b"", None
+        self.shown = None
         deadline = time.perf_counter() + timeout_s
         while True:
             done = until is None or until(visible(data))
+            if done and self.shown is None and until is not None and last is not None:
+                self.shown = last
             wait = quiet_s if (done and last is not None) else deadline - time.perf_counter()
             if wait <= 0:
                 raise TimeoutError("no complete output; last bytes: %r" % data[-200:])
@@ -134,6 +140,8 @@ class Session:
             last = time.perf_counter()
             data += chunk
         self.output += data
+        if self.shown is None:
+            self.shown = last
         on, off = data.rfind(b"\x1b[?1h"), data.rfind(b"\x1b[?1l")
         if on != off:
             self.app_cursor = on > off
@@ -154,6 +162,7 @@ class Session:
         sent = time.perf_counter()
         os.write(self.fd, self.key(name))
         last, count = self.burst(quiet_s, until=until)
+        self.shown_after = self.shown - sent
         return last - sent, count
 
     def close(self, quit_keys):
@@ -273,6 +282,7 @@ def run_reader_long(results, env, magazine, first_line, quiet_s):
         base = memory_kb(s.pid, "VmRSS")
         reset_peak(s.pid)
         results["long-open"].append(s.press("Enter", quiet_s, until=lambda t: want in t))
+        results["long-open-shown"].append((s.shown_after, None))
         settle(s.pid)
         results["resident"].append((memory_kb(s.pid, "VmRSS") - base) * 1024)
         results["peak"].append((memory_kb(s.pid, "VmHWM") - base) * 1024)
@@ -296,6 +306,7 @@ def run_less_long(results, env, article, first_line, quiet_s):
         s.burst(quiet_s)
         results["long-open"].append(
             s.press("Enter", quiet_s, until=lambda t: want in t and "article.txt" in t))
+        results["long-open-shown"].append((s.shown_after, None))
         long_keys(results, s, quiet_s, ("End", "Home"))
     finally:
         s.close(["q"])
@@ -303,6 +314,7 @@ def run_less_long(results, env, article, first_line, quiet_s):
     try:
         last, count = s.burst(quiet_s, until=lambda t: want in t and "article.txt" in t)
         results["long-start"].append((last - s.started, count))
+        results["long-start-shown"].append((s.shown - s.started, None))
     finally:
         s.close(["q"])
 
@@ -340,7 +352,10 @@ def report_long(reader, less, text_size, windows, window_text):
     print("one article of %d bytes of text; %d runs, %d keys each" %
           (text_size, ARGS.long_runs, ARGS.keys))
     report_rows(reader, less, [("open it / :e it in a running less", "long-open"),
-                               ("open it / less started on it", "long-open", "long-start")]
+                               ("open it / less started on it", "long-open", "long-start"),
+                               ("  its first lines shown / :e", "long-open-shown"),
+                               ("  its first lines shown / less start", "long-open-shown",
+                                "long-start-shown")]
                 + key_rows([("PgDn in it", "long-pgdn"), ("Down in it", "long-down"),
                             ("End in it", "long-end"), ("Home in it", "long-home")]))
     for label, key in (("resident once open", "resident"), ("peak while opening", "peak")):
@@ -376,8 +391,8 @@ def report_rows(reader, less, rows):
         r, l = reader.get(key, []), less.get(row[2] if len(row) > 2 else key, [])
         rt = statistics.median(t for t, _ in r) * 1000 if r else None
         lt = statistics.median(t for t, _ in l) * 1000 if l else None
-        rb = statistics.median(b for _, b in r) if r else None
-        lb = statistics.median(b for _, b in l) if l else None
+        rb = statistics.median(b for _, b in r) if r and r[0][1] is not None else None
+        lb = statistics.median(b for _, b in l) if l and l[0][1] is not None else None
         fmt = lambda v, f: (f % v) if v is not None else "-"
         ratio = "%.2f" % (rt / lt) if rt and lt else "-"
         print("%-36s %10s %10s %6s %11s %11s" % (label, fmt(rt, "%.2f"), fmt(lt, "%.2f"), ratio,
@@ -434,7 +449,7 @@ def main():
         if ARGS.long_size > 0:
             magazine, article, first_line, text_size = long_magazine(
                 os.path.join(directory, "long"), ARGS.long_size)
-            keys = ["long-open", "long-start"] + [
+            keys = ["long-open", "long-start", "long-open-shown", "long-start-shown"] + [
                 "long-" + k + f for k in ("pgdn", "down", "end", "home") for f in ("", " first")]
             reader = {k: [] for k in keys + ["resident", "peak"]}
             less = {k: [] for k in keys}
