@@ -141,51 +141,40 @@ bool TSearchBodies::CannotHold(TStoredProbe& probe) {
     if (File == nullptr) return false;
     probe.Reset(Body->Packed);
     const uint64_t start = StoredNext, available = StoredLeft;
-    size_t pieces = 0, got = 0;
-    bool cannot = false, failed = false;
+    size_t pieces = 0;
+    bool failed = false;
     try {
         StoredBuffer(StoredPiece);
-        // Small first, as the scan reads: a phrase whose bytes are everywhere is seen in the
-        // first piece, which the scan then takes from the buffer.
-        for (size_t want = FirstStoredPiece;; want = StoredPiece) {
-            if (StoredLeft == 0) {
-                cannot = probe.Text() <= MaxExpandedLength;
-                break;
-            }
-            const auto n = static_cast<size_t>(std::min<uint64_t>(StoredLeft, want));
-            got = File->ReadAt(Stored.get(), n, StoredNext);
+        // In the pieces the scan reads, the first one small: a phrase whose bytes are
+        // everywhere is seen in it, and the scan then takes it from the buffer. Each piece
+        // starts on the key's start; a short read ends the text there, as it does for the scan.
+        while (!probe.SawBoth() && Refill()) {
             ++pieces;
-            // Each piece starts on the key's start (whole key lengths come before it).
-            probe.Take(reinterpret_cast<const uint8_t*>(Stored.get()), got, Body->Scrambled);
-            StoredNext += got;
-            // A short read ends the text there, as it does for the scan.
-            StoredLeft = got < n ? 0 : StoredLeft - got;
-            if (probe.SawBoth()) break;
+            probe.Take(reinterpret_cast<const uint8_t*>(Stored.get()), InEnd, Body->Scrambled);
         }
     } catch (const TRunError&) {
         failed = true;
     } catch (const std::bad_alloc&) {
         failed = true;
     }
-    if (cannot) {
+    if (!failed && !probe.SawBoth() && probe.Text() <= MaxExpandedLength) {
         File = nullptr;
         Body = nullptr;
         return true;
     }
     // The scan reads the body from its start: its first piece from the buffer when that is all
-    // that was read, else from the file again (where a failure is met again and told).
-    Packets.Reset(Body->Scrambled);
-    Given = 0;
-    StoredWant = StoredPiece;
+    // that was read (Refill left it there), else from the file again, where a failure is met
+    // again and told.
     if (failed || pieces != 1) {
         StoredNext = start;
         StoredLeft = available;
         StoredWant = FirstStoredPiece;
-        got = 0;
+        InPos = InEnd = 0;
     }
-    InPos = KeptAt = 0;
-    InEnd = Body->Packed ? got : 0;
-    Kept = Body->Packed ? 0 : got;
+    // A plain body's pieces are read into the text's own buffer: the one kept is copied there.
+    Kept = Body->Packed ? 0 : InEnd;
+    KeptAt = 0;
+    if (!Body->Packed) InEnd = 0;
     return false;
 }
 

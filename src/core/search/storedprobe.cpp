@@ -16,16 +16,12 @@ namespace core {
 namespace {
 
 // The key from a block's start on, for a whole block: each block starts on the key's start, so
-// the key of the byte at a block's position i is BlockKey()[i], with no position carried. None
-// for a stream not scrambled.
+// the key of the byte at a block's position i is Key[i], with no position carried. None for a
+// stream not scrambled.
 struct TBlockKeys {
-    uint8_t Key[TStoredProbe::BlockSize];
+    uint8_t Key[TStoredProbe::BlockSize] = {};
     uint8_t None[TStoredProbe::BlockSize] = {};
-    TBlockKeys() {
-        const uint8_t* const ring = ScrambleKeyRing();
-        for (size_t i = 0; i < sizeof Key; ++i)
-            Key[i] = ring[i % ScrambleKeyLength];
-    }
+    TBlockKeys() { Descramble(Key, sizeof Key); }
 };
 
 const TBlockKeys& BlockKeys() {

@@ -10,11 +10,10 @@ using namespace core;
 
 namespace {
 
-// Byte i (from 0) is combined with key character ((phase + i) mod 136), counting from 0.
-std::vector<uint8_t> SlowScramble(std::vector<uint8_t> bytes, size_t phase = 0) {
+// Byte i (from 0) is combined with key character (i mod 136), counting from 0.
+std::vector<uint8_t> SlowScramble(std::vector<uint8_t> bytes) {
     for (size_t i = 0; i < bytes.size(); ++i) {
-        bytes[i] =
-            static_cast<uint8_t>(bytes[i] ^ static_cast<uint8_t>(ScrambleKey[(phase + i) % 136]));
+        bytes[i] = static_cast<uint8_t>(bytes[i] ^ static_cast<uint8_t>(ScrambleKey[i % 136]));
     }
     return bytes;
 }
@@ -36,27 +35,21 @@ TEST(Descramble, MatchesTheKeyPositionsAtEveryLength) {
     }
 }
 
-// From any key position, in vectors of every width, in place or to another buffer, the key
-// wrapping within a block and past the ring of whole vectors (1088 bytes).
-TEST(Descramble, FromAnyKeyPositionInEveryWidth) {
+// In vectors of every width, the key wrapping within a block and past the ring of whole
+// vectors (1088 bytes).
+TEST(Descramble, InEveryWidth) {
     std::vector<uint8_t> bytes(3000);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t>(i * 13 + 5);
     for (const TVectorWidth width :
          {TVectorWidth::Narrow, TVectorWidth::Avx2, TVectorWidth::Avx512}) {
-        for (const size_t phase : {size_t{0}, size_t{1}, size_t{63}, size_t{72}, size_t{135}}) {
-            for (const size_t length : {size_t{0}, size_t{17}, size_t{1088}, size_t{3000}}) {
-                SCOPED_TRACE(testing::Message()
-                             << "width " << static_cast<int>(width) << ", key at " << phase << ", "
-                             << length << " bytes");
-                const std::vector<uint8_t> in(bytes.begin(),
-                                              bytes.begin() + static_cast<long>(length));
-                std::vector<uint8_t> out(length), inPlace = in;
-                DescrambleTo(out.data(), in.data(), length, phase, width);
-                DescrambleTo(inPlace.data(), inPlace.data(), length, phase, width);
-                EXPECT_EQ(out, SlowScramble(in, phase));
-                EXPECT_EQ(inPlace, out);
-            }
+        for (const size_t length : {size_t{0}, size_t{17}, size_t{1088}, size_t{3000}}) {
+            SCOPED_TRACE(testing::Message()
+                         << "width " << static_cast<int>(width) << ", " << length << " bytes");
+            const std::vector<uint8_t> in(bytes.begin(), bytes.begin() + static_cast<long>(length));
+            std::vector<uint8_t> out = in;
+            Descramble(out.data(), length, width);
+            EXPECT_EQ(out, SlowScramble(in));
         }
     }
 }
